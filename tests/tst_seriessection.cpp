@@ -1,0 +1,240 @@
+// The catalogue, the series-section calculation and the text of a length.
+#include "coax.h"
+#include "numbertext.h"
+#include "seriessection.h"
+
+#include <QtTest>
+#include <complex>
+#include <numbers>
+#include <random>
+
+namespace {
+
+// The start-up cables: RG-58A (8259) for Z0 and RG-6 for Z1, 100 + j0 ohms, 3.7 MHz.
+TWorkingValues StartUp()
+{
+    return {.Z0 = 50, .Z1 = 75, .RL = 100, .XL = 0, .VF0 = 0.66, .VF1 = 0.75};
+}
+
+constexpr double StartUpMHz = 3.7;
+
+} // namespace
+
+Q_DECLARE_METATYPE(TWorkingValues)
+
+class TestSeriesSection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void catalogue_data();
+    void catalogue();
+    void catalogueLookupStaysInside();
+
+    void workedCases_data();
+    void workedCases();
+    void arithmeticErrors_data();
+    void arithmeticErrors();
+    void matchesTheLineEquation();
+
+    void lengthText_data();
+    void lengthText();
+};
+
+void TestSeriesSection::catalogue_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("impedance");
+    QTest::addColumn<double>("velocityFactor");
+
+    QTest::newRow("0: the sentinel") << 0 << "User defined" << -1 << -1.0;
+    QTest::newRow("1: Z1 at start") << 1 << "RG-6" << 75 << 0.75;
+    QTest::newRow("20: Z0 at start") << 20 << "RG-58A (8259)" << 50 << 0.66;
+    QTest::newRow("24") << 24 << "RG-59 (8241)" << 75 << 0.66;
+    QTest::newRow("42") << 42 << "Twin lead (300 ohm)" << 300 << 0.82;
+    QTest::newRow("43: inch sign") << 43 << "Open wire (1/2\")" << 300 << 0.95;
+    QTest::newRow("44: last") << 44 << "Open wire (1\")" << 75 << 0.95;
+}
+
+void TestSeriesSection::catalogue()
+{
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(int, impedance);
+    QFETCH(double, velocityFactor);
+
+    QCOMPARE(CoaxTable.size(), 45u);
+    const TCoax *cable = CoaxAt(row);
+    QVERIFY(cable);
+    QCOMPARE(QString::fromUtf8(cable->Name), name);
+    QCOMPARE(cable->Impedance, impedance);
+    QCOMPARE(cable->VelocityFactor, velocityFactor);
+}
+
+void TestSeriesSection::catalogueLookupStaysInside()
+{
+    for (const int outside : {-1, 45, 1000, std::numeric_limits<int>::min()})
+        QCOMPARE(CoaxAt(outside), nullptr);
+    QCOMPARE(CoaxAt(44), &CoaxTable.back());
+}
+
+void TestSeriesSection::workedCases_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<double>("freqMHz");
+    QTest::addColumn<bool>("matched");
+    QTest::addColumn<QString>("l2");
+    QTest::addColumn<QString>("l1");
+
+    TWorkingValues in = StartUp();
+    QTest::newRow("start-up") << in << StartUpMHz << true << "9.799m" << "2.223m";
+    in.RL = 25;
+    QTest::newRow("RL 25: negative l1") << in << StartUpMHz << true << "9.799m" << "-11.146m";
+    in = StartUp();
+    in.XL = 30;
+    QTest::newRow("XL 30 at 14.2 MHz") << in << 14.2 << true << "3.594m" << "0.529m";
+    in = StartUp();
+    in.RL = 150;
+    QTest::newRow("RL 150: t < 0") << in << StartUpMHz << false << "" << "";
+    in = StartUp();
+    in.XL = -50;
+    QTest::newRow("XL -50 at 7.1 MHz: t < 0") << in << 7.1 << false << "" << "";
+    in = StartUp();
+    in.Z1 = 50;
+    QTest::newRow("Z1 = Z0") << in << StartUpMHz << false << "" << "";
+}
+
+void TestSeriesSection::workedCases()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(double, freqMHz);
+    QFETCH(bool, matched);
+    QFETCH(QString, l2);
+    QFETCH(QString, l1);
+
+    TSeriesSection out;
+    out.L1 = out.L2 = 12345; // must survive a refusal
+    const TVerdict verdict = SeriesSection(in, freqMHz, out);
+    QCOMPARE(verdict == TVerdict::Matched, matched);
+    QCOMPARE(out.n, in.Z1 / in.Z0);
+    QCOMPARE(out.r, in.RL / in.Z0);
+    QCOMPARE(out.x, in.XL / in.Z0);
+    if (matched) {
+        QCOMPARE(LengthText(out.L2, QLocale::c()), l2);
+        QCOMPARE(LengthText(out.L1, QLocale::c()), l1);
+    } else {
+        QCOMPARE(out.L1, 12345.0);
+        QCOMPARE(out.L2, 12345.0);
+    }
+}
+
+void TestSeriesSection::arithmeticErrors_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<QString>("error");
+
+    TWorkingValues in = StartUp();
+    in.RL = 50;
+    QTest::newRow("matched load: 0/0 for l1") << in << "Invalid floating point operation";
+    in = StartUp();
+    in.Z1 = 100;
+    in.RL = 200;
+    QTest::newRow("zero divisor for l2") << in << "Division by zero";
+    in = StartUp();
+    in.Z1 = 50;
+    in.RL = 50;
+    QTest::newRow("Z1 = Z0 and matched: 0/0 before the refusal")
+        << in << "Invalid floating point operation";
+}
+
+void TestSeriesSection::arithmeticErrors()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(QString, error);
+
+    TSeriesSection out;
+    out.L1 = out.L2 = 12345;
+    try {
+        SeriesSection(in, StartUpMHz, out);
+        QFAIL("no error raised");
+    } catch (const EArithmeticError &e) {
+        QCOMPARE(QString::fromUtf8(e.what()), error);
+    }
+    // The normalised values are kept, the lengths are not touched.
+    QCOMPARE(out.n, in.Z1 / in.Z0);
+    QCOMPARE(out.r, in.RL / in.Z0);
+    QCOMPARE(out.L1, 12345.0);
+    QCOMPARE(out.L2, 12345.0);
+}
+
+// Transforms the load back through both sections with the lossless line equation
+// Zin = Zc (ZL + j Zc tan(b l)) / (Zc + j ZL tan(b l)), b = 2 pi / (lambda VF),
+// and checks that the feed line sees its own impedance.
+void TestSeriesSection::matchesTheLineEquation()
+{
+    using Complex = std::complex<double>;
+    const auto throughLine = [](Complex load, double zc, double length, double lambda, double vf) {
+        const double tanBl = std::tan(2 * std::numbers::pi * length / (lambda * vf));
+        const Complex j(0, 1);
+        return zc * (load + j * zc * tanBl) / (zc + j * load * tanBl);
+    };
+
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> anyCable(1, CoaxCount - 1);
+    std::uniform_real_distribution<double> resistance(10, 600), reactance(-600, 600), mhz(1, 30);
+    int matched = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const TCoax &line = CoaxTable[anyCable(random)];
+        const TCoax &section = CoaxTable[anyCable(random)];
+        const TWorkingValues in{.Z0 = double(line.Impedance), .Z1 = double(section.Impedance),
+                                .RL = resistance(random), .XL = reactance(random),
+                                .VF0 = line.VelocityFactor, .VF1 = section.VelocityFactor};
+        const double f = mhz(random);
+        TSeriesSection out;
+        if (SeriesSection(in, f, out) != TVerdict::Matched)
+            continue;
+        ++matched;
+
+        const double lambda = 299.792458 / f;
+        const Complex zIn = throughLine(throughLine({in.RL, in.XL}, in.Z0, out.L1, lambda, in.VF0),
+                                        in.Z1, out.L2, lambda, in.VF1);
+        const double gamma = std::abs((zIn - in.Z0) / (zIn + in.Z0));
+        const QByteArray where = QByteArray("trial ") + QByteArray::number(trial);
+        QVERIFY2(gamma < 1e-9, where);
+        QVERIFY2(out.L2 >= 0 && out.L2 < lambda / 4 * in.VF1, where);
+        QVERIFY2(std::abs(out.L1) < lambda / 4 * in.VF0, where);
+    }
+    QVERIFY2(matched > 1000, "the sweep should reach many matchable loads");
+}
+
+void TestSeriesSection::lengthText_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<QString>("text");
+
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    QTest::newRow("point") << english << 9.79949 << "9.799m";
+    QTest::newRow("rounded up") << english << 2.22261 << "2.223m";
+    QTest::newRow("three decimals kept") << english << 0.5 << "0.500m";
+    QTest::newRow("negative, point") << english << -11.1462 << "-11.146m";
+    QTest::newRow("no group separator") << english << 1234.5678 << "1234.568m";
+    QTest::newRow("comma") << german << 9.79949 << "9,799m";
+    QTest::newRow("comma, no group separator") << german << 1234.5678 << "1234,568m";
+    QTest::newRow("ASCII minus where the locale has its own") << swedish << -11.1462 << "-11,146m";
+    QTest::newRow("nothing negative rounds to -0.000") << english << -0.0004 << "0.000m";
+}
+
+void TestSeriesSection::lengthText()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, metres);
+    QFETCH(QString, text);
+
+    QCOMPARE(LengthText(metres, locale), text);
+}
+
+QTEST_GUILESS_MAIN(TestSeriesSection)
+#include "tst_seriessection.moc"

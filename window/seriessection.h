@@ -1,0 +1,38 @@
+#pragma once
+
+#include <stdexcept>
+
+// Inputs of the calculation: ohms, and velocity factors as fractions of c.
+struct TWorkingValues {
+    double Z0 = 0;  // feed line and section l1
+    double Z1 = 0;  // section l2
+    double RL = 0;  // load resistance
+    double XL = 0;  // load reactance
+    double VF0 = 0; // velocity factor of the Z0 line
+    double VF1 = 0; // velocity factor of the Z1 line
+};
+
+// Values derived by the calculation: the normalised impedances and the two
+// section lengths in metres (L2 next to the feed line, L1 next to the load).
+struct TSeriesSection {
+    double n = 0;
+    double r = 0;
+    double x = 0;
+    double L1 = 0;
+    double L2 = 0;
+};
+
+enum class TVerdict { Matched, Refused };
+
+// Raised for a division by zero inside the calculation, the way a trapping
+// floating-point unit would: what() is "Division by zero" for x/0 with x != 0
+// and "Invalid floating point operation" for 0/0.
+class EArithmeticError : public std::domain_error {
+public:
+    using std::domain_error::domain_error;
+};
+
+// Finds the two section lengths for a load on a line of impedance Z0 at freqMHz.
+// n, r and x are written first and keep their new values whatever follows; L1 and
+// L2 are written only when the result is Matched. Throws EArithmeticError.
+TVerdict SeriesSection(const TWorkingValues &in, double freqMHz, TSeriesSection &out);

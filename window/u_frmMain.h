@@ -1,0 +1,64 @@
+#pragma once
+
+#include "seriessection.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TfrmMain;
+}
+class QComboBox;
+class QLabel;
+class TFloatSpinEdit;
+
+// The calculator's one window: it keeps the working values in step with the
+// boxes and shows the two section lengths after every change.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // How the refusal is shown; the program keeps the modal QMessageBox, tests
+    // may answer it themselves.
+    using TMessageBox = std::function<void(QWidget *parent, const QString &text)>;
+    void SetMessageBox(TMessageBox messageBox);
+
+    static const QString RefusalText;
+
+    const TWorkingValues &WorkingValues() const { return working; }
+    const TSeriesSection &Derived() const { return derived; }
+
+    void Calculate();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow(QObject *Sender);
+    void btnExitClick(QObject *Sender);
+    void cbZ0Change(QObject *Sender);
+    void cbZ1Change(QObject *Sender);
+    void fseFreqChange(QObject *Sender);
+    void fseRLChange(QObject *Sender);
+    void fseXLChange(QObject *Sender);
+    void fseZ0Change(QObject *Sender);
+    void fseVelocity0Change(QObject *Sender);
+    void fseZ1Change(QObject *Sender);
+    void fseVelocity1Change(QObject *Sender);
+
+    template <class Control, class Signal>
+    void Bind(Control *control, Signal signal, void (TfrmMain::*handler)(QObject *));
+
+    void SetCaption(QLabel *label, const QString &text);
+
+    std::unique_ptr<Ui::TfrmMain> ui;
+    TWorkingValues working;
+    TSeriesSection derived;
+    TMessageBox messageBox;
+    bool shown = false;
+};
