@@ -2,6 +2,9 @@
 
 #include "numbertext.h"
 
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
 #include <algorithm>
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget *parent)
@@ -34,4 +37,26 @@ QValidator::State TFloatSpinEdit::validate(QString &text, int &) const
 void TFloatSpinEdit::fixup(QString &text) const
 {
     text = textFromValue(value());
+}
+
+void TFloatSpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDoubleSpinBox::keyPressEvent(event);
+        return;
+    }
+    // QAbstractSpinBox announces valueChanged again on Return even when nothing
+    // changed; the value has already followed the text, so only the text is
+    // reformatted here and editing is reported as finished.
+    const double before = value();
+    const QString textBefore = text();
+    {
+        const QSignalBlocker quiet(this);
+        QDoubleSpinBox::keyPressEvent(event);
+    }
+    if (value() != before)
+        emit valueChanged(value());
+    if (text() != textBefore)
+        emit textChanged(text());
+    emit editingFinished();
 }

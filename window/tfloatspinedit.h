@@ -23,4 +23,7 @@ public:
     double valueFromText(const QString &text) const override;
     QValidator::State validate(QString &text, int &pos) const override;
     void fixup(QString &text) const override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

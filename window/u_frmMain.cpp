@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QSignalBlocker>
 
 namespace {
@@ -77,7 +78,8 @@ TfrmMain::TfrmMain(QWidget *parent)
         if (label != ui->Image1)
             label->adjustSize();
     if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
 
     FormCreate();
 

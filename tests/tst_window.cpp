@@ -1,0 +1,427 @@
+// The window's definition, the floating-point spin box and the event loop's
+// error handler.
+#include "numbertext.h"
+#include "ui_u_frmMain.h"
+#include "windowdriver.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void controls_data();
+    void controls();
+    void spinBoxDefinitions_data();
+    void spinBoxDefinitions();
+    void groupChildrenSitBelowTheCaption();
+    void windowFrame();
+    void stackingAndTabOrder();
+
+    void typing_data();
+    void typing();
+    void typingFollowsEachKeystroke();
+    void arrowsStepWithinLimits_data();
+    void arrowsStepWithinLimits();
+    void programValuesAreLimited();
+    void commaLocale();
+    void readNumber_data();
+    void readNumber();
+
+    void errorShownAndWorkGoesOn();
+    void errorBoxCanEndTheProgram();
+    void realErrorBoxShowsTheText();
+};
+
+void TestWindow::init()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+// Position and size relative to the parent's client area, as laid out at the
+// default font. Labels size themselves to their text, so only their position
+// is fixed.
+void TestWindow::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    const auto row = [](const char *name, const char *parent, QRect geometry, const char *text = "") {
+        QTest::newRow(name) << name << parent << geometry << text;
+    };
+    row("btnExit", "frmMain", {547, 352, 75, 25}, "Exit");
+    row("Panel1", "frmMain", {8, 8, 614, 333});
+    row("fseXL", "frmMain", {506, 233, 58, 23});
+    row("Image1", "Panel1", {16, 16, 587, 301});
+    row("Label7", "Panel1", {24, 48, 94, 15}, "Specify frequency");
+    row("fseFreq", "Panel1", {24, 68, 74, 23});
+    row("Label3", "Panel1", {106, 76, 25, 15}, "MHz");
+    row("GroupBox2", "Panel1", {144, 48, 154, 108}, "Z1 charateristica");
+    row("GroupBox1", "Panel1", {312, 79, 154, 107}, "Z0 charateristica");
+    row("Label9", "Panel1", {480, 176, 13, 15}, "RL");
+    row("fseRL", "Panel1", {498, 168, 58, 23});
+    row("Label10", "Panel1", {480, 229, 13, 15}, "XL");
+    row("Label2", "Panel1", {222, 264, 34, 15});
+    row("Label4", "Panel1", {372, 264, 34, 15});
+    row("cbZ1", "GroupBox2", {4, 0, 140, 23});
+    row("Label17", "GroupBox2", {4, 40, 59, 15}, "Impedance");
+    row("fseZ1", "GroupBox2", {66, 32, 50, 23});
+    row("Label6", "GroupBox2", {119, 40, 25, 15}, "ohm");
+    row("Label13", "GroupBox2", {4, 66, 75, 15}, "Velocity factor");
+    row("fseVelocity1", "GroupBox2", {94, 58, 50, 23});
+    row("cbZ0", "GroupBox1", {6, 0, 138, 23});
+    row("Label16", "GroupBox1", {6, 40, 59, 15}, "Impedance");
+    row("fseZ0", "GroupBox1", {70, 32, 50, 23});
+    row("Label14", "GroupBox1", {123, 40, 25, 15}, "ohm");
+    row("Label15", "GroupBox1", {6, 66, 75, 15}, "Velocity factor");
+    row("fseVelocity0", "GroupBox1", {94, 58, 50, 23});
+}
+
+void TestWindow::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    TfrmMain window;
+    auto *widget = window.findChild<QWidget *>(name);
+    QVERIFY(widget);
+
+    // A group box's children live in its client area below the caption.
+    QWidget *holder = widget->parentWidget();
+    if (holder->objectName() == parent + "Client")
+        holder = holder->parentWidget();
+    QCOMPARE(holder->objectName(), parent);
+
+    if (auto *label = qobject_cast<QLabel *>(widget); label && name != "Image1") {
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        QCOMPARE(label->text(), text);
+        QVERIFY2(widget->width() >= label->sizeHint().width(), "the label shows its whole text");
+        return;
+    }
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        QCOMPARE(button->text(), text);
+    if (auto *group = qobject_cast<QGroupBox *>(widget))
+        QCOMPARE(group->title(), text);
+}
+
+// The definition itself, before the cables are loaded into the boxes.
+void TestWindow::spinBoxDefinitions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("preset");
+
+    QTest::newRow("fseFreq") << "fseFreq" << 1.0 << 30.0 << 0.1 << 3 << 3.7;
+    QTest::newRow("fseRL") << "fseRL" << 10.0 << 600.0 << 1.0 << 1 << 100.0;
+    QTest::newRow("fseXL") << "fseXL" << -600.0 << 600.0 << 1.0 << 1 << 0.0;
+    for (const char *name : {"fseZ1", "fseZ0"})
+        QTest::newRow(name) << name << 1.0 << 600.0 << 1.0 << 0 << 1.0;
+    for (const char *name : {"fseVelocity1", "fseVelocity0"})
+        QTest::newRow(name) << name << 0.1 << 1.0 << 0.01 << 2 << 0.66;
+}
+
+void TestWindow::spinBoxDefinitions()
+{
+    QFETCH(QString, name);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(double, step);
+    QFETCH(int, decimals);
+    QFETCH(double, preset);
+
+    QWidget host;
+    Ui::TfrmMain ui;
+    ui.setupUi(&host);
+    auto *box = host.findChild<TFloatSpinEdit *>(name);
+    QVERIFY(box);
+    QCOMPARE(box->minimum(), lower);
+    QCOMPARE(box->maximum(), upper);
+    QCOMPARE(box->singleStep(), step);
+    QCOMPARE(box->decimals(), decimals);
+    QCOMPARE(box->value(), preset);
+    QCOMPARE(box->text(), FixedText(preset, decimals, QLocale::c()));
+}
+
+void TestWindow::groupChildrenSitBelowTheCaption()
+{
+    TfrmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const char *name : {"GroupBox1", "GroupBox2"}) {
+        auto *group = window.findChild<QGroupBox *>(name);
+        auto *client = group->findChild<QWidget *>(QString::fromLatin1(name) + "Client");
+        QVERIFY(client);
+        QCOMPARE(client->geometry(), group->contentsRect());
+        QVERIFY2(client->y() >= group->fontMetrics().height(), name);
+        // The boxes and lists fit into the client area.
+        for (QWidget *child : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<QLabel *>(child))
+                QVERIFY2(client->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+}
+
+void TestWindow::windowFrame()
+{
+    TfrmMain window;
+    QCOMPARE(window.objectName(), "frmMain");
+    QCOMPARE(window.windowTitle(), "Calculation of a Serie-Section Transformer");
+    QCOMPARE(window.size(), QSize(632, 386));
+    QCOMPARE(window.minimumSize(), QSize(632, 386));
+    QCOMPARE(window.maximumSize(), QSize(632, 386));
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window.font(), QApplication::font());
+    QVERIFY(!window.windowIcon().isNull());
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint offCentre = window.geometry().center() - window.screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 4, "centred, give or take the frame");
+
+    auto *image = window.findChild<QLabel *>("Image1");
+    QCOMPARE(image->pixmap().size(), QSize(585, 300));
+    QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    QVERIFY(!image->hasScaledContents());
+}
+
+void TestWindow::stackingAndTabOrder()
+{
+    TfrmMain window;
+    auto *panel = window.findChild<QWidget *>("Panel1");
+    // The picture lies beneath every other child of the panel.
+    QCOMPARE(panel->children().indexOf(window.findChild<QObject *>("Image1")), 0);
+    // The XL box lies over the panel.
+    QVERIFY(window.children().indexOf(window.findChild<QObject *>("fseXL"))
+            > window.children().indexOf(panel));
+
+    const QStringList expected{"btnExit", "fseRL", "fseFreq", "cbZ0", "fseZ0", "fseVelocity0",
+                               "cbZ1", "fseVelocity1", "fseZ1", "fseXL"};
+    QStringList order;
+    QWidget *widget = window.findChild<QWidget *>("btnExit");
+    for (int i = 0; i < expected.size(); ++i) {
+        order << widget->objectName();
+        widget = widget->nextInFocusChain();
+        while (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty()
+               || widget->objectName() == "qt_spinbox_lineedit")
+            widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(order, expected);
+}
+
+void TestWindow::typing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("below the lower limit") << "fseFreq" << "0.5" << 1.0 << "1.000";
+    QTest::newRow("above the upper limit") << "fseRL" << "700" << 600.0 << "600.0";
+    QTest::newRow("negative") << "fseXL" << "-12.5" << -12.5 << "-12.5";
+    QTest::newRow("leading plus and blanks") << "fseXL" << " +20 " << 20.0 << "20.0";
+    QTest::newRow("exponent") << "fseRL" << "1.5e2" << 150.0 << "150.0";
+    QTest::newRow("comma as the separator") << "fseFreq" << "7,1" << 7.1 << "7.100";
+    QTest::newRow("rounded to the decimals shown") << "fseVelocity1" << "0.756" << 0.76 << "0.76";
+    QTest::newRow("letters") << "fseRL" << "abc" << 100.0 << "100.0";
+    QTest::newRow("nan") << "fseRL" << "nan" << 100.0 << "100.0";
+    QTest::newRow("inf") << "fseXL" << "inf" << 0.0 << "0.0";
+    QTest::newRow("empty") << "fseFreq" << "" << 3.7 << "3.700";
+}
+
+void TestWindow::typing()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+
+    TWindowDriver driver;
+    driver.type(qPrintable(box), typed, false);
+    QCOMPARE(driver.box(qPrintable(box))->value(), value);
+    QTest::keyClick(driver.box(qPrintable(box)), Qt::Key_Return);
+    QCOMPARE(driver.box(qPrintable(box))->value(), value);
+    QCOMPARE(driver.box(qPrintable(box))->text(), shown);
+}
+
+void TestWindow::typingFollowsEachKeystroke()
+{
+    TWindowDriver driver;
+    QSignalSpy changes(driver.box("fseRL"), &TFloatSpinEdit::valueChanged);
+    driver.type("fseRL", "150", false);
+    QCOMPARE(changes.size(), 3);
+    QCOMPARE(changes.at(0).at(0).toDouble(), 10.0);
+    QCOMPARE(changes.at(1).at(0).toDouble(), 15.0);
+    QCOMPARE(changes.at(2).at(0).toDouble(), 150.0);
+    // The typed text stays as typed until editing ends.
+    QCOMPARE(driver.box("fseRL")->text(), "150");
+    QTest::keyClick(driver.box("fseRL"), Qt::Key_Return);
+    QCOMPARE(driver.box("fseRL")->text(), "150.0");
+    QCOMPARE(changes.size(), 3);
+}
+
+void TestWindow::arrowsStepWithinLimits_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("frequency up") << "fseFreq" << "3.7" << int(Qt::Key_Up) << 3.8;
+    QTest::newRow("frequency down") << "fseFreq" << "3.7" << int(Qt::Key_Down) << 3.6;
+    QTest::newRow("velocity factor up") << "fseVelocity1" << "0.75" << int(Qt::Key_Up) << 0.76;
+    QTest::newRow("RL down at the lower limit") << "fseRL" << "10" << int(Qt::Key_Down) << 10.0;
+    QTest::newRow("XL up at the upper limit") << "fseXL" << "600" << int(Qt::Key_Up) << 600.0;
+    QTest::newRow("XL down") << "fseXL" << "0" << int(Qt::Key_Down) << -1.0;
+}
+
+void TestWindow::arrowsStepWithinLimits()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, start);
+    QFETCH(int, key);
+    QFETCH(double, value);
+
+    TWindowDriver driver;
+    driver.type(qPrintable(box), start);
+    driver.press(qPrintable(box), Qt::Key(key));
+    QCOMPARE(driver.box(qPrintable(box))->value(), value);
+}
+
+void TestWindow::programValuesAreLimited()
+{
+    TWindowDriver driver;
+    TFloatSpinEdit *rl = driver.box("fseRL");
+    rl->setValue(-5);
+    QCOMPARE(rl->value(), 10.0);
+    rl->setValue(1e300);
+    QCOMPARE(rl->value(), 600.0);
+    QCOMPARE(rl->text(), "600.0");
+}
+
+void TestWindow::commaLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TWindowDriver driver;
+    QCOMPARE(driver.box("fseFreq")->text(), "3,700");
+    QCOMPARE(driver.box("fseVelocity1")->text(), "0,75");
+    driver.type("fseFreq", "7,1");
+    QCOMPARE(driver.box("fseFreq")->value(), 7.1);
+    driver.type("fseFreq", "14.2");
+    QCOMPARE(driver.box("fseFreq")->value(), 14.2);
+    QCOMPARE(driver.box("fseFreq")->text(), "14,200");
+    driver.type("fseXL", "-1234,5");
+    QCOMPARE(driver.box("fseXL")->text(), "-600,0");
+}
+
+void TestWindow::readNumber_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<double>("number");
+
+    const QLocale point = QLocale::c();
+    const QLocale comma(QLocale::German, QLocale::Germany);
+    QTest::newRow("whole") << point << "150" << true << 150.0;
+    QTest::newRow("point") << point << "3.7" << true << 3.7;
+    QTest::newRow("comma in a point locale") << point << "3,7" << true << 3.7;
+    QTest::newRow("comma locale") << comma << "3,7" << true << 3.7;
+    QTest::newRow("point in a comma locale") << comma << "3.7" << true << 3.7;
+    QTest::newRow("bare separator") << point << "." << false << 0.0;
+    QTest::newRow("sign alone") << point << "-" << false << 0.0;
+    QTest::newRow("two separators") << comma << "1.000,5" << false << 0.0;
+    QTest::newRow("unfinished exponent") << point << "1e" << false << 0.0;
+    QTest::newRow("beyond double") << point << "1e999" << false << 0.0;
+    QTest::newRow("nan") << point << "nan" << false << 0.0;
+    QTest::newRow("infinity") << point << "-infinity" << false << 0.0;
+    QTest::newRow("hex") << point << "0x10" << false << 0.0;
+    QTest::newRow("trailing letters") << point << "12ab" << false << 0.0;
+}
+
+void TestWindow::readNumber()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, isNumber);
+    QFETCH(double, number);
+
+    const std::optional<double> read = ReadNumber(text, locale);
+    QCOMPARE(read.has_value(), isNumber);
+    if (isNumber)
+        QCOMPARE(*read, number);
+}
+
+// RL stepped down from 100 to 50 ohms meets the matched load, whose l1 is 0/0.
+void TestWindow::errorShownAndWorkGoesOn()
+{
+    TWindowDriver driver;
+    driver.press("fseRL", Qt::Key_PageDown, 4);
+    const QString before = driver.caption("Label4");
+    QVERIFY(driver.errors.isEmpty());
+
+    driver.press("fseRL", Qt::Key_PageDown);
+    QCOMPARE(driver.errors, QStringList{"Invalid floating point operation"});
+    QCOMPARE(driver.caption("Label4"), before);
+    QVERIFY(driver.window.isVisible());
+
+    driver.press("fseRL", Qt::Key_PageDown);
+    QCOMPARE(driver.errors.size(), 1);
+    QVERIFY(driver.caption("Label4") != before);
+    QVERIFY(driver.refusals.isEmpty());
+}
+
+void TestWindow::errorBoxCanEndTheProgram()
+{
+    TWindowDriver driver;
+    QStringList shown;
+    TApplication::SetErrorBox([&](const QString &text) {
+        shown << text;
+        return TApplication::TErrorChoice::EndProgram;
+    });
+    QTimer::singleShot(0, &driver.window, [&] { driver.type("fseRL", "50"); });
+    QCOMPARE(QCoreApplication::exec(), EXIT_FAILURE);
+    QCOMPARE(shown.last(), "Invalid floating point operation");
+}
+
+void TestWindow::realErrorBoxShowsTheText()
+{
+    TWindowDriver driver;
+    TApplication::SetErrorBox({});
+    QString text;
+    QTimer::singleShot(0, &driver.window, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::AcceptRole)
+                button->click();
+    });
+    driver.press("fseRL", Qt::Key_PageDown, 5);
+    QCOMPARE(text, "Invalid floating point operation");
+    QVERIFY(driver.window.isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    TestWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window.moc"

@@ -1,0 +1,77 @@
+#pragma once
+
+// Drives the real window the way a user does: picks from the drop-down lists,
+// key clicks into the boxes, and answers the modal boxes through their seams.
+
+#include "tapplication.h"
+#include "tfloatspinedit.h"
+#include "u_frmMain.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QtTest>
+
+class TWindowDriver {
+public:
+    TWindowDriver()
+    {
+        window.SetMessageBox([this](QWidget *, const QString &text) { refusals << text; });
+        TApplication::SetErrorBox([this](const QString &text) {
+            errors << text;
+            return TApplication::TErrorChoice::GoOn;
+        });
+        window.show();
+        shown = QTest::qWaitForWindowExposed(&window);
+    }
+    ~TWindowDriver() { TApplication::SetErrorBox({}); }
+    TWindowDriver(const TWindowDriver &) = delete;
+    TWindowDriver &operator=(const TWindowDriver &) = delete;
+
+    template <class Widget>
+    Widget *find(const char *name) const
+    {
+        auto *widget = window.findChild<Widget *>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no widget %s", name);
+        return widget;
+    }
+    TFloatSpinEdit *box(const char *name) const { return find<TFloatSpinEdit>(name); }
+    QComboBox *list(const char *name) const { return find<QComboBox>(name); }
+    QString caption(const char *name) const { return find<QLabel>(name)->text(); }
+
+    // Replaces the whole text of a box by key clicks; Return ends the editing.
+    void type(const char *name, const QString &text, bool finish = true)
+    {
+        TFloatSpinEdit *spin = box(name);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+        if (finish)
+            QTest::keyClick(spin, Qt::Key_Return);
+    }
+
+    void press(const char *name, Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(box(name), key);
+    }
+
+    // Opens the drop-down and clicks the entry.
+    void pick(const char *name, int index)
+    {
+        QComboBox *combo = list(name);
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        const QModelIndex item = combo->model()->index(index, 0);
+        view->scrollTo(item);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+        if (view->isVisible())
+            combo->hidePopup();
+    }
+
+    TfrmMain window;
+    QStringList refusals;
+    QStringList errors;
+    bool shown = false;
+};
