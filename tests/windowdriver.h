@@ -70,6 +70,28 @@ public:
             combo->hidePopup();
     }
 
+    // One user action in words, so that tables and logs can hold them:
+    // "pick cbZ1 24", "type fseRL 150", "type fseRL 1.5 unfinished",
+    // "press fseRL PageDown 5".
+    void run(const QString &action)
+    {
+        const QStringList word = action.split(u' ');
+        const QByteArray target = word.value(1).toLatin1();
+        if (word[0] == u"pick") {
+            pick(target, word.value(2).toInt());
+        } else if (word[0] == u"type") {
+            type(target, word.value(2), word.value(3) != u"unfinished");
+        } else if (word[0] == u"press") {
+            static const QHash<QString, Qt::Key> keys{{"Up", Qt::Key_Up},
+                                                      {"Down", Qt::Key_Down},
+                                                      {"PageUp", Qt::Key_PageUp},
+                                                      {"PageDown", Qt::Key_PageDown}};
+            press(target, keys.value(word.value(2)), word.size() > 3 ? word[3].toInt() : 1);
+        } else {
+            qFatal("unknown action %s", qPrintable(action));
+        }
+    }
+
     TfrmMain window;
     QStringList refusals;
     QStringList errors;
