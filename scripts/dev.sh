@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine, builds, and runs the program or its tests.
+#   scripts/dev.sh run    build and start the calculator
+#   scripts/dev.sh test   build and run every test through CTest
+# Extra arguments after "test" go to ctest.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+mode=${1:-}
+[ $# -gt 0 ] && shift
+case "$mode" in
+  run|test) ;;
+  *) echo "usage: $0 run|test [ctest arguments]" >&2; exit 2 ;;
+esac
+
+packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "Installing ${missing[*]}"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja ${CMAKE_ARGS:-}
+cmake --build "$build"
+
+if [ "$mode" = run ]; then
+  exec "$build/series-section"
+fi
+ctest --test-dir "$build" --output-on-failure "$@"
