@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -96,8 +97,6 @@ constexpr TLabel Labels[] = {
     {{361, 186, 382, 202}, "Z", "0"},
     {{491, 186, 511, 202}, "Z", "L"},
 };
-
-const QString ScriptL = QStringLiteral("\u2113");
 
 constexpr TDimension Dimensions[] = {
     {156, 285, 206, 235, {{211, 269, 228, 280}, "\u2113", "2"}},
@@ -235,7 +234,7 @@ QImage DrawIcon(int size)
     // the two line pairs
     painter.setPen(Qt::NoPen);
     painter.setBrush(IconInk);
-    for (const auto [from, to] : {std::pair{X[0], X[1]}, std::pair{X[2], X[3]}}) {
+    for (const auto &[from, to] : {std::pair{X[0], X[1]}, std::pair{X[2], X[3]}}) {
         if (detailed) {
             const double stroke = std::max(2.0, px(1.25));
             for (const double y : {Mid - 2.5, Mid + 2.5}) {
@@ -262,7 +261,7 @@ QImage DrawIcon(int size)
     painter.setPen(Qt::NoPen);
     painter.setBrush(IconInk);
     painter.drawRect(box(X[3], Mid - 6, X[4], Mid + 6));
-    if (size >= 48) {
+    if (size >= 64) {
         // a resistor zigzag in the load box once it can be seen
         QPainterPath zigzag;
         const double cx = (X[3] + X[4]) / 2;

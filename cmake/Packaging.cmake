@@ -1,0 +1,36 @@
+# Desktop integration and the Debian package.
+#
+#   cmake --install BUILD-DIR          installs program, menu entry and icons
+#   cd BUILD-DIR && cpack -G DEB       makes series-section_VERSION_ARCH.deb
+
+install(FILES ${PROJECT_SOURCE_DIR}/resources/series-section.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The desktop entry names the icon "series-section"; the icon theme finds it
+# by that name in each size's folder.
+foreach(size IN ITEMS 16 24 32 48 64 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/series-section-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME series-section.png)
+endforeach()
+
+set(CPACK_PACKAGE_NAME series-section)
+set(CPACK_PACKAGE_VENDOR "Series-Section developers")
+set(CPACK_PACKAGE_CONTACT "Series-Section developers <dev@example.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "calculator for series-section matching transformers")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Works out the lengths of the two transmission-line sections that match a
+feed line to a complex load: a section of the feed line's own impedance next
+to the load, and before it a section of another impedance. Lines can be picked
+from a catalogue of common cables or entered by impedance and velocity factor.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The Qt and C++ runtime dependencies are read from the program itself.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
