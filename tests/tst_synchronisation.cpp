@@ -17,6 +17,7 @@ class TestSynchronisation : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QuietPlatformNotices(); }
     void init();
     void startUp();
     void userSessions_data();

@@ -14,6 +14,7 @@ class TestWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QuietPlatformNotices(); }
     void init();
 
     void controls_data();

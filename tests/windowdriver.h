@@ -12,6 +12,20 @@
 #include <QLabel>
 #include <QtTest>
 
+// Drops the offscreen platform's notices about what it cannot do (raise a
+// popup, grab the keyboard), which would otherwise bury a test's own output.
+// Call from initTestCase(), after QtTest has installed its own handler.
+inline void QuietPlatformNotices()
+{
+    static QtMessageHandler next = nullptr;
+    next = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
+                                     const QString &message) {
+        if (type == QtWarningMsg && message.startsWith(u"This plugin does not support"))
+            return;
+        next(type, context, message);
+    });
+}
+
 class TWindowDriver {
 public:
     TWindowDriver()
