@@ -94,6 +94,15 @@ void TestSeriesSection::workedCases_data()
     in.XL = 30;
     QTest::newRow("XL 30 at 14.2 MHz") << in << 14.2 << true << "3.594m" << "0.529m";
     in = StartUp();
+    in.RL = 90;
+    in.XL = -20;
+    // Here Regier's quotient for l1 is 0/0 in exact arithmetic, yet l1 is finite.
+    QTest::newRow("90 - j20: l1 where its quotient cancels") << in << StartUpMHz << true << "8.968m"
+                                                              << "1.208m";
+    in.VF0 = 1;
+    in.VF1 = 0.66;
+    QTest::newRow("90 - j20 at 27 MHz") << in << 27.000000000000004 << true << "1.082m" << "0.251m";
+    in = StartUp();
     in.RL = 150;
     QTest::newRow("RL 150: t < 0") << in << StartUpMHz << false << "" << "";
     in = StartUp();

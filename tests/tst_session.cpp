@@ -145,6 +145,15 @@ QString RandomAction(QRandomGenerator &random)
     }
 }
 
+// Every box's value at full precision, for a failure message.
+QString Values(const TWindowDriver &driver)
+{
+    QStringList values;
+    for (const TLimits &l : Limits)
+        values << QStringLiteral("%1=%2").arg(l.box).arg(driver.box(l.box)->value(), 0, 'g', 17);
+    return values.join(u' ');
+}
+
 } // namespace
 
 class TestSession : public QObject {
@@ -202,8 +211,11 @@ QString TestSession::Check(TWindowDriver &driver, bool resultsCurrent)
     };
     ++resultsChecked;
     if (!close(*shown2, e.l2) || (!e.l1Ambiguous && !close(*shown1, e.l1)))
-        return QStringLiteral("shows %1 %2 where the line equation gives %3 %4 [%5 %6 %7 %8 %9 %10 %11]")
-            .arg(l2, l1).arg(e.l2, 0, 'f', 6).arg(e.l1, 0, 'f', 6).arg(z0,0,'g',17).arg(z1,0,'g',17).arg(rl,0,'g',17).arg(xl,0,'g',17).arg(vf0,0,'g',17).arg(vf1,0,'g',17).arg(driver.box("fseFreq")->value(),0,'g',17);
+        return QStringLiteral("shows %1 %2 where the line equation gives %3 %4 for %5")
+            .arg(l2, l1)
+            .arg(e.l2, 0, 'f', 6)
+            .arg(e.l1, 0, 'f', 6)
+            .arg(Values(driver));
     return {};
 }
 

@@ -301,7 +301,9 @@ void TestWindow::arrowsStepWithinLimits()
     TWindowDriver driver;
     driver.type(qPrintable(box), start);
     driver.press(qPrintable(box), Qt::Key(key));
-    QCOMPARE(driver.box(qPrintable(box))->value(), value);
+    // Exactly: a step lands on the decimals shown (3.8, not 3.8000000000000003).
+    QCOMPARE(QString::number(driver.box(qPrintable(box))->value(), 'g', 17),
+             QString::number(value, 'g', 17));
 }
 
 void TestWindow::programValuesAreLimited()

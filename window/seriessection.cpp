@@ -1,18 +1,42 @@
 #include "seriessection.h"
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace {
 
 constexpr double SpeedOfLight = 299.792458; // metres per microsecond
 
-double Divide(double dividend, double divisor)
+void CheckDivisor(double dividend, double divisor)
 {
     if (divisor == 0.0)
         throw EArithmeticError(dividend == 0.0 ? "Invalid floating point operation"
                                                : "Division by zero");
+}
+
+double Divide(double dividend, double divisor)
+{
+    CheckDivisor(dividend, divisor);
     return dividend / divisor;
+}
+
+// tan(b l1) from the matching condition itself. Looking from the junction of
+// the two sections, the load seen through l1 of Z0 must be the conjugate of Z0
+// seen through l2 of Z1, zB = n (1 + j n tan(b l2)) / (n + j tan(b l2)); with
+// w = conj(zB) and zL = r + jx this gives tan(b l1) = -j (w - zL) / (1 - w zL).
+// Regier's quotient is one component of this; on a whole curve of loads (for
+// example 90 - j20 ohms with Z0 = 50 and Z1 = 75) its numerator and divisor
+// both cancel to rounding noise while the tangent stays finite, so the
+// quotient is taken with both components.
+double TangentOfL1(double n, double r, double x, double tau2)
+{
+    using Complex = std::complex<double>;
+    const Complex j(0, 1);
+    const Complex w = std::conj(n * (1.0 + j * n * tau2) / (n + j * tau2));
+    const Complex a = w - Complex(r, x);
+    const Complex b = 1.0 - w * Complex(r, x);
+    return Divide(std::real(-j * a * std::conj(b)), std::norm(b));
 }
 
 } // namespace
@@ -39,8 +63,9 @@ TVerdict SeriesSection(const TWorkingValues &in, double freqMHz, TSeriesSection 
 
     const double tau2 = std::sqrt(t);
     const double theta2 = std::atan(tau2);
-    const double tau1 = Divide((n - Divide(r, n)) * tau2 + x, r + n * x * tau2 - 1);
-    const double theta1 = std::atan(tau1);
+    // Regier's divisor decides the arithmetic errors: a matched load makes it 0/0.
+    CheckDivisor((n - Divide(r, n)) * tau2 + x, r + n * x * tau2 - 1);
+    const double theta1 = std::atan(TangentOfL1(n, r, x, tau2));
 
     out.L2 = lambda * (theta2 / (2 * std::numbers::pi)) * in.VF1;
     out.L1 = lambda * (theta1 / (2 * std::numbers::pi)) * in.VF0;

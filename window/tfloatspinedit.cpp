@@ -39,6 +39,13 @@ void TFloatSpinEdit::fixup(QString &text) const
     text = textFromValue(value());
 }
 
+void TFloatSpinEdit::stepBy(int steps)
+{
+    // setValue() limits the value and rounds it to the decimals shown.
+    setValue(value() + steps * singleStep());
+    selectAll();
+}
+
 void TFloatSpinEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {

@@ -11,6 +11,9 @@
 // shown decimals, and raises valueChanged. Text that is not a number is left
 // alone until editing ends, when the box shows its value again.
 //
+// The arrows step from the value and land on the shown decimals, so that
+// 3.7 + 0.1 holds 3.8 and not 3.8000000000000003.
+//
 // Numbers are shown with an ASCII '-' and the locale's decimal separator and no
 // group separators; both '.' and ',' are read as the decimal separator.
 class TFloatSpinEdit : public QDoubleSpinBox {
@@ -23,6 +26,7 @@ public:
     double valueFromText(const QString &text) const override;
     QValidator::State validate(QString &text, int &pos) const override;
     void fixup(QString &text) const override;
+    void stepBy(int steps) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
