@@ -35,6 +35,8 @@ private slots:
     void readNumber_data();
     void readNumber();
 
+    void exitAndCloseEndTheProgram_data();
+    void exitAndCloseEndTheProgram();
     void errorShownAndWorkGoesOn();
     void errorBoxCanEndTheProgram();
     void realErrorBoxShowsTheText();
@@ -368,6 +370,29 @@ void TestWindow::readNumber()
     QCOMPARE(read.has_value(), isNumber);
     if (isNumber)
         QCOMPARE(*read, number);
+}
+
+void TestWindow::exitAndCloseEndTheProgram_data()
+{
+    QTest::addColumn<bool>("exitButton");
+    QTest::newRow("Exit button") << true;
+    QTest::newRow("close box") << false;
+}
+
+void TestWindow::exitAndCloseEndTheProgram()
+{
+    QFETCH(bool, exitButton);
+
+    TWindowDriver driver;
+    QTimer::singleShot(0, &driver.window, [&] {
+        if (exitButton)
+            QTest::mouseClick(driver.find<QPushButton>("btnExit"), Qt::LeftButton);
+        else
+            driver.window.close();
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(driver.refusals.isEmpty());
+    QVERIFY(driver.errors.isEmpty());
 }
 
 // RL stepped down from 100 to 50 ohms meets the matched load, whose l1 is 0/0.
