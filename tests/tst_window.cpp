@@ -191,6 +191,9 @@ void TestWindow::windowFrame()
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(window.font(), QApplication::font());
     QVERIFY(!window.windowIcon().isNull());
+    const QList<QSize> iconSizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {256, 256}};
+    QCOMPARE(window.windowIcon().availableSizes(), iconSizes);
+    QCOMPARE(window.windowIcon().pixmap(QSize(48, 48), 1.0).size(), QSize(48, 48));
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -189,8 +189,10 @@ QImage DrawDiagram()
         for (const TDimension &dimension : Dimensions)
             DrawDimension(painter, dimension);
     }
-    // Black and white only: one channel keeps the JPEG free of colour fringes.
-    return image.convertToFormat(QImage::Format_Grayscale8);
+    // Saved as a colour JPEG: Qt decodes it straight into the screen's format,
+    // so showing it needs no conversion. Black and white carry no chroma, so
+    // the colour channels add no fringes.
+    return image;
 }
 
 // ---------------------------------------------------------------- icon
