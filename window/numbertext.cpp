@@ -33,8 +33,6 @@ std::optional<double> ReadNumber(QStringView text, const QLocale &locale)
         s.remove(0, 1);
 
     const QByteArray ascii = s.toLatin1();
-    if (ascii.isEmpty() || ascii.front() == '+')
-        return std::nullopt;
     double value = 0;
     const char *const end = ascii.constData() + ascii.size();
     const auto [stop, error] = std::from_chars(ascii.constData(), end, value);

@@ -30,7 +30,6 @@ public:
     static const QString RefusalText;
 
     const TWorkingValues &WorkingValues() const { return working; }
-    const TSeriesSection &Derived() const { return derived; }
 
     void Calculate();
 
@@ -60,5 +59,4 @@ private:
     TWorkingValues working;
     TSeriesSection derived;
     TMessageBox messageBox;
-    bool shown = false;
 };
