@@ -11,6 +11,7 @@
 // Such a match exists exactly when the load's SWR on Z0 is at most (Z1/Z0)^2
 // or its inverse.
 //
+// The program's own modal boxes are answered as they appear.
 // SESSION_SEED=<n> replays a session; a failure prints its seed and actions.
 #include "windowdriver.h"
 
@@ -228,7 +229,7 @@ void TestSession::randomSession()
     QRandomGenerator random(used);
     const int actions = 2500;
 
-    TWindowDriver driver;
+    TWindowDriver driver(true);
     QStringList log;
     bool resultsCurrent = true;
     for (int i = 0; i < actions; ++i) {

@@ -65,7 +65,8 @@ void TestSynchronisation::startUp()
 }
 
 // Each row is what a user does, then where the lists stand, what the four line
-// boxes hold, the two results and what was reported on the way.
+// boxes hold, the two results and what was reported on the way. The program's
+// own message boxes pop up and are answered, so typing goes on across them.
 void TestSynchronisation::userSessions_data()
 {
     QTest::addColumn<QStringList>("actions");
@@ -130,7 +131,7 @@ void TestSynchronisation::userSessions()
     QFETCH(int, refusals);
     QFETCH(QStringList, errors);
 
-    TWindowDriver driver;
+    TWindowDriver driver(true);
     for (const QString &action : actions)
         driver.run(action);
 
@@ -173,10 +174,11 @@ void TestSynchronisation::velocityFactorRetypedUnchanged()
 }
 
 // The program's own changes to the boxes during a pick raise no further
-// calculation: a refused pick is reported once.
+// calculation: a refused pick is reported once, and so is each refused
+// keystroke, with the typing going on across the message boxes.
 void TestSynchronisation::oneRefusalPerKeystroke()
 {
-    TWindowDriver driver;
+    TWindowDriver driver(true);
     driver.run("pick cbZ1 20"); // Z1 = Z0 = 50 ohms
     QCOMPARE(driver.refusals.size(), 1);
     driver.run("pick cbZ0 2");  // still 50 ohms, another velocity factor
@@ -185,6 +187,12 @@ void TestSynchronisation::oneRefusalPerKeystroke()
     driver.run("pick cbZ1 1");
     QCOMPARE(driver.refusals.size(), 2);
     QCOMPARE(driver.caption("Label2"), "9.799m");
+
+    driver.run("type fseRL 150"); // 10 (for "1"), 15 and 150 ohms: all refused
+    QCOMPARE(driver.refusals.size(), 5);
+    QCOMPARE(driver.box("fseRL")->value(), 150.0);
+    QCOMPARE(driver.box("fseRL")->text(), "150.0");
+    QVERIFY(driver.errors.isEmpty());
 }
 
 void TestSynchronisation::commaLocale()

@@ -7,10 +7,14 @@
 #include "tfloatspinedit.h"
 #include "u_frmMain.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
+#include <memory>
 
 // Drops the offscreen platform's notices about what it cannot do (raise a
 // popup, grab the keyboard), which would otherwise bury a test's own output.
@@ -26,15 +30,57 @@ inline void QuietPlatformNotices()
     });
 }
 
+// Answers the program's real modal message boxes as they appear, as a user
+// would: OK for a refusal, Continue for an error, and notes what each said.
+class TModalAnswerer : public QObject {
+public:
+    explicit TModalAnswerer(QStringList &refusals, QStringList &errors)
+        : refusals(refusals)
+        , errors(errors)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show)
+            QTimer::singleShot(0, box, [this, box] { Answer(box); });
+        return false;
+    }
+
+private:
+    void Answer(QMessageBox *box)
+    {
+        (box->text() == TfrmMain::RefusalText ? refusals : errors) << box->text();
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::AcceptRole) {
+                button->click();
+                return;
+            }
+        qFatal("a message box without an accepting button: %s", qPrintable(box->text()));
+    }
+
+    QStringList &refusals;
+    QStringList &errors;
+};
+
 class TWindowDriver {
 public:
-    TWindowDriver()
+    // With realBoxes the program shows its own modal message boxes and they are
+    // answered as they appear; otherwise the window's seams take the messages.
+    explicit TWindowDriver(bool realBoxes = false)
     {
-        window.SetMessageBox([this](QWidget *, const QString &text) { refusals << text; });
-        TApplication::SetErrorBox([this](const QString &text) {
-            errors << text;
-            return TApplication::TErrorChoice::GoOn;
-        });
+        if (realBoxes) {
+            answerer = std::make_unique<TModalAnswerer>(refusals, errors);
+        } else {
+            window.SetMessageBox([this](QWidget *, const QString &text) { refusals << text; });
+            TApplication::SetErrorBox([this](const QString &text) {
+                errors << text;
+                return TApplication::TErrorChoice::GoOn;
+            });
+        }
         window.show();
         shown = QTest::qWaitForWindowExposed(&window);
     }
@@ -106,8 +152,9 @@ public:
         }
     }
 
-    TfrmMain window;
     QStringList refusals;
     QStringList errors;
+    std::unique_ptr<TModalAnswerer> answerer;
+    TfrmMain window;
     bool shown = false;
 };

@@ -2,7 +2,9 @@
 
 #include "numbertext.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -66,4 +68,16 @@ void TFloatSpinEdit::keyPressEvent(QKeyEvent *event)
     if (text() != textBefore)
         emit textChanged(text());
     emit editingFinished();
+}
+
+void TFloatSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    // QAbstractSpinBox rewrites the text from the value whenever the focus
+    // leaves; when it leaves only for another window, keep the editing open.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        lineEdit()->event(event);
+        QWidget::focusOutEvent(event);
+        return;
+    }
+    QDoubleSpinBox::focusOutEvent(event);
 }

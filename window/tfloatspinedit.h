@@ -11,6 +11,10 @@
 // shown decimals, and raises valueChanged. Text that is not a number is left
 // alone until editing ends, when the box shows its value again.
 //
+// A message box that opens while the user types (the refusal after a keystroke)
+// takes the focus only for a moment: the text stays as typed, so that typing
+// goes on where it was when the box closes.
+//
 // The arrows step from the value and land on the shown decimals, so that
 // 3.7 + 0.1 holds 3.8 and not 3.8000000000000003.
 //
@@ -30,4 +34,5 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };
