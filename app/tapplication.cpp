@@ -1,9 +1,12 @@
-#include "tapplication.h"
+#include "app/tapplication.h"
 
 #include <QIcon>
 #include <QIconEngine>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -63,50 +66,64 @@ private:
     bool loaded = false;
 };
 
-TApplication::TErrorChoice AskUser(const QString &text)
+// Qt's messages while the application object is being built. They are passed
+// on once it stands; if Qt gives up on the platform instead, they would only
+// bury the one thing the user needs to know.
+struct THeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+
+std::mutex heldLock;
+QList<THeldMessage> held;
+QtMessageHandler passOn = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text);
-    box.setInformativeText(QObject::tr("Continue to go on working, or end the program now."));
-    QPushButton *goOn = box.addButton(QObject::tr("&Continue"), QMessageBox::AcceptRole);
-    box.addButton(QObject::tr("&End program"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(goOn);
-    box.exec();
-    return box.clickedButton() == goOn ? TApplication::TErrorChoice::GoOn
-                                       : TApplication::TErrorChoice::EndProgram;
+    if (type == QtFatalMsg) {
+        // During construction that is the platform: no display to connect to,
+        // or no platform plugin that loads.
+        std::fputs("series-section: no display could be opened; run it in a desktop session, "
+                   "or under xvfb-run\n",
+                   stderr);
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    const std::lock_guard lock(heldLock);
+    held.append({type, context.file, context.function, context.category, context.line, text});
 }
 
-TApplication::TErrorBox &ErrorBox()
+int &HoldStartupMessages(int &argc)
 {
-    static TApplication::TErrorBox box = AskUser;
-    return box;
+    passOn = qInstallMessageHandler(HoldMessage);
+    return argc;
+}
+
+void ReleaseStartupMessages()
+{
+    qInstallMessageHandler(passOn);
+    QList<THeldMessage> messages;
+    {
+        const std::lock_guard lock(heldLock);
+        messages.swap(held);
+    }
+    for (const THeldMessage &m : messages) {
+        const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
+                                         m.category.constData());
+        passOn(m.type, context, m.text);
+    }
 }
 
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : QApplication(HoldStartupMessages(argc), argv)
 {
+    ReleaseStartupMessages();
     setApplicationName(QStringLiteral("series-section"));
     setApplicationVersion(QStringLiteral(SERIES_SECTION_VERSION));
     setDesktopFileName(QStringLiteral("series-section"));
     setWindowIcon(QIcon(new TLazyIconEngine));
-}
-
-void TApplication::SetErrorBox(TErrorBox errorBox)
-{
-    ErrorBox() = errorBox ? std::move(errorBox) : TErrorBox(AskUser);
-}
-
-void TApplication::HandleError(std::exception_ptr error) noexcept
-{
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        text = QString::fromUtf8(e.what());
-    } catch (...) {
-        text = tr("Unknown error");
-    }
-    if (ErrorBox()(text) == TErrorChoice::EndProgram)
-        QCoreApplication::exit(EXIT_FAILURE);
 }

@@ -1,40 +1,14 @@
 #pragma once
 
 #include <QApplication>
-#include <exception>
-#include <functional>
 
-// The application object, with the event loop's general error handler.
+// The application object: the program's name, version, desktop entry and icon.
 //
-// An error that a handler of ours raises and does not handle ends that handler
-// and is shown in an error box; the user then goes on working or ends the
-// program. Qt's widget libraries are built without exception support, so an
-// exception must never unwind through their frames: every handler is entered
-// through Dispatch(), which hands whatever escapes it to the general handler
-// before control goes back to Qt.
+// While it is being constructed, Qt's messages are held back. Should Qt fail to
+// open a display or load a platform plugin there, the user gets one line that
+// says so and how to run the program, and the process exits with status 1
+// instead of Qt's several lines and an abort.
 class TApplication : public QApplication {
-    Q_OBJECT
-
 public:
-    enum class TErrorChoice { GoOn, EndProgram };
-    // Shows an error's text and returns the user's choice; tests may answer it.
-    using TErrorBox = std::function<TErrorChoice(const QString &text)>;
-
     TApplication(int &argc, char **argv);
-
-    static void SetErrorBox(TErrorBox errorBox);
-
-    // Runs one event handler; an error escaping it reaches HandleError().
-    template <class Handler>
-    static void Dispatch(Handler &&handler) noexcept
-    {
-        try {
-            handler();
-        } catch (...) {
-            HandleError(std::current_exception());
-        }
-    }
-
-private:
-    static void HandleError(std::exception_ptr error) noexcept;
 };

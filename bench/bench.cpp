@@ -4,11 +4,11 @@
 //
 // A broken measurement (results missing, a child failing) ends the benchmark
 // with a failure status; a figure that misses its target is only reported.
-#include "seriessection.h"
-#include "tapplication.h"
-#include "tfloatspinedit.h"
-#include "u_frmMain.h"
+#include "calc/seriessection.h"
+#include "window/tfloatspinedit.h"
+#include "window/u_frmMain.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -292,7 +292,7 @@ double MeasureInputChange(int &argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     unsetenv("QT_QPA_GENERIC_PLUGINS");
-    TApplication app(argc, argv);
+    QApplication app(argc, argv);
     TfrmMain window;
     int refusals = 0;
     window.SetMessageBox([&refusals](QWidget *, const QString &) { ++refusals; });

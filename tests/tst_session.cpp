@@ -13,9 +13,9 @@
 //
 // The program's own modal boxes are answered as they appear.
 // SESSION_SEED=<n> replays a session; a failure prints its seed and actions.
-#include "windowdriver.h"
+#include "tests/windowdriver.h"
 
-#include "coax.h"
+#include "calc/coax.h"
 
 #include <QRandomGenerator>
 #include <complex>
@@ -264,11 +264,5 @@ void TestSession::randomSession()
           resultsChecked, qint64(driver.refusals.size()), qint64(driver.errors.size()));
 }
 
-int main(int argc, char *argv[])
-{
-    TApplication app(argc, argv);
-    TestSession test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestSession)
 #include "tst_session.moc"

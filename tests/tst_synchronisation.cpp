@@ -1,9 +1,7 @@
 // The window as a whole: picks and typing keep the boxes, the lists and the
 // results in step. Expected lengths were worked out by hand from the matching
 // formula and checked against the lossless line equation.
-#include "windowdriver.h"
-
-#include "coax.h"
+#include "tests/windowdriver.h"
 
 #include <QSignalSpy>
 
@@ -23,8 +21,7 @@ private slots:
     void userSessions_data();
     void userSessions();
     void velocityFactorRetypedUnchanged();
-    void oneRefusalPerKeystroke();
-    void commaLocale();
+    void oneRefusalPerPick();
 };
 
 void TestSynchronisation::init()
@@ -64,73 +61,90 @@ void TestSynchronisation::startUp()
     QCOMPARE(w.VF1, 0.75);
 }
 
-// Each row is what a user does, then where the lists stand, what the four line
-// boxes hold, the two results and what was reported on the way. The program's
-// own message boxes pop up and are answered, so typing goes on across them.
+// Each row is what a user does, in a locale, then where the lists stand, what
+// the four line boxes and the two load boxes hold, the two results and what
+// was reported on the way. The program's own message boxes pop up and are
+// answered, so typing goes on across them.
 void TestSynchronisation::userSessions_data()
 {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<int>("z1Cable");
     QTest::addColumn<int>("z0Cable");
     QTest::addColumn<QList<double>>("lines"); // Z1, VF1, Z0, VF0
+    QTest::addColumn<QList<double>>("load");  // RL, XL
     QTest::addColumn<QString>("l2");
     QTest::addColumn<QString>("l1");
     QTest::addColumn<int>("refusals");
     QTest::addColumn<QStringList>("errors");
 
+    const QLocale c = QLocale::c();
     const QList<double> startLines{75, 0.75, 50, 0.66};
+    const QList<double> startLoad{100, 0};
     QTest::newRow("pick RG-59 (8241) for Z1")
-        << QStringList{"pick cbZ1 24"} << 24 << 20 << QList<double>{75, 0.66, 50, 0.66}
-        << "8.623m" << "2.223m" << 0 << QStringList{};
+        << c << QStringList{"pick cbZ1 24"} << 24 << 20 << QList<double>{75, 0.66, 50, 0.66}
+        << startLoad << "8.623m" << "2.223m" << 0 << QStringList{};
     QTest::newRow("pick User defined for Z1")
-        << QStringList{"pick cbZ1 0"} << 0 << 20 << QList<double>{1, 0.1, 50, 0.66}
-        << "0.018m" << "-8.132m" << 0 << QStringList{};
+        << c << QStringList{"pick cbZ1 0"} << 0 << 20 << QList<double>{1, 0.1, 50, 0.66}
+        << startLoad << "0.018m" << "-8.132m" << 0 << QStringList{};
     QTest::newRow("type 76 into Z1")
-        << QStringList{"type fseZ1 76"} << 0 << 20 << QList<double>{76, 0.75, 50, 0.66}
-        << "9.302m" << "2.424m" << 0 << QStringList{};
+        << c << QStringList{"type fseZ1 76"} << 0 << 20 << QList<double>{76, 0.75, 50, 0.66}
+        << startLoad << "9.302m" << "2.424m" << 0 << QStringList{};
     QTest::newRow("type 76, then 75 again: still User defined")
-        << QStringList{"type fseZ1 76", "type fseZ1 75"} << 0 << 20 << startLines << "9.799m"
-        << "2.223m" << 0 << QStringList{};
+        << c << QStringList{"type fseZ1 76", "type fseZ1 75"} << 0 << 20 << startLines << startLoad
+        << "9.799m" << "2.223m" << 0 << QStringList{};
     QTest::newRow("velocity factor 0.76 leaves the cable")
-        << QStringList{"type fseVelocity1 0.76"} << 0 << 20 << QList<double>{75, 0.76, 50, 0.66}
-        << "9.930m" << "2.223m" << 0 << QStringList{};
+        << c << QStringList{"type fseVelocity1 0.76"} << 0 << 20
+        << QList<double>{75, 0.76, 50, 0.66} << startLoad << "9.930m" << "2.223m" << 0
+        << QStringList{};
     QTest::newRow("a Z0 pick leaves the Z1 list alone")
-        << QStringList{"pick cbZ1 24", "pick cbZ0 2"} << 24 << 2
-        << QList<double>{75, 0.66, 50, 0.78} << "8.623m" << "2.627m" << 0 << QStringList{};
+        << c << QStringList{"pick cbZ1 24", "pick cbZ0 2"} << 24 << 2
+        << QList<double>{75, 0.66, 50, 0.78} << startLoad << "8.623m" << "2.627m" << 0
+        << QStringList{};
     QTest::newRow("a Z0 pick keeps a typed Z1")
-        << QStringList{"type fseZ1 76", "pick cbZ0 2"} << 0 << 2 << QList<double>{76, 0.75, 50, 0.78}
-        << "9.302m" << "2.865m" << 0 << QStringList{};
+        << c << QStringList{"type fseZ1 76", "pick cbZ0 2"} << 0 << 2
+        << QList<double>{76, 0.75, 50, 0.78} << startLoad << "9.302m" << "2.865m" << 0
+        << QStringList{};
     QTest::newRow("type 52 into Z0")
-        << QStringList{"type fseZ0 52"} << 1 << 0 << QList<double>{75, 0.75, 52, 0.66}
-        << "10.586m" << "1.915m" << 0 << QStringList{};
+        << c << QStringList{"type fseZ0 52"} << 1 << 0 << QList<double>{75, 0.75, 52, 0.66}
+        << startLoad << "10.586m" << "1.915m" << 0 << QStringList{};
     QTest::newRow("velocity factor 0.8 for Z0")
-        << QStringList{"type fseVelocity0 0.8"} << 1 << 0 << QList<double>{75, 0.75, 50, 0.8}
-        << "9.799m" << "2.694m" << 0 << QStringList{};
-    QTest::newRow("typing 150 into RL: a refusal per keystroke")
-        << QStringList{"type fseRL 150"} << 1 << 20 << startLines << "" << "" << 3 << QStringList{};
+        << c << QStringList{"type fseVelocity0 0.8"} << 1 << 0 << QList<double>{75, 0.75, 50, 0.8}
+        << startLoad << "9.799m" << "2.694m" << 0 << QStringList{};
+    QTest::newRow("typing 150 into RL: 10, 15 and 150 ohms, each refused")
+        << c << QStringList{"type fseRL 150"} << 1 << 20 << startLines << QList<double>{150, 0}
+        << "" << "" << 3 << QStringList{};
     QTest::newRow("matched load: error, results of RL 60 kept")
-        << QStringList{"press fseRL PageDown 5"} << 1 << 20 << startLines << "2.136m" << "5.669m"
-        << 0 << QStringList{"Invalid floating point operation"};
+        << c << QStringList{"press fseRL PageDown 5"} << 1 << 20 << startLines
+        << QList<double>{50, 0} << "2.136m" << "5.669m" << 0
+        << QStringList{"Invalid floating point operation"};
     QTest::newRow("after the error the next input shows results")
-        << QStringList{"press fseRL PageDown 5", "press fseRL PageUp"} << 1 << 20 << startLines
-        << "2.136m" << "5.669m" << 0 << QStringList{"Invalid floating point operation"};
+        << c << QStringList{"press fseRL PageDown 5", "press fseRL Up"} << 1 << 20 << startLines
+        << QList<double>{51, 0} << "0.230m" << "6.575m" << 0
+        << QStringList{"Invalid floating point operation"};
     QTest::newRow("zero divisor: error, results of Z1 10 kept")
-        << QStringList{"type fseRL 200", "type fseZ1 100"} << 0 << 20
-        << QList<double>{100, 0.75, 50, 0.66} << "3.074m" << "-9.696m" << 3
-        << QStringList{"Division by zero"};
+        << c << QStringList{"type fseRL 200", "type fseZ1 100"} << 0 << 20
+        << QList<double>{100, 0.75, 50, 0.66} << QList<double>{200, 0} << "3.074m" << "-9.696m"
+        << 3 << QStringList{"Division by zero"};
+    QTest::newRow("comma locale: RL typed as 25,5 (2 is refused), results with a comma")
+        << QLocale(QLocale::German, QLocale::Germany) << QStringList{"type fseRL 25,5"} << 1 << 20
+        << startLines << QList<double>{25.5, 0} << "9,356m" << "-10,958m" << 1 << QStringList{};
 }
 
 void TestSynchronisation::userSessions()
 {
+    QFETCH(QLocale, locale);
     QFETCH(QStringList, actions);
     QFETCH(int, z1Cable);
     QFETCH(int, z0Cable);
     QFETCH(QList<double>, lines);
+    QFETCH(QList<double>, load);
     QFETCH(QString, l2);
     QFETCH(QString, l1);
     QFETCH(int, refusals);
     QFETCH(QStringList, errors);
 
+    QLocale::setDefault(locale);
     TWindowDriver driver(true);
     for (const QString &action : actions)
         driver.run(action);
@@ -140,10 +154,10 @@ void TestSynchronisation::userSessions()
     const QList<double> held{driver.box("fseZ1")->value(), driver.box("fseVelocity1")->value(),
                              driver.box("fseZ0")->value(), driver.box("fseVelocity0")->value()};
     QCOMPARE(held, lines);
+    QCOMPARE((QList<double>{driver.box("fseRL")->value(), driver.box("fseXL")->value()}), load);
     const TWorkingValues &w = driver.window.WorkingValues();
     QCOMPARE((QList<double>{w.Z1, w.VF1, w.Z0, w.VF0}), lines);
-    QCOMPARE(w.RL, driver.box("fseRL")->value());
-    QCOMPARE(w.XL, driver.box("fseXL")->value());
+    QCOMPARE((QList<double>{w.RL, w.XL}), load);
     QCOMPARE(driver.caption("Label2"), l2);
     QCOMPARE(driver.caption("Label4"), l1);
     QCOMPARE(driver.refusals.size(), refusals);
@@ -174,9 +188,8 @@ void TestSynchronisation::velocityFactorRetypedUnchanged()
 }
 
 // The program's own changes to the boxes during a pick raise no further
-// calculation: a refused pick is reported once, and so is each refused
-// keystroke, with the typing going on across the message boxes.
-void TestSynchronisation::oneRefusalPerKeystroke()
+// calculation: a refused pick is reported once.
+void TestSynchronisation::oneRefusalPerPick()
 {
     TWindowDriver driver(true);
     driver.run("pick cbZ1 20"); // Z1 = Z0 = 50 ohms
@@ -187,29 +200,8 @@ void TestSynchronisation::oneRefusalPerKeystroke()
     driver.run("pick cbZ1 1");
     QCOMPARE(driver.refusals.size(), 2);
     QCOMPARE(driver.caption("Label2"), "9.799m");
-
-    driver.run("type fseRL 150"); // 10 (for "1"), 15 and 150 ohms: all refused
-    QCOMPARE(driver.refusals.size(), 5);
-    QCOMPARE(driver.box("fseRL")->value(), 150.0);
-    QCOMPARE(driver.box("fseRL")->text(), "150.0");
     QVERIFY(driver.errors.isEmpty());
 }
 
-void TestSynchronisation::commaLocale()
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    TWindowDriver driver;
-    QCOMPARE(driver.caption("Label2"), "9,799m");
-    QCOMPARE(driver.caption("Label4"), "2,223m");
-    driver.run("type fseRL 25");
-    QCOMPARE(driver.caption("Label4"), "-11,146m");
-}
-
-int main(int argc, char *argv[])
-{
-    TApplication app(argc, argv);
-    TestSynchronisation test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestSynchronisation)
 #include "tst_synchronisation.moc"

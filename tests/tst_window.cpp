@@ -1,8 +1,8 @@
-// The window's definition, the floating-point spin box and the event loop's
-// error handler.
-#include "numbertext.h"
+// The window's definition, the floating-point spin box and the general
+// handler for errors that escape an event handler.
 #include "ui_u_frmMain.h"
-#include "windowdriver.h"
+#include "window/numbertext.h"
+#include "tests/windowdriver.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,19 +27,15 @@ private slots:
 
     void typing_data();
     void typing();
-    void typingFollowsEachKeystroke();
     void arrowsStepWithinLimits_data();
     void arrowsStepWithinLimits();
     void programValuesAreLimited();
-    void commaLocale();
-    void readNumber_data();
-    void readNumber();
 
     void exitAndCloseEndTheProgram_data();
     void exitAndCloseEndTheProgram();
-    void errorShownAndWorkGoesOn();
-    void errorBoxCanEndTheProgram();
-    void realErrorBoxShowsTheText();
+    void escapingErrors_data();
+    void escapingErrors();
+    void realErrorBox();
 };
 
 void TestWindow::init()
@@ -190,10 +186,6 @@ void TestWindow::windowFrame()
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(window.font(), QApplication::font());
-    QVERIFY(!window.windowIcon().isNull());
-    const QList<QSize> iconSizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {256, 256}};
-    QCOMPARE(window.windowIcon().availableSizes(), iconSizes);
-    QCOMPARE(window.windowIcon().pixmap(QSize(48, 48), 1.0).size(), QSize(48, 48));
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -230,55 +222,59 @@ void TestWindow::stackingAndTabOrder()
     QCOMPARE(order, expected);
 }
 
+// The whole text of a box replaced by typing, keystroke by keystroke: the
+// values reported on the way, then what the box holds and shows once editing
+// ends with Return.
 void TestWindow::typing_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<double>>("reported");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("below the lower limit") << "fseFreq" << "0.5" << 1.0 << "1.000";
-    QTest::newRow("above the upper limit") << "fseRL" << "700" << 600.0 << "600.0";
-    QTest::newRow("negative") << "fseXL" << "-12.5" << -12.5 << "-12.5";
-    QTest::newRow("leading plus and blanks") << "fseXL" << " +20 " << 20.0 << "20.0";
-    QTest::newRow("exponent") << "fseRL" << "1.5e2" << 150.0 << "150.0";
-    QTest::newRow("comma as the separator") << "fseFreq" << "7,1" << 7.1 << "7.100";
-    QTest::newRow("rounded to the decimals shown") << "fseVelocity1" << "0.756" << 0.76 << "0.76";
-    QTest::newRow("letters") << "fseRL" << "abc" << 100.0 << "100.0";
-    QTest::newRow("nan") << "fseRL" << "nan" << 100.0 << "100.0";
-    QTest::newRow("inf") << "fseXL" << "inf" << 0.0 << "0.0";
-    QTest::newRow("empty") << "fseFreq" << "" << 3.7 << "3.700";
+    QTest::newRow("below the lower limit") << "fseFreq" << "0.5" << QList<double>{1} << 1.0 << "1.000";
+    QTest::newRow("above the upper limit")
+        << "fseRL" << "700" << QList<double>{10, 70, 600} << 600.0 << "600.0";
+    QTest::newRow("negative") << "fseXL" << "-12.5" << QList<double>{-1, -12, -12.5} << -12.5
+                              << "-12.5";
+    QTest::newRow("leading plus and blanks") << "fseXL" << " +20 " << QList<double>{2, 20} << 20.0
+                                             << "20.0";
+    QTest::newRow("exponent") << "fseRL" << "1.5e2" << QList<double>{10, 150} << 150.0 << "150.0";
+    QTest::newRow("comma as the separator") << "fseFreq" << "7,1" << QList<double>{7, 7.1} << 7.1
+                                            << "7.100";
+    QTest::newRow("rounded to the decimals shown")
+        << "fseVelocity1" << "0.756" << QList<double>{0.1, 0.7, 0.75, 0.76} << 0.76 << "0.76";
+    QTest::newRow("letters") << "fseRL" << "abc" << QList<double>{} << 100.0 << "100.0";
+    QTest::newRow("nan") << "fseRL" << "nan" << QList<double>{} << 100.0 << "100.0";
+    QTest::newRow("inf") << "fseXL" << "inf" << QList<double>{} << 0.0 << "0.0";
+    QTest::newRow("empty") << "fseFreq" << "" << QList<double>{} << 3.7 << "3.700";
 }
 
 void TestWindow::typing()
 {
     QFETCH(QString, box);
     QFETCH(QString, typed);
+    QFETCH(QList<double>, reported);
     QFETCH(double, value);
     QFETCH(QString, shown);
 
     TWindowDriver driver;
+    TFloatSpinEdit *spin = driver.box(qPrintable(box));
+    QSignalSpy changes(spin, &TFloatSpinEdit::valueChanged);
     driver.type(qPrintable(box), typed, false);
-    QCOMPARE(driver.box(qPrintable(box))->value(), value);
-    QTest::keyClick(driver.box(qPrintable(box)), Qt::Key_Return);
-    QCOMPARE(driver.box(qPrintable(box))->value(), value);
-    QCOMPARE(driver.box(qPrintable(box))->text(), shown);
-}
-
-void TestWindow::typingFollowsEachKeystroke()
-{
-    TWindowDriver driver;
-    QSignalSpy changes(driver.box("fseRL"), &TFloatSpinEdit::valueChanged);
-    driver.type("fseRL", "150", false);
-    QCOMPARE(changes.size(), 3);
-    QCOMPARE(changes.at(0).at(0).toDouble(), 10.0);
-    QCOMPARE(changes.at(1).at(0).toDouble(), 15.0);
-    QCOMPARE(changes.at(2).at(0).toDouble(), 150.0);
+    QList<double> seen;
+    for (const QList<QVariant> &change : std::as_const(changes))
+        seen << change.at(0).toDouble();
+    QCOMPARE(seen, reported);
+    QCOMPARE(spin->value(), value);
     // The typed text stays as typed until editing ends.
-    QCOMPARE(driver.box("fseRL")->text(), "150");
-    QTest::keyClick(driver.box("fseRL"), Qt::Key_Return);
-    QCOMPARE(driver.box("fseRL")->text(), "150.0");
-    QCOMPARE(changes.size(), 3);
+    QCOMPARE(spin->text(), typed.isEmpty() ? QString() : typed);
+
+    QTest::keyClick(spin, Qt::Key_Return);
+    QCOMPARE(spin->value(), value);
+    QCOMPARE(spin->text(), shown);
+    QCOMPARE(changes.size(), reported.size());
 }
 
 void TestWindow::arrowsStepWithinLimits_data()
@@ -322,59 +318,6 @@ void TestWindow::programValuesAreLimited()
     QCOMPARE(rl->text(), "600.0");
 }
 
-void TestWindow::commaLocale()
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    TWindowDriver driver;
-    QCOMPARE(driver.box("fseFreq")->text(), "3,700");
-    QCOMPARE(driver.box("fseVelocity1")->text(), "0,75");
-    driver.type("fseFreq", "7,1");
-    QCOMPARE(driver.box("fseFreq")->value(), 7.1);
-    driver.type("fseFreq", "14.2");
-    QCOMPARE(driver.box("fseFreq")->value(), 14.2);
-    QCOMPARE(driver.box("fseFreq")->text(), "14,200");
-    driver.type("fseXL", "-1234,5");
-    QCOMPARE(driver.box("fseXL")->text(), "-600,0");
-}
-
-void TestWindow::readNumber_data()
-{
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("isNumber");
-    QTest::addColumn<double>("number");
-
-    const QLocale point = QLocale::c();
-    const QLocale comma(QLocale::German, QLocale::Germany);
-    QTest::newRow("whole") << point << "150" << true << 150.0;
-    QTest::newRow("point") << point << "3.7" << true << 3.7;
-    QTest::newRow("comma in a point locale") << point << "3,7" << true << 3.7;
-    QTest::newRow("comma locale") << comma << "3,7" << true << 3.7;
-    QTest::newRow("point in a comma locale") << comma << "3.7" << true << 3.7;
-    QTest::newRow("bare separator") << point << "." << false << 0.0;
-    QTest::newRow("sign alone") << point << "-" << false << 0.0;
-    QTest::newRow("two separators") << comma << "1.000,5" << false << 0.0;
-    QTest::newRow("unfinished exponent") << point << "1e" << false << 0.0;
-    QTest::newRow("beyond double") << point << "1e999" << false << 0.0;
-    QTest::newRow("nan") << point << "nan" << false << 0.0;
-    QTest::newRow("infinity") << point << "-infinity" << false << 0.0;
-    QTest::newRow("hex") << point << "0x10" << false << 0.0;
-    QTest::newRow("trailing letters") << point << "12ab" << false << 0.0;
-}
-
-void TestWindow::readNumber()
-{
-    QFETCH(QLocale, locale);
-    QFETCH(QString, text);
-    QFETCH(bool, isNumber);
-    QFETCH(double, number);
-
-    const std::optional<double> read = ReadNumber(text, locale);
-    QCOMPARE(read.has_value(), isNumber);
-    if (isNumber)
-        QCOMPARE(*read, number);
-}
-
 void TestWindow::exitAndCloseEndTheProgram_data()
 {
     QTest::addColumn<bool>("exitButton");
@@ -398,61 +341,76 @@ void TestWindow::exitAndCloseEndTheProgram()
     QVERIFY(driver.errors.isEmpty());
 }
 
-// RL stepped down from 100 to 50 ohms meets the matched load, whose l1 is 0/0.
-void TestWindow::errorShownAndWorkGoesOn()
+// What escapes a handler is shown with its text; the user's answer decides
+// whether the event loop goes on.
+void TestWindow::escapingErrors_data()
 {
-    TWindowDriver driver;
-    driver.press("fseRL", Qt::Key_PageDown, 4);
-    const QString before = driver.caption("Label4");
-    QVERIFY(driver.errors.isEmpty());
+    QTest::addColumn<int>("kind"); // 0: EArithmeticError, 1: another std::exception, 2: not one
+    QTest::addColumn<bool>("endProgram");
+    QTest::addColumn<QString>("text");
 
-    driver.press("fseRL", Qt::Key_PageDown);
-    QCOMPARE(driver.errors, QStringList{"Invalid floating point operation"});
-    QCOMPARE(driver.caption("Label4"), before);
-    QVERIFY(driver.window.isVisible());
-
-    driver.press("fseRL", Qt::Key_PageDown);
-    QCOMPARE(driver.errors.size(), 1);
-    QVERIFY(driver.caption("Label4") != before);
-    QVERIFY(driver.refusals.isEmpty());
+    QTest::newRow("arithmetic error, go on") << 0 << false << "Division by zero";
+    QTest::newRow("arithmetic error, end") << 0 << true << "Division by zero";
+    QTest::newRow("any standard error") << 1 << false << "vector::at";
+    QTest::newRow("not a standard error") << 2 << false << "Unknown error";
 }
 
-void TestWindow::errorBoxCanEndTheProgram()
+void TestWindow::escapingErrors()
 {
-    TWindowDriver driver;
+    QFETCH(int, kind);
+    QFETCH(bool, endProgram);
+    QFETCH(QString, text);
+
     QStringList shown;
-    TApplication::SetErrorBox([&](const QString &text) {
-        shown << text;
-        return TApplication::TErrorChoice::EndProgram;
+    TErrorGuard::SetErrorBox([&](const QString &error) {
+        shown << error;
+        return endProgram ? TErrorGuard::TErrorChoice::EndProgram : TErrorGuard::TErrorChoice::GoOn;
     });
-    QTimer::singleShot(0, &driver.window, [&] { driver.type("fseRL", "50"); });
-    QCOMPARE(QCoreApplication::exec(), EXIT_FAILURE);
-    QCOMPARE(shown.last(), "Invalid floating point operation");
+    bool wentOn = false;
+    QTimer::singleShot(0, qApp, [&] {
+        TErrorGuard::Dispatch([&] {
+            if (kind == 0)
+                throw EArithmeticError("Division by zero");
+            if (kind == 1)
+                throw std::out_of_range("vector::at");
+            throw 42;
+        });
+        // Going on means the next event is handled as usual.
+        if (!endProgram)
+            QTimer::singleShot(0, qApp, [&] {
+                wentOn = true;
+                QCoreApplication::exit(0);
+            });
+    });
+    const int status = QCoreApplication::exec();
+    TErrorGuard::SetErrorBox({});
+
+    QCOMPARE(shown, QStringList{text});
+    QCOMPARE(status, endProgram ? EXIT_FAILURE : 0);
+    QCOMPARE(wentOn, !endProgram);
 }
 
-void TestWindow::realErrorBoxShowsTheText()
+// The program's own box: the error's text, Continue as the default, and
+// End program.
+void TestWindow::realErrorBox()
 {
-    TWindowDriver driver;
-    TApplication::SetErrorBox({});
-    QString text;
-    QTimer::singleShot(0, &driver.window, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        text = box->text();
-        for (QAbstractButton *button : box->buttons())
-            if (box->buttonRole(button) == QMessageBox::AcceptRole)
-                button->click();
+    QString text, goOn;
+    QStringList buttons;
+    QTimer::singleShot(0, qApp, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            goOn = box->defaultButton()->text();
+            box->defaultButton()->click();
+        }
     });
-    driver.press("fseRL", Qt::Key_PageDown, 5);
+    TErrorGuard::Dispatch([] { throw EArithmeticError("Invalid floating point operation"); });
     QCOMPARE(text, "Invalid floating point operation");
-    QVERIFY(driver.window.isVisible());
+    QCOMPARE(goOn, "&Continue");
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"&Continue", "&End program"}));
 }
 
-int main(int argc, char *argv[])
-{
-    TApplication app(argc, argv);
-    TestWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestWindow)
 #include "tst_window.moc"

@@ -3,9 +3,9 @@
 // Drives the real window the way a user does: picks from the drop-down lists,
 // key clicks into the boxes, and answers the modal boxes through their seams.
 
-#include "tapplication.h"
-#include "tfloatspinedit.h"
-#include "u_frmMain.h"
+#include "window/errorguard.h"
+#include "window/tfloatspinedit.h"
+#include "window/u_frmMain.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -76,15 +76,15 @@ public:
             answerer = std::make_unique<TModalAnswerer>(refusals, errors);
         } else {
             window.SetMessageBox([this](QWidget *, const QString &text) { refusals << text; });
-            TApplication::SetErrorBox([this](const QString &text) {
+            TErrorGuard::SetErrorBox([this](const QString &text) {
                 errors << text;
-                return TApplication::TErrorChoice::GoOn;
+                return TErrorGuard::TErrorChoice::GoOn;
             });
         }
         window.show();
         shown = QTest::qWaitForWindowExposed(&window);
     }
-    ~TWindowDriver() { TApplication::SetErrorBox({}); }
+    ~TWindowDriver() { TErrorGuard::SetErrorBox({}); }
     TWindowDriver(const TWindowDriver &) = delete;
     TWindowDriver &operator=(const TWindowDriver &) = delete;
 
@@ -106,6 +106,8 @@ public:
         TFloatSpinEdit *spin = box(name);
         spin->setFocus();
         spin->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(spin, Qt::Key_Backspace);
         QTest::keyClicks(spin, text);
         if (finish)
             QTest::keyClick(spin, Qt::Key_Return);

@@ -6,6 +6,8 @@
 // The art is drawn here rather than by hand so that it can be redrawn exactly
 // when a line or a label moves; the window places its inputs and results over
 // the picture by pixel, so every line below sits on a fixed pixel position.
+#include "window/diagramgeometry.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -28,80 +30,16 @@
 
 namespace {
 
-constexpr int DiagramWidth = 585;
-constexpr int DiagramHeight = 300;
 constexpr int DiagramQuality = 95; // lower qualities blur the one-pixel dimension lines
 
 constexpr int IconSizes[] = {16, 24, 32, 48, 64, 256};
 
 // ---------------------------------------------------------------- diagram
 
-// A filled rectangle given by its inclusive pixel ranges, the way the window's
-// layout refers to the picture.
-struct TSpan {
-    int x0, y0, x1, y1;
-};
-
-QRect ToRect(const TSpan &s)
+QRect ToRect(const Diagram::TSpan &s)
 {
     return QRect(QPoint(s.x0, s.y0), QPoint(s.x1, s.y1));
 }
-
-// Transmission lines and the load box are two pixels wide, the extension lines one.
-constexpr TSpan Lines[] = {
-    // feed line
-    {26, 174, 156, 175},
-    {26, 212, 156, 213},
-    // Z1 section: the outline is the section, so the feed line stops at its ends
-    {155, 145, 286, 146},
-    {155, 236, 286, 237},
-    {155, 145, 156, 174},
-    {155, 213, 156, 237},
-    {285, 145, 286, 174},
-    {285, 213, 286, 237},
-    // second Z0 section
-    {285, 174, 459, 175},
-    {285, 212, 459, 213},
-    // load box
-    {458, 140, 545, 141},
-    {458, 241, 545, 242},
-    {458, 140, 459, 242},
-    {544, 140, 545, 242},
-    // extension lines of the two dimensions; the one at the load starts below
-    // the box so that it doesn't read as a leg of it
-    {156, 242, 156, 281},
-    {285, 242, 285, 281},
-    {458, 247, 458, 281},
-};
-
-constexpr int DimensionY = 275;
-constexpr double ArrowLength = 14;
-constexpr double ArrowHalfHeight = 4;
-
-struct TLabel {
-    TSpan box; // the lettering's ink stays inside
-    const char *main;
-    const char *sub;
-};
-
-// A dimension between two extension lines, its line broken for the lettering.
-struct TDimension {
-    int leftX, rightX;   // the extension lines
-    int gapX0, gapX1;    // the last dark pixel before the break, the first after it
-    TLabel label;
-};
-
-constexpr TLabel Labels[] = {
-    {{78, 185, 99, 202}, "Z", "0"},
-    {{210, 186, 226, 201}, "Z", "1"},
-    {{361, 186, 382, 202}, "Z", "0"},
-    {{491, 186, 511, 202}, "Z", "L"},
-};
-
-constexpr TDimension Dimensions[] = {
-    {156, 285, 206, 235, {{211, 269, 228, 280}, "\u2113", "2"}},
-    {285, 458, 360, 383, {{366, 269, 378, 280}, "\u2113", "1"}},
-};
 
 QFont LetteringFont()
 {
@@ -116,28 +54,28 @@ QFont LetteringFont()
 
 // The symbol with its index set smaller and below the baseline, at the
 // reference size.
-QPainterPath LabelOutline(const QString &main, const QString &sub)
+QPainterPath LetteringOutline(const QString &symbol, const QString &index)
 {
     const QFont font = LetteringFont();
     QFont small = font;
     small.setPixelSize(font.pixelSize() * 62 / 100);
 
     QPainterPath path;
-    path.addText(0, 0, font, main);
+    path.addText(0, 0, font, symbol);
     const QFontMetricsF metrics(font);
-    path.addText(metrics.horizontalAdvance(main) + 0.03 * font.pixelSize(),
-                 0.22 * font.pixelSize(), small, sub);
+    path.addText(metrics.horizontalAdvance(symbol) + 0.03 * font.pixelSize(),
+                 0.22 * font.pixelSize(), small, index);
     return path;
 }
 
-// One helper for all labels: the outline is scaled, keeping its proportions,
-// to the largest size whose ink fits the box, and centred there.
-void DrawLabel(QPainter &painter, const TLabel &label)
+// One helper for all letterings: the outline is scaled, keeping its
+// proportions, to the largest size whose ink fits the box, and centred there.
+void DrawLettering(QPainter &painter, const Diagram::TLettering &lettering)
 {
-    const QPainterPath outline =
-        LabelOutline(QString::fromUtf8(label.main), QString::fromUtf8(label.sub));
+    const QPainterPath outline = LetteringOutline(QString::fromUtf8(lettering.symbol),
+                                                  QString::fromUtf8(lettering.index));
     const QRectF ink = outline.boundingRect();
-    const QRectF box = ToRect(label.box); // pixel edges: the far edge is x1 + 1
+    const QRectF box = ToRect(lettering.box); // pixel edges: the far edge is x1 + 1
     const double scale = std::min(box.width() / ink.width(), box.height() / ink.height());
 
     QTransform toBox;
@@ -155,10 +93,11 @@ void DrawLabel(QPainter &painter, const TLabel &label)
 // it from the side given by direction (+1: the body lies to the right).
 void DrawArrowhead(QPainter &painter, double tipX, int direction)
 {
-    const double y = DimensionY + 0.5; // the middle of the dimension line's row
-    const double baseX = tipX + direction * ArrowLength;
-    const QPolygonF head{QPointF(tipX, y), QPointF(baseX, y - ArrowHalfHeight),
-                         QPointF(baseX, y + ArrowHalfHeight)};
+    const double y = Diagram::DimensionY + 0.5; // the middle of the dimension line's row
+    const double baseX = tipX + direction * Diagram::ArrowLength;
+    const double halfHeight = Diagram::ArrowHeight / 2.0;
+    const QPolygonF head{QPointF(tipX, y), QPointF(baseX, y - halfHeight),
+                         QPointF(baseX, y + halfHeight)};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
@@ -167,26 +106,30 @@ void DrawArrowhead(QPainter &painter, double tipX, int direction)
     painter.restore();
 }
 
-void DrawDimension(QPainter &painter, const TDimension &d)
+void DrawDimension(QPainter &painter, const Diagram::TDimension &d)
 {
-    painter.fillRect(ToRect({d.leftX, DimensionY, d.gapX0, DimensionY}), Qt::black);
-    painter.fillRect(ToRect({d.gapX1, DimensionY, d.rightX, DimensionY}), Qt::black);
-    DrawArrowhead(painter, d.leftX + 1, +1); // the right edge of the left extension line
-    DrawArrowhead(painter, d.rightX, -1);    // the left edge of the right one
-    DrawLabel(painter, d.label);
+    const int y = Diagram::DimensionY;
+    painter.fillRect(ToRect(d.leftExtension), Qt::black);
+    painter.fillRect(ToRect(d.rightExtension), Qt::black);
+    painter.fillRect(ToRect({d.lineX0, y, d.breakX0, y}), Qt::black);
+    painter.fillRect(ToRect({d.breakX1, y, d.lineX1, y}), Qt::black);
+    // The tips touch the inner edges of the extension lines.
+    DrawArrowhead(painter, d.leftExtension.x1 + 1, +1);
+    DrawArrowhead(painter, d.rightExtension.x0, -1);
+    DrawLettering(painter, d.lettering);
 }
 
 QImage DrawDiagram()
 {
-    QImage image(DiagramWidth, DiagramHeight, QImage::Format_RGB32);
+    QImage image(Diagram::Width, Diagram::Height, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        for (const TSpan &line : Lines)
+        for (const Diagram::TSpan &line : Diagram::Lines)
             painter.fillRect(ToRect(line), Qt::black);
-        for (const TLabel &label : Labels)
-            DrawLabel(painter, label);
-        for (const TDimension &dimension : Dimensions)
+        for (const Diagram::TLettering &lettering : Diagram::Letterings)
+            DrawLettering(painter, lettering);
+        for (const Diagram::TDimension &dimension : Diagram::Dimensions)
             DrawDimension(painter, dimension);
     }
     // Saved as a colour JPEG: Qt decodes it straight into the screen's format,

@@ -1,7 +1,6 @@
-#include "numbertext.h"
+#include "window/numbertext.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 QString FixedText(double value, int decimals, const QLocale &locale)
@@ -24,19 +23,18 @@ QString LengthText(double metres, const QLocale &locale)
 
 std::optional<double> ReadNumber(QStringView text, const QLocale &locale)
 {
+    // Either separator becomes a point, and the C locale reads the rest: the
+    // user's locale would take a point or a comma as a group separator and
+    // read "1.000" as 1000.
     QString s = text.trimmed().toString();
     const QString point = locale.decimalPoint();
     if (point != u"." && point != u",")
         s.replace(point, QStringLiteral("."));
     s.replace(u',', u'.');
-    if (s.startsWith(u'+'))
-        s.remove(0, 1);
 
-    const QByteArray ascii = s.toLatin1();
-    double value = 0;
-    const char *const end = ascii.constData() + ascii.size();
-    const auto [stop, error] = std::from_chars(ascii.constData(), end, value);
-    if (error != std::errc{} || stop != end || !std::isfinite(value))
+    bool ok = false;
+    const double value = QLocale::c().toDouble(s, &ok);
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

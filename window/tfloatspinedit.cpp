@@ -1,6 +1,6 @@
-#include "tfloatspinedit.h"
+#include "window/tfloatspinedit.h"
 
-#include "numbertext.h"
+#include "window/numbertext.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
-#include "u_frmMain.h"
+#include "window/u_frmMain.h"
 #include "ui_u_frmMain.h"
 
-#include "coax.h"
-#include "numbertext.h"
-#include "tapplication.h"
+#include "calc/coax.h"
+#include "window/errorguard.h"
+#include "window/numbertext.h"
 
 #include <QMessageBox>
 #include <QScreen>
@@ -60,7 +60,7 @@ template <class Control, class Signal>
 void TfrmMain::Bind(Control *control, Signal signal, void (TfrmMain::*handler)(QObject *))
 {
     connect(control, signal, this, [this, control, handler] {
-        TApplication::Dispatch([&] { (this->*handler)(control); });
+        TErrorGuard::Dispatch([&] { (this->*handler)(control); });
     });
 }
 
@@ -106,7 +106,7 @@ void TfrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        TApplication::Dispatch([this] { FormShow(this); });
+        TErrorGuard::Dispatch([this] { FormShow(this); });
 }
 
 void TfrmMain::FormCreate()

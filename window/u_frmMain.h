@@ -1,6 +1,6 @@
 #pragma once
 
-#include "seriessection.h"
+#include "calc/seriessection.h"
 
 #include <QWidget>
 #include <functional>

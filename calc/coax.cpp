@@ -1,4 +1,4 @@
-#include "coax.h"
+#include "calc/coax.h"
 
 const std::array<TCoax, CoaxCount> CoaxTable{{
     {"User defined", -1, -1.0},

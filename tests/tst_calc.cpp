@@ -1,7 +1,6 @@
-// The catalogue, the series-section calculation and the text of a length.
-#include "coax.h"
-#include "numbertext.h"
-#include "seriessection.h"
+// The cable catalogue and the series-section calculation.
+#include "calc/coax.h"
+#include "calc/seriessection.h"
 
 #include <QtTest>
 #include <complex>
@@ -35,9 +34,6 @@ private slots:
     void arithmeticErrors_data();
     void arithmeticErrors();
     void matchesTheLineEquation();
-
-    void lengthText_data();
-    void lengthText();
 };
 
 void TestSeriesSection::catalogue_data()
@@ -83,25 +79,25 @@ void TestSeriesSection::workedCases_data()
     QTest::addColumn<TWorkingValues>("in");
     QTest::addColumn<double>("freqMHz");
     QTest::addColumn<bool>("matched");
-    QTest::addColumn<QString>("l2");
+    QTest::addColumn<QString>("l2"); // metres, as the window rounds them
     QTest::addColumn<QString>("l1");
 
     TWorkingValues in = StartUp();
-    QTest::newRow("start-up") << in << StartUpMHz << true << "9.799m" << "2.223m";
+    QTest::newRow("start-up") << in << StartUpMHz << true << "9.799" << "2.223";
     in.RL = 25;
-    QTest::newRow("RL 25: negative l1") << in << StartUpMHz << true << "9.799m" << "-11.146m";
+    QTest::newRow("RL 25: negative l1") << in << StartUpMHz << true << "9.799" << "-11.146";
     in = StartUp();
     in.XL = 30;
-    QTest::newRow("XL 30 at 14.2 MHz") << in << 14.2 << true << "3.594m" << "0.529m";
+    QTest::newRow("XL 30 at 14.2 MHz") << in << 14.2 << true << "3.594" << "0.529";
     in = StartUp();
     in.RL = 90;
     in.XL = -20;
     // Here Regier's quotient for l1 is 0/0 in exact arithmetic, yet l1 is finite.
-    QTest::newRow("90 - j20: l1 where its quotient cancels") << in << StartUpMHz << true << "8.968m"
-                                                              << "1.208m";
+    QTest::newRow("90 - j20: l1 where its quotient cancels") << in << StartUpMHz << true << "8.968"
+                                                              << "1.208";
     in.VF0 = 1;
     in.VF1 = 0.66;
-    QTest::newRow("90 - j20 at 27 MHz") << in << 27.000000000000004 << true << "1.082m" << "0.251m";
+    QTest::newRow("90 - j20 at 27 MHz") << in << 27.000000000000004 << true << "1.082" << "0.251";
     in = StartUp();
     in.RL = 150;
     QTest::newRow("RL 150: t < 0") << in << StartUpMHz << false << "" << "";
@@ -129,8 +125,8 @@ void TestSeriesSection::workedCases()
     QCOMPARE(out.r, in.RL / in.Z0);
     QCOMPARE(out.x, in.XL / in.Z0);
     if (matched) {
-        QCOMPARE(LengthText(out.L2, QLocale::c()), l2);
-        QCOMPARE(LengthText(out.L1, QLocale::c()), l1);
+        QCOMPARE(QString::number(out.L2, 'f', 3), l2);
+        QCOMPARE(QString::number(out.L1, 'f', 3), l1);
     } else {
         QCOMPARE(out.L1, 12345.0);
         QCOMPARE(out.L2, 12345.0);
@@ -216,34 +212,5 @@ void TestSeriesSection::matchesTheLineEquation()
     QVERIFY2(matched > 1000, "the sweep should reach many matchable loads");
 }
 
-void TestSeriesSection::lengthText_data()
-{
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<double>("metres");
-    QTest::addColumn<QString>("text");
-
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const QLocale german(QLocale::German, QLocale::Germany);
-    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
-    QTest::newRow("point") << english << 9.79949 << "9.799m";
-    QTest::newRow("rounded up") << english << 2.22261 << "2.223m";
-    QTest::newRow("three decimals kept") << english << 0.5 << "0.500m";
-    QTest::newRow("negative, point") << english << -11.1462 << "-11.146m";
-    QTest::newRow("no group separator") << english << 1234.5678 << "1234.568m";
-    QTest::newRow("comma") << german << 9.79949 << "9,799m";
-    QTest::newRow("comma, no group separator") << german << 1234.5678 << "1234,568m";
-    QTest::newRow("ASCII minus where the locale has its own") << swedish << -11.1462 << "-11,146m";
-    QTest::newRow("nothing negative rounds to -0.000") << english << -0.0004 << "0.000m";
-}
-
-void TestSeriesSection::lengthText()
-{
-    QFETCH(QLocale, locale);
-    QFETCH(double, metres);
-    QFETCH(QString, text);
-
-    QCOMPARE(LengthText(metres, locale), text);
-}
-
 QTEST_GUILESS_MAIN(TestSeriesSection)
-#include "tst_seriessection.moc"
+#include "tst_calc.moc"

@@ -1,4 +1,4 @@
-#include "seriessection.h"
+#include "calc/seriessection.h"
 
 #include <cmath>
 #include <complex>
@@ -43,9 +43,12 @@ double TangentOfL1(double n, double r, double x, double tau2)
 
 TVerdict SeriesSection(const TWorkingValues &in, double freqMHz, TSeriesSection &out)
 {
-    out.n = Divide(in.Z1, in.Z0);
-    out.r = Divide(in.RL, in.Z0);
-    out.x = Divide(in.XL, in.Z0);
+    // n, r and x are kept whatever follows, so they are written before any
+    // check can raise.
+    out.n = in.Z1 / in.Z0;
+    out.r = in.RL / in.Z0;
+    out.x = in.XL / in.Z0;
+    CheckDivisor(in.Z1, in.Z0);
     const double n = out.n, r = out.r, x = out.x;
 
     const double lambda = Divide(SpeedOfLight, freqMHz);

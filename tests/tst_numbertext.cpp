@@ -1,0 +1,112 @@
+// Numbers as the window writes and reads them, in several locales.
+#include "window/numbertext.h"
+
+#include <QtTest>
+
+class TestNumberText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void write_data();
+    void write();
+    void read_data();
+    void read();
+};
+
+namespace {
+
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale Swedish(QLocale::Swedish, QLocale::Sweden);
+
+} // namespace
+
+// A length in metres with three decimals, and a box's value with its own
+// number of decimals; decimals < 0 stands for a length.
+void TestNumberText::write_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+
+    constexpr int length = -1;
+    QTest::newRow("length, point") << English << 9.79949 << length << "9.799m";
+    QTest::newRow("length rounded up") << English << 2.22261 << length << "2.223m";
+    QTest::newRow("three decimals kept") << English << 0.5 << length << "0.500m";
+    QTest::newRow("negative length") << English << -11.1462 << length << "-11.146m";
+    QTest::newRow("no group separator") << English << 1234.5678 << length << "1234.568m";
+    QTest::newRow("length, comma") << German << 9.79949 << length << "9,799m";
+    QTest::newRow("comma, no group separator") << German << 1234.5678 << length << "1234,568m";
+    QTest::newRow("ASCII minus where the locale has its own")
+        << Swedish << -11.1462 << length << "-11,146m";
+    QTest::newRow("nothing negative rounds to -0.000") << English << -0.0004 << length << "0.000m";
+
+    QTest::newRow("frequency box, comma") << German << 3.7 << 3 << "3,700";
+    QTest::newRow("velocity factor, comma") << German << 0.75 << 2 << "0,75";
+    QTest::newRow("whole ohms") << English << 75.0 << 0 << "75";
+    QTest::newRow("reactance at its lower limit") << Swedish << -600.0 << 1 << "-600,0";
+}
+
+void TestNumberText::write()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+
+    QCOMPARE(decimals < 0 ? LengthText(value, locale) : FixedText(value, decimals, locale), text);
+}
+
+void TestNumberText::read_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<double>("number");
+
+    const QLocale point = QLocale::c();
+    QTest::newRow("whole") << point << "150" << true << 150.0;
+    QTest::newRow("point") << point << "3.7" << true << 3.7;
+    QTest::newRow("blanks around") << point << " 3.7 " << true << 3.7;
+    QTest::newRow("leading plus") << point << "+20" << true << 20.0;
+    QTest::newRow("negative") << point << "-12.5" << true << -12.5;
+    QTest::newRow("exponent") << point << "1.5e2" << true << 150.0;
+    QTest::newRow("separator last, on the way to a fraction") << point << "5." << true << 5.0;
+    QTest::newRow("separator first") << point << ".5" << true << 0.5;
+    QTest::newRow("comma in a point locale") << point << "3,7" << true << 3.7;
+    QTest::newRow("comma locale") << German << "3,7" << true << 3.7;
+    QTest::newRow("point in a comma locale") << German << "3.7" << true << 3.7;
+    QTest::newRow("a point is never a group separator") << German << "1.000" << true << 1.0;
+    QTest::newRow("nor is a comma") << English << "1,000" << true << 1.0;
+    QTest::newRow("bare separator") << point << "." << false << 0.0;
+    QTest::newRow("sign alone") << point << "-" << false << 0.0;
+    QTest::newRow("two signs") << point << "+-5" << false << 0.0;
+    QTest::newRow("two separators") << German << "1.000,5" << false << 0.0;
+    QTest::newRow("unfinished exponent") << point << "1e" << false << 0.0;
+    QTest::newRow("beyond double") << point << "1e999" << false << 0.0;
+    QTest::newRow("below double") << point << "1e-400" << false << 0.0;
+    QTest::newRow("nan") << point << "nan" << false << 0.0;
+    QTest::newRow("inf") << point << "inf" << false << 0.0;
+    QTest::newRow("infinity") << point << "-infinity" << false << 0.0;
+    QTest::newRow("hex") << point << "0x10" << false << 0.0;
+    QTest::newRow("trailing letters") << point << "12ab" << false << 0.0;
+    QTest::newRow("blank inside") << point << "1 000" << false << 0.0;
+    QTest::newRow("empty") << point << "" << false << 0.0;
+}
+
+void TestNumberText::read()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, isNumber);
+    QFETCH(double, number);
+
+    const std::optional<double> read = ReadNumber(text, locale);
+    QCOMPARE(read.has_value(), isNumber);
+    if (isNumber)
+        QCOMPARE(*read, number);
+}
+
+QTEST_APPLESS_MAIN(TestNumberText)
+#include "tst_numbertext.moc"
