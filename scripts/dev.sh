@@ -3,6 +3,9 @@
 #   scripts/dev.sh run    build and start the calculator
 #   scripts/dev.sh test   build and run every test through CTest
 # Extra arguments after "test" go to ctest.
+# The environment may choose the build: BUILD_DIR (default build), GENERATOR
+# (default Ninja), CONFIG (the configuration of a multi-config generator),
+# CMAKE_ARGS, and CXX for the compiler.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -27,10 +30,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja ${CMAKE_ARGS:-}
-cmake --build "$build"
+config=()
+[ -n "${CONFIG:-}" ] && config=(--config "$CONFIG")
+cmake -S . -B "$build" -G "${GENERATOR:-Ninja}" ${CMAKE_ARGS:-}
+cmake --build "$build" "${config[@]}"
 
 if [ "$mode" = run ]; then
-  exec "$build/series-section"
+  exec "$build/app/${CONFIG:+$CONFIG/}series-section"
 fi
-ctest --test-dir "$build" --output-on-failure "$@"
+ctest --test-dir "$build" --output-on-failure ${CONFIG:+-C "$CONFIG"} "$@"
