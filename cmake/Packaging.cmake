@@ -1,10 +1,15 @@
 # Desktop integration and the Debian package.
 #
-#   cmake --install BUILD-DIR          installs program, menu entry and icons
+#   cmake --install BUILD-DIR          installs program, menu entry, icons and
+#                                      metainfo
 #   cd BUILD-DIR && cpack -G DEB       makes series-section_VERSION_ARCH.deb
 
-install(FILES ${PROJECT_SOURCE_DIR}/resources/series-section.desktop
+# The desktop entry and the AppStream metainfo carry the application's
+# reverse-DNS id; software centres pair them by it.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/org.seriessection.SeriesSection.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/org.seriessection.SeriesSection.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The desktop entry names the icon "series-section"; the icon theme finds it
 # by that name in each size's folder.
