@@ -1,7 +1,8 @@
 # Desktop integration and the Debian package.
 #
 #   cmake --install BUILD-DIR          installs program, menu entry, icons and
-#                                      metainfo
+#                                      metainfo (on Linux also copyright and
+#                                      changelog.gz)
 #   cd BUILD-DIR && cpack -G DEB       makes series-section_VERSION_ARCH.deb
 
 # The desktop entry and the AppStream metainfo carry the application's
@@ -18,6 +19,25 @@ foreach(size IN ITEMS 16 24 32 48 64 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME series-section.png)
 endforeach()
+
+# Debian wants the licence in machine-readable form and a changelog, both in
+# /usr/share/doc/series-section; Windows and macOS have no place for them.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  find_program(GZIP_EXECUTABLE gzip REQUIRED)
+  # -n leaves the name and time out of the gzip header, so that the same
+  # changelog always gives the same bytes.
+  set(changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+  add_custom_command(OUTPUT ${changelog_gz}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/changelog
+            ${PROJECT_BINARY_DIR}/packaging/changelog
+    COMMAND ${GZIP_EXECUTABLE} -9nf ${PROJECT_BINARY_DIR}/packaging/changelog
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    COMMENT "Compressing the Debian changelog"
+    VERBATIM)
+  add_custom_target(debian-changelog ALL DEPENDS ${changelog_gz})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog_gz}
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 set(CPACK_PACKAGE_NAME series-section)
 set(CPACK_PACKAGE_VENDOR "Series-Section developers")
