@@ -1,8 +1,8 @@
 # Desktop integration and the Debian package.
 #
 #   cmake --install BUILD-DIR          installs program, menu entry, icons and
-#                                      metainfo (on Linux also copyright and
-#                                      changelog.gz)
+#                                      metainfo (on Linux also the copyright
+#                                      file, changelog and manual page)
 #   cd BUILD-DIR && cpack -G DEB       makes series-section_VERSION_ARCH.deb
 
 # The desktop entry and the AppStream metainfo carry the application's
@@ -20,23 +20,37 @@ foreach(size IN ITEMS 16 24 32 48 64 256)
           RENAME series-section.png)
 endforeach()
 
-# Debian wants the licence in machine-readable form and a changelog, both in
-# /usr/share/doc/series-section; Windows and macOS have no place for them.
+# Debian wants the licence in machine-readable form, a changelog and a manual
+# page; Windows and macOS have no place for them.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   find_program(GZIP_EXECUTABLE gzip REQUIRED)
-  # -n leaves the name and time out of the gzip header, so that the same
-  # changelog always gives the same bytes.
-  set(changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
-  add_custom_command(OUTPUT ${changelog_gz}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/changelog
-            ${PROJECT_BINARY_DIR}/packaging/changelog
-    COMMAND ${GZIP_EXECUTABLE} -9nf ${PROJECT_BINARY_DIR}/packaging/changelog
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
-    COMMENT "Compressing the Debian changelog"
-    VERBATIM)
-  add_custom_target(debian-changelog ALL DEPENDS ${changelog_gz})
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog_gz}
+  # Compresses SOURCE into OUTPUT at build time. -n leaves the name and time
+  # out of the gzip header, so that the same text always gives the same bytes.
+  function(series_section_gzip source output)
+    get_filename_component(dir ${output} DIRECTORY)
+    get_filename_component(plain ${output} NAME_WLE)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${dir}/${plain}
+      COMMAND ${GZIP_EXECUTABLE} -9nf ${dir}/${plain}
+      DEPENDS ${source}
+      COMMENT "Compressing ${plain}"
+      VERBATIM)
+  endfunction()
+
+  set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/series-section.1.in
+                 ${packaging_dir}/configured/series-section.1 @ONLY)
+  series_section_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog
+                      ${packaging_dir}/changelog.gz)
+  series_section_gzip(${packaging_dir}/configured/series-section.1
+                      ${packaging_dir}/series-section.1.gz)
+  add_custom_target(debian-docs ALL DEPENDS
+    ${packaging_dir}/changelog.gz ${packaging_dir}/series-section.1.gz)
+
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${packaging_dir}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${packaging_dir}/series-section.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 set(CPACK_PACKAGE_NAME series-section)
