@@ -3,8 +3,9 @@
 #   scripts/check-package.sh BUILD-DIR
 # Validates the desktop entry and the AppStream metainfo, makes the .deb with
 # CPack in BUILD-DIR and runs lintian on it. A validation failure, a file
-# missing from the package or any lintian error fails the run; lintian's
-# warnings and notes are printed but pass.
+# missing from the package, a changelog, metainfo or Windows resource script
+# naming another version than the package, or any lintian error fails the
+# run; lintian's warnings and notes are printed but pass.
 # Needs desktop-file-utils, appstream, lintian and dpkg-dev.
 set -euo pipefail
 
@@ -54,13 +55,30 @@ for path in \
 done
 [ "$missing" -eq 0 ]
 
-# The changelog's newest entry has to name the version being packaged.
-package_version=$(dpkg-deb --field "$deb" Version)
-changelog_version=$(dpkg-parsechangelog --file "$source/packaging/changelog" --show-field Version)
-if [ "$package_version" != "$changelog_version" ]; then
-  echo "packaging/changelog ends at $changelog_version, the package is $package_version" >&2
-  exit 1
-fi
+# Every file that names the version has to name the one being packaged.
+version=$(dpkg-deb --field "$deb" Version)
+stale=0
+expect() { # WHAT FOUND
+  if [ "$2" != "$version" ]; then
+    echo "$1 says ${2:-nothing}, the package is $version" >&2
+    stale=1
+  fi
+}
+expect "packaging/changelog" \
+  "$(dpkg-parsechangelog --file "$source/packaging/changelog" --show-field Version)"
+expect "the metainfo's newest release" \
+  "$(awk 'match($0, /<release version="[^"]*"/) { print substr($0, RSTART + 18, RLENGTH - 19); exit }' \
+     "$source/resources/$id.metainfo.xml")"
+rc=$source/resources/series-section.rc
+for key in FILEVERSION PRODUCTVERSION; do
+  expect "$key in series-section.rc" \
+    "$(awk -v key="$key" '$1 == key { gsub(/ /, ""); sub(key, ""); sub(/,0$/, ""); gsub(/,/, "."); print; exit }' "$rc")"
+done
+for key in FileVersion ProductVersion; do
+  expect "$key in series-section.rc" \
+    "$(awk -F'"' -v key="$key" '$2 == key { print $4; exit }' "$rc")"
+done
+[ "$stale" -eq 0 ]
 
 echo "== lintian"
 # Exit status 2 on any error; warnings and notes only print. The notice about
