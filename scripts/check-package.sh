@@ -55,6 +55,13 @@ for path in \
 done
 [ "$missing" -eq 0 ]
 
+# The metainfo once more as installed, where its launchable has to find the
+# desktop entry beside it.
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb --extract "$deb" "$tree"
+appstreamcli validate-tree --no-net "$tree"
+
 # Every file that names the version has to name the one being packaged.
 version=$(dpkg-deb --field "$deb" Version)
 stale=0
