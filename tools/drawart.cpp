@@ -2,10 +2,12 @@
 //
 //   drawart OUTPUT-DIR
 //
-// writes OUTPUT-DIR/diagram.jpg and OUTPUT-DIR/icons/series-section-N.png.
+// writes OUTPUT-DIR/diagram.jpg, OUTPUT-DIR/icons/series-section-N.png and
+// the icon files for Windows and macOS, OUTPUT-DIR/series-section.ico/.icns.
 // The art is drawn here rather than by hand so that it can be redrawn exactly
 // when a line or a label moves; the window places its inputs and results over
 // the picture by pixel, so every line below sits on a fixed pixel position.
+#include "tools/iconfiles.h"
 #include "window/diagramgeometry.h"
 
 #include <QColor>
@@ -259,5 +261,9 @@ int main(int argc, char *argv[])
         ok = Save(DrawIcon(size),
                   out.filePath(QStringLiteral("icons/series-section-%1.png").arg(size)), -1) &&
              ok;
+    ok = WriteIconFile(out.filePath(QStringLiteral("series-section.ico")),
+                       IcoFile(DrawIcon, IconSizes)) && ok;
+    ok = WriteIconFile(out.filePath(QStringLiteral("series-section.icns")), IcnsFile(DrawIcon)) &&
+         ok;
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }
