@@ -35,6 +35,7 @@ private slots:
     void exitAndCloseEndTheProgram();
     void escapingErrors_data();
     void escapingErrors();
+    void realErrorBox_data();
     void realErrorBox();
 };
 
@@ -390,24 +391,45 @@ void TestWindow::escapingErrors()
     QCOMPARE(wentOn, !endProgram);
 }
 
-// The program's own box: the error's text, Continue as the default, and
-// End program.
+// The program's own box: the error's text, "Continue" and "End program",
+// answered at the keyboard. No key without Alt ends the program.
+void TestWindow::realErrorBox_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<bool>("endProgram");
+
+    QTest::newRow("Return") << QList<QKeyCombination>{Qt::Key_Return} << false;
+    QTest::newRow("Space") << QList<QKeyCombination>{Qt::Key_Space} << false;
+    QTest::newRow("Escape") << QList<QKeyCombination>{Qt::Key_Escape} << false;
+    QTest::newRow("a plain e, then Return") << QList<QKeyCombination>{Qt::Key_E, Qt::Key_Return} << false;
+    QTest::newRow("Tab to the next button, then Space")
+        << QList<QKeyCombination>{Qt::Key_Tab, Qt::Key_Space} << false;
+    QTest::newRow("Alt+C") << QList<QKeyCombination>{Qt::AltModifier | Qt::Key_C} << false;
+    QTest::newRow("Alt+E") << QList<QKeyCombination>{Qt::AltModifier | Qt::Key_E} << true;
+}
+
 void TestWindow::realErrorBox()
 {
-    QString text, goOn;
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(bool, endProgram);
+
+    QString text;
     QStringList buttons;
+    std::optional<TErrorGuard::TErrorChoice> choice;
     QTimer::singleShot(0, qApp, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            text = box->text();
-            for (QAbstractButton *button : box->buttons())
-                buttons << button->text();
-            goOn = box->defaultButton()->text();
-            box->defaultButton()->click();
-        }
+        QTimer::singleShot(0, qApp, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                text = box->text();
+                for (QAbstractButton *button : box->buttons())
+                    buttons << button->text();
+            }
+        });
+        choice = TErrorGuard::AskUser("Invalid floating point operation");
     });
-    TErrorGuard::Dispatch([] { throw EArithmeticError("Invalid floating point operation"); });
+    QVERIFY(TypeAtKeyboard(keys));
+    QVERIFY(choice);
+    QCOMPARE(*choice == TErrorGuard::TErrorChoice::EndProgram, endProgram);
     QCOMPARE(text, "Invalid floating point operation");
-    QCOMPARE(goOn, "&Continue");
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"&Continue", "&End program"}));
 }

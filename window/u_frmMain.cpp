@@ -4,6 +4,7 @@
 #include "calc/coax.h"
 #include "window/errorguard.h"
 #include "window/numbertext.h"
+#include "window/typethrough.h"
 
 #include <QMessageBox>
 #include <QScreen>
@@ -48,7 +49,7 @@ void LeaveCable(QComboBox *list, double typed, Field TCoax::*field)
 void ShowModalMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, parent->windowTitle(), text, QMessageBox::Ok, parent);
-    box.exec();
+    TypeThrough::Exec(box, box.button(QMessageBox::Ok));
 }
 
 } // namespace
