@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr double SpeedOfLight = 299.792458; // metres per microsecond
-
 void CheckDivisor(double dividend, double divisor)
 {
     if (divisor == 0.0)

@@ -186,7 +186,6 @@ void TestWindow::windowFrame()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(window.font(), QApplication::font());
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

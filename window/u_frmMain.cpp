@@ -2,11 +2,16 @@
 #include "ui_u_frmMain.h"
 
 #include "calc/coax.h"
+#include "window/diagramgeometry.h"
 #include "window/errorguard.h"
+#include "window/fontfit.h"
 #include "window/numbertext.h"
+#include "window/tnarrowspinstyle.h"
 #include "window/typethrough.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -46,6 +51,35 @@ void LeaveCable(QComboBox *list, double typed, Field TCoax::*field)
         list->setCurrentIndex(0);
 }
 
+// What the drawing inks, in its own coordinates: lines, dimensioning,
+// arrowheads and lettering.
+QList<QRect> DrawingInk()
+{
+    const auto rect = [](const Diagram::TSpan &s) { return QRect(QPoint(s.x0, s.y0), QPoint(s.x1, s.y1)); };
+    QList<QRect> ink;
+    for (const Diagram::TSpan &line : Diagram::Lines)
+        ink << rect(line);
+    for (const Diagram::TLettering &lettering : Diagram::Letterings)
+        ink << rect(lettering.box);
+    const int y = Diagram::DimensionY, half = Diagram::ArrowHeight / 2;
+    for (const Diagram::TDimension &d : Diagram::Dimensions)
+        ink << rect(d.leftExtension) << rect(d.rightExtension) << rect(d.lettering.box)
+            << rect({d.lineX0, y - half, d.lineX1, y + half}); // the line with its arrowheads
+    return ink;
+}
+
+// One narrow-arrowed style for the spin boxes of every window, living as long
+// as the application.
+QStyle *NarrowSpinStyle()
+{
+    static QPointer<TNarrowSpinStyle> style;
+    if (!style) {
+        style = new TNarrowSpinStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 void ShowModalMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, parent->windowTitle(), text, QMessageBox::Ok, parent);
@@ -74,15 +108,19 @@ TfrmMain::TfrmMain(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    // Labels take the size of their text.
+    // Every label stands on the drawing, whose ground is the palette's Base:
+    // its text takes the colour made to contrast with that, under any scheme.
     for (QLabel *label : findChildren<QLabel *>())
-        if (label != ui->Image1)
-            label->adjustSize();
+        label->setForegroundRole(QPalette::Text);
+    for (TFloatSpinEdit *box : findChildren<TFloatSpinEdit *>())
+        box->setStyle(NarrowSpinStyle());
+    DescribeBoxes();
     if (const QScreen *screen = this->screen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
 
     FormCreate();
+    FitFont();
 
     Bind(ui->btnExit, &QPushButton::clicked, &TfrmMain::btnExitClick);
     Bind(ui->cbZ0, &QComboBox::activated, &TfrmMain::cbZ0Change);
@@ -108,6 +146,45 @@ void TfrmMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         TErrorGuard::Dispatch([this] { FormShow(this); });
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationFontChange)
+        FitFont();
+}
+
+// The tooltips of the boxes give their meaning and their range: the
+// definition holds the wording, the limits come from the boxes themselves.
+void TfrmMain::DescribeBoxes()
+{
+    for (TFloatSpinEdit *box : findChildren<TFloatSpinEdit *>()) {
+        const QLocale locale = box->locale();
+        const auto number = [&locale](double v) {
+            return locale.toString(v, 'f', QLocale::FloatingPointShortest);
+        };
+        box->setToolTip(box->toolTip().arg(number(box->minimum()), number(box->maximum())));
+    }
+}
+
+// The window is laid out by pixel: one font for all of it, as large as the
+// desktop's allows with every text whole in its room.
+void TfrmMain::FitFont()
+{
+    TFontFit fit(*this, ui->Image1);
+    fit.SetInk(DrawingInk());
+    // The longest lengths: a quarter wave at the lowest frequency and the
+    // highest velocity factor, with a sign for l1.
+    const double longest = SpeedOfLight / ui->fseFreq->minimum() / 4
+                           * std::max(ui->fseVelocity1->maximum(), ui->fseVelocity0->maximum());
+    fit.AlsoShows(ui->Label2, {LengthText(longest, locale())});
+    fit.AlsoShows(ui->Label4, {LengthText(-longest, locale())});
+    setFont(fit.Fitted(QApplication::font()));
+    // Labels take the size of their text.
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label != ui->Image1)
+            label->adjustSize();
 }
 
 void TfrmMain::FormCreate()

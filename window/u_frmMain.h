@@ -35,6 +35,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -54,6 +55,8 @@ private:
     void Bind(Control *control, Signal signal, void (TfrmMain::*handler)(QObject *));
 
     void SetCaption(QLabel *label, const QString &text);
+    void DescribeBoxes();
+    void FitFont();
 
     std::unique_ptr<Ui::TfrmMain> ui;
     TWorkingValues working;
