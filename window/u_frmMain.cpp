@@ -75,8 +75,7 @@ TfrmMain::TfrmMain(QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     // Labels take the size of their text.
     for (QLabel *label : findChildren<QLabel *>())
-        if (label != ui->Image1)
-            label->adjustSize();
+        label->adjustSize();
     if (const QScreen *screen = this->screen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
