@@ -436,15 +436,16 @@ void TestDiagram::controlsStandOnEmptyGround()
     }
 }
 
-// Sharp at the device pixel ratios of scaled screens: every straight line is
-// round(w × ratio) device pixels wide for w picture pixels, each of its device
-// pixels full ink and those just outside its edges full ground; lines that
-// meet join without a gap, a notch or a spur; and outside the antialiased
-// lettering and arrowheads no pixel is anything but ink or ground.
+// Sharp at the device pixel ratios of scaled screens, the usual scale factors
+// from 100 % to 300 %: every straight line is round(w × ratio) device pixels
+// wide for w picture pixels, each of its device pixels full ink and those just
+// outside its edges full ground; lines that meet join without a gap, a notch
+// or a spur; and outside the antialiased lettering and arrowheads no pixel is
+// anything but ink or ground.
 void TestDiagram::sharpLines_data()
 {
     QTest::addColumn<qreal>("ratio");
-    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0})
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0})
         QTest::addRow("ratio %g", ratio) << ratio;
 }
 

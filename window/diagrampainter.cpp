@@ -37,7 +37,8 @@ constexpr bool Vertical(const TSpan &s) { return Length(Rows(s)) > Length(Column
 constexpr bool Touch(TRun a, TRun b) { return a.from <= b.to && b.from <= a.to; }
 
 // Every straight line: those of the arrangement, the extension lines, and the
-// dimension lines either side of their breaks.
+// dimension lines either side of their breaks. The extension line the two
+// dimensions share comes twice, which paints nothing differently.
 constexpr std::size_t StraightLineCount =
     std::size(Diagram::Lines) + 4 * std::size(Diagram::Dimensions);
 
