@@ -2,6 +2,7 @@
 // handler for errors that escape an event handler.
 #include "ui_u_frmMain.h"
 #include "window/numbertext.h"
+#include "window/tdiagramview.h"
 #include "tests/windowdriver.h"
 
 #include <QMessageBox>
@@ -192,10 +193,14 @@ void TestWindow::windowFrame()
     const QPoint offCentre = window.geometry().center() - window.screen()->availableGeometry().center();
     QVERIFY2(offCentre.manhattanLength() <= 4, "centred, give or take the frame");
 
-    auto *image = window.findChild<QLabel *>("Image1");
-    QCOMPARE(image->pixmap().size(), QSize(585, 300));
-    QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
-    QVERIFY(!image->hasScaledContents());
+    // The drawing paints itself, its ground over the whole of its widget.
+    auto *image = qobject_cast<TDiagramView *>(window.findChild<QWidget *>("Image1"));
+    QVERIFY(image);
+    const QImage drawn = image->grab().toImage();
+    QCOMPARE(drawn.size(), QSize(587, 301));
+    const QRgb ground = image->palette().color(QPalette::Base).rgb();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(586, 0), QPoint(0, 300), QPoint(586, 300)})
+        QCOMPARE(drawn.pixel(corner), ground);
 }
 
 void TestWindow::stackingAndTabOrder()

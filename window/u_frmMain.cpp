@@ -183,8 +183,7 @@ void TfrmMain::FitFont()
     setFont(fit.Fitted(QApplication::font()));
     // Labels take the size of their text.
     for (QLabel *label : findChildren<QLabel *>())
-        if (label != ui->Image1)
-            label->adjustSize();
+        label->adjustSize();
 }
 
 void TfrmMain::FormCreate()
