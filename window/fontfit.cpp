@@ -66,12 +66,10 @@ QRect Room(const QWidget &parent, const QFont &font)
 }
 
 // A line edit's text has room when it needs no scrolling: QLineEdit keeps two
-// pixels a side and a pixel for the cursor, and allows for glyphs that reach
-// beyond their advance.
+// pixels a side and a pixel for the cursor.
 bool LineFits(const QFontMetrics &metrics, const QString &text, const QRect &field)
 {
-    const int bearings = std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
-    return metrics.horizontalAdvance(text) + 1 + bearings <= field.width() - 4
+    return metrics.horizontalAdvance(text) + 1 <= field.width() - 4
            && metrics.height() <= field.height();
 }
 
@@ -166,8 +164,7 @@ bool TFontFit::LabelsFit(const QFont &font) const
 bool TFontFit::GroupsFit(const QFont &font) const
 {
     for (const QGroupBox *group : window.findChildren<QGroupBox *>()) {
-        const QRect inside = group->rect().adjusted(1, 0, -1, 0);
-        if (!inside.contains(GroupCaption(*group, font)))
+        if (!group->rect().contains(GroupCaption(*group, font)))
             return false;
         const QRect client = GroupClientArea(*group, font);
         for (const QWidget *holder : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {

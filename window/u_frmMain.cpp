@@ -6,10 +6,11 @@
 #include "window/errorguard.h"
 #include "window/fontfit.h"
 #include "window/numbertext.h"
-#include "window/tnarrowspinstyle.h"
+#include "window/twindowstyle.h"
 #include "window/typethrough.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -68,13 +69,13 @@ QList<QRect> DrawingInk()
     return ink;
 }
 
-// One narrow-arrowed style for the spin boxes of every window, living as long
-// as the application.
-QStyle *NarrowSpinStyle()
+// One adjusted style for the controls on the drawing, living as long as the
+// application.
+QStyle *WindowStyle()
 {
-    static QPointer<TNarrowSpinStyle> style;
+    static QPointer<TWindowStyle> style;
     if (!style) {
-        style = new TNarrowSpinStyle;
+        style = new TWindowStyle;
         style->setParent(qApp);
     }
     return style;
@@ -113,7 +114,11 @@ TfrmMain::TfrmMain(QWidget *parent)
     for (QLabel *label : findChildren<QLabel *>())
         label->setForegroundRole(QPalette::Text);
     for (TFloatSpinEdit *box : findChildren<TFloatSpinEdit *>())
-        box->setStyle(NarrowSpinStyle());
+        box->setStyle(WindowStyle());
+    for (QComboBox *list : findChildren<QComboBox *>())
+        list->setStyle(WindowStyle());
+    for (QGroupBox *group : findChildren<QGroupBox *>())
+        group->setStyle(WindowStyle());
     DescribeBoxes();
     if (const QScreen *screen = this->screen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
@@ -148,11 +153,14 @@ void TfrmMain::showEvent(QShowEvent *event)
         TErrorGuard::Dispatch([this] { FormShow(this); });
 }
 
-void TfrmMain::changeEvent(QEvent *event)
+bool TfrmMain::event(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    const bool handled = QWidget::event(event);
+    // The desktop's font changed: the window keeps a font of its own, fitted
+    // to the new one.
     if (event->type() == QEvent::ApplicationFontChange)
         FitFont();
+    return handled;
 }
 
 // The tooltips of the boxes give their meaning and their range: the
