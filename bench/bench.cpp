@@ -1,22 +1,31 @@
-// How fast the program is, in three figures: the whole process from start to
-// results shown to exit, set against a bare Qt window; one input change inside
-// the real window until its new captions are painted; and the calculation alone.
+// How fast the program is, for what a user waits for: the start-up until the
+// window's first frame, set against the toolkit's own cost of the same window
+// (its twin, built by uic from the same definition with plain Qt widgets) and
+// against a bare Qt window; its peak memory against the twin's; one keystroke
+// in the real window until its new captions are painted; and the calculation
+// alone.
 //
-// A broken measurement (results missing, a child failing) ends the benchmark
-// with a failure status; a figure that misses its target is only reported.
+// A broken measurement (a frame without its results, a child failing) ends the
+// benchmark with a failure status; a figure that misses its target is only
+// reported.
+#include "calc/coax.h"
 #include "calc/seriessection.h"
 #include "window/tfloatspinedit.h"
 #include "window/u_frmMain.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QKeyEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -37,16 +46,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int WarmUpRuns = 2;
-constexpr int StartUpRuns = 60; // of each program, interleaved
-constexpr int InputChanges = 2000;
+constexpr int WarmUpRounds = 3;
+constexpr int StartUpRounds = 100; // each round starts every program once
+constexpr int Keystrokes = 2000;
 constexpr int CalculationBatches = 2000;
 constexpr int CallsPerBatch = 1000;
 
 // The targets the figures are held to (the table spells them out again).
-constexpr double StartUpRatioTarget = 1.10;
-constexpr double ExtraMemoryTargetMiB = 3.0;
-constexpr double InputChangeTargetMs = 1.0;
+constexpr double StartUpRatioTarget = 1.05; // to the twin's, wall clock
+constexpr double ExtraMemoryTargetMiB = 1.0; // over the twin's
+constexpr double KeystrokeTargetMs = 1.0;
 constexpr double CalculationTargetUs = 1.0;
 
 [[noreturn]] void Fail(const std::string &what)
@@ -60,37 +69,59 @@ double Seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-double Median(std::vector<double> values)
+// The p-th quantile (0 to 1) of `values`, interpolated between neighbours.
+double Quantile(std::vector<double> values, double p)
 {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    if (values.size() % 2 == 1)
-        return *middle;
-    return (*middle + *std::max_element(values.begin(), middle)) / 2;
+    std::sort(values.begin(), values.end());
+    const double at = p * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(at));
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - static_cast<double>(below)) * (values[above] - values[below]);
 }
 
-// ---- Whole start-up ---------------------------------------------------------
+// The median of a figure and its interquartile range.
+struct TSpread {
+    double median, q1, q3;
+};
+
+TSpread Spread(const std::vector<double> &values)
+{
+    return {Quantile(values, 0.5), Quantile(values, 0.25), Quantile(values, 0.75)};
+}
+
+// ---- Start-up ----------------------------------------------------------------
 
 struct TProgram {
     const char *name;
     const char *path;
-    // The probe's labels that must carry a text; the bare window has only Label2.
-    int resultsExpected;
+    // What the window probe must see in the first frame: its line up to the
+    // font size, with the window's own font for the program.
+    std::string frameShows;
 };
 
+// One start: until the first frame (from the probe) and until the process
+// has been reaped (from wait4).
 struct TRun {
-    double seconds;
-    double cpuSeconds; // user and system; less disturbed than wall time by a busy machine
+    double frameSeconds;
+    double frameCpuSeconds; // user and system, all threads; less disturbed by a busy machine
+    double exitSeconds;
     double maxRssMiB;
 };
 
-// The children's environment: ours, on the offscreen platform with the probe,
-// and never a real display.
+long long MonotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// The children's environment: ours, on the offscreen platform with the probe
+// waiting for the first frame, and never a real display.
 std::vector<std::string> ChildEnvironment()
 {
-    static constexpr std::array<const char *, 5> replaced{
+    static constexpr std::array<const char *, 6> replaced{
         "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "QT_PLUGIN_PATH=",
-        "QT_QPA_GENERIC_PLUGINS="};
+        "QT_QPA_GENERIC_PLUGINS=", "WINDOWPROBE_FRAME="};
     std::vector<std::string> env;
     for (char **entry = environ; *entry; ++entry) {
         const auto ours = [entry](const char *prefix) {
@@ -102,6 +133,7 @@ std::vector<std::string> ChildEnvironment()
     env.emplace_back("QT_QPA_PLATFORM=offscreen");
     env.emplace_back("QT_PLUGIN_PATH=" PROBE_PLUGIN_PATH);
     env.emplace_back("QT_QPA_GENERIC_PLUGINS=windowprobe");
+    env.emplace_back("WINDOWPROBE_FRAME=1");
     return env;
 }
 
@@ -135,17 +167,19 @@ void Drain(int outFd, int errFd, std::string &out, std::string &err)
     }
 }
 
-void CheckProbeLine(const TProgram &program, const std::string &out, const std::string &err)
+// The probe's one line at the first frame: what it shows must be what the
+// program is expected to show, or the time is not that of its start-up.
+void ReadFrameLine(const TProgram &program, const std::string &out, const std::string &err,
+                   long long &wallNs, long long &cpuNs)
 {
-    static const QRegularExpression line(
-        QStringLiteral(R"re(\Ashown \S+: Label2="([^"]*)" Label4="([^"]*)"\n\z)re"));
+    static const QRegularExpression line(QStringLiteral(
+        R"re(\A(frame .* font=(?:own:|inherited))\S* painted=\d+ wall_ns=(\d+) cpu_ns=(\d+) rss_kib=\d+\n\z)re"));
     const QRegularExpressionMatch m = line.match(QString::fromStdString(out));
-    bool filled = m.hasMatch();
-    for (int i = 1; filled && i <= program.resultsExpected; ++i)
-        filled = !m.captured(i).isEmpty() && m.captured(i) != QLatin1String("(none)");
-    if (!filled)
-        Fail(std::string(program.name) + " did not show its results; stdout: \"" + out
-             + "\" stderr: \"" + err + "\"");
+    if (!m.hasMatch() || m.captured(1).toStdString() != program.frameShows)
+        Fail(std::string(program.name) + " did not show what it should in its first frame ("
+             + program.frameShows + "...); stdout: \"" + out + "\" stderr: \"" + err + "\"");
+    wallNs = m.captured(2).toLongLong();
+    cpuNs = m.captured(3).toLongLong();
 }
 
 TRun RunOnce(const TProgram &program, char *const env[])
@@ -159,7 +193,8 @@ TRun RunOnce(const TProgram &program, char *const env[])
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     char *const argv[] = {const_cast<char *>(program.path), nullptr};
 
-    const auto start = Clock::now();
+    // The probe reads the same clock in the child.
+    const long long startNs = MonotonicNs();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.path, &actions, nullptr, argv, env);
     posix_spawn_file_actions_destroy(&actions);
@@ -174,24 +209,28 @@ TRun RunOnce(const TProgram &program, char *const env[])
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid)
         Fail(std::string("wait4: ") + std::strerror(errno));
-    const auto end = Clock::now();
+    const long long endNs = MonotonicNs();
 
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         Fail(std::string(program.name) + " ended abnormally (status " + std::to_string(status)
              + "); stderr: \"" + err + "\"");
-    CheckProbeLine(program, out, err);
-    const auto cpu = [](const timeval &t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
+    long long frameNs = 0, frameCpuNs = 0;
+    ReadFrameLine(program, out, err, frameNs, frameCpuNs);
+    if (frameNs < startNs || frameNs > endNs)
+        Fail(std::string(program.name) + "'s first frame lies outside its run");
     // Linux gives ru_maxrss in KiB.
-    return {Seconds(end - start), cpu(usage.ru_utime) + cpu(usage.ru_stime),
+    return {static_cast<double>(frameNs - startNs) * 1e-9, static_cast<double>(frameCpuNs) * 1e-9,
+            static_cast<double>(endNs - startNs) * 1e-9,
             static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
-// Runs the two programs in turn, ABBA, so that the machine's drift and noise
-// fall on both alike.
-// Returns the medians of each program's runs.
-std::array<TRun, 2> MeasureStartUp(const std::array<TProgram, 2> &programs)
+constexpr std::size_t ProgramCount = 3;
+using TRuns = std::array<std::vector<TRun>, ProgramCount>;
+
+// Starts the programs in rounds whose order rotates (ABC, BCA, CAB), so that
+// the machine's drift and noise, and whatever one start leaves warm for the
+// next, fall on all of them alike.
+TRuns MeasureStartUp(const std::array<TProgram, ProgramCount> &programs)
 {
     const std::vector<std::string> envStrings = ChildEnvironment();
     std::vector<char *> env;
@@ -199,35 +238,42 @@ std::array<TRun, 2> MeasureStartUp(const std::array<TProgram, 2> &programs)
         env.push_back(const_cast<char *>(entry.c_str()));
     env.push_back(nullptr);
 
-    for (int i = 0; i < WarmUpRuns; ++i)
+    for (int round = 0; round < WarmUpRounds; ++round)
         for (const TProgram &program : programs)
             RunOnce(program, env.data());
 
-    std::array<std::vector<TRun>, 2> runs;
-    for (int i = 0; i < StartUpRuns; ++i)
-        for (std::size_t k = 0; k < 2; ++k) {
-            const std::size_t which = (i % 2 == 0) ? k : 1 - k;
+    TRuns runs;
+    for (int round = 0; round < StartUpRounds; ++round)
+        for (std::size_t k = 0; k < ProgramCount; ++k) {
+            const std::size_t which = (static_cast<std::size_t>(round) + k) % ProgramCount;
             runs[which].push_back(RunOnce(programs[which], env.data()));
         }
-    std::array<TRun, 2> medians;
-    for (std::size_t which = 0; which < 2; ++which) {
-        const auto median = [&](double TRun::*field) {
-            std::vector<double> values;
-            for (const TRun &run : runs[which])
-                values.push_back(run.*field);
-            return Median(std::move(values));
-        };
-        medians[which] = {median(&TRun::seconds), median(&TRun::cpuSeconds),
-                          median(&TRun::maxRssMiB)};
-    }
-    return medians;
+    return runs;
+}
+
+std::vector<double> Field(const std::vector<TRun> &runs, double TRun::*field)
+{
+    std::vector<double> values;
+    for (const TRun &run : runs)
+        values.push_back(run.*field);
+    return values;
+}
+
+// The ratio of one program's figure to another's within each round.
+std::vector<double> RoundRatios(const std::vector<TRun> &a, const std::vector<TRun> &b,
+                                double TRun::*field)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ratios.push_back(a[i].*field / b[i].*field);
+    return ratios;
 }
 
 // ---- The calculation alone ----------------------------------------------------
 
 volatile double sink;
 
-double MeasureCalculation()
+std::vector<double> MeasureCalculation()
 {
     // The window's start-up cables and frequency: RG-6 for Z1, RG-58A for Z0.
     TWorkingValues in;
@@ -260,10 +306,10 @@ double MeasureCalculation()
         sink = sum;
         perCall.push_back(Seconds(end - start) / CallsPerBatch);
     }
-    return Median(perCall);
+    return perCall;
 }
 
-// ---- One input change -----------------------------------------------------------
+// ---- One keystroke ----------------------------------------------------------------
 
 // Counts the paints of the result labels, to tell when new captions are on screen.
 class TPaintCounter : public QObject {
@@ -280,15 +326,22 @@ protected:
 };
 
 template <class Widget>
-Widget *Child(const QWidget &window, const char *name)
+Widget *Child(const QObject &parent, const char *name)
 {
-    auto *widget = window.findChild<Widget *>(QString::fromLatin1(name));
+    auto *widget = parent.findChild<Widget *>(QString::fromLatin1(name));
     if (!widget)
         Fail(std::string("the window has no ") + name);
     return widget;
 }
 
-double MeasureInputChange(int &argc, char **argv)
+// The time from a key pressed in the RL box until both result labels have
+// been repainted with their new lengths and the frame flushed. The key takes
+// the way a key from the window system takes: first offered to the focus
+// widget as a shortcut override, then given to the window, which passes it
+// to its focus widget. It is typed over the box's first digit, so that the
+// load goes between 60 and 70 ohms: both give results, so every keystroke
+// recalculates.
+std::vector<double> MeasureKeystroke(int &argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     unsetenv("QT_QPA_GENERIC_PLUGINS");
@@ -297,37 +350,56 @@ double MeasureInputChange(int &argc, char **argv)
     int refusals = 0;
     window.SetMessageBox([&refusals](QWidget *, const QString &) { ++refusals; });
     window.show();
+    window.activateWindow();
     QCoreApplication::processEvents();
 
     auto *rl = Child<TFloatSpinEdit>(window, "fseRL");
+    auto *edit = Child<QLineEdit>(*rl, "qt_spinbox_lineedit");
     QLabel *labels[] = {Child<QLabel>(window, "Label2"), Child<QLabel>(window, "Label4")};
     TPaintCounter counter[2];
     for (int i = 0; i < 2; ++i)
         labels[i]->installEventFilter(&counter[i]);
+    rl->setFocus();
+    rl->setValue(60);
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() != rl || refusals != 0)
+        Fail("the RL box did not take the focus with a load of 60 ohms");
 
-    // Two loads that both give results, so that every change recalculates.
-    constexpr double loads[] = {60, 70};
+    const auto press = [&window](QEvent::Type type, int key, const QString &text) {
+        if (type == QEvent::KeyPress) {
+            QKeyEvent override(QEvent::ShortcutOverride, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(QApplication::focusWidget(), &override);
+        }
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window.windowHandle(), &event);
+    };
     constexpr auto giveUp = std::chrono::seconds(5);
     std::vector<double> seconds;
-    seconds.reserve(InputChanges);
-    for (int i = 0; i < InputChanges; ++i) {
+    seconds.reserve(Keystrokes);
+    for (int i = 0; i < Keystrokes; ++i) {
+        const bool toSeventy = i % 2 == 0;
+        const int key = toSeventy ? Qt::Key_7 : Qt::Key_6;
+        const QString text = toSeventy ? QStringLiteral("7") : QStringLiteral("6");
         const QString before = labels[0]->text();
+        edit->setSelection(0, 1);
         const int paintsBefore[] = {counter[0].paints, counter[1].paints};
 
         const auto start = Clock::now();
-        rl->setValue(loads[i % 2]);
+        press(QEvent::KeyPress, key, text);
         while (counter[0].paints == paintsBefore[0] || counter[1].paints == paintsBefore[1]) {
             QCoreApplication::processEvents();
             if (Clock::now() - start > giveUp)
-                Fail("the result labels were not repainted after an input change");
+                Fail("the result labels were not repainted after a keystroke");
         }
         const auto end = Clock::now();
+        press(QEvent::KeyRelease, key, text);
 
-        if (refusals != 0 || labels[0]->text().isEmpty() || labels[0]->text() == before)
-            Fail("an input change did not give new results");
+        if (refusals != 0 || rl->value() != (toSeventy ? 70 : 60) || labels[0]->text().isEmpty()
+            || labels[0]->text() == before)
+            Fail("a keystroke did not give new results");
         seconds.push_back(Seconds(end - start));
     }
-    return Median(seconds);
+    return seconds;
 }
 
 // ---- Report -----------------------------------------------------------------------
@@ -335,31 +407,38 @@ double MeasureInputChange(int &argc, char **argv)
 template <class... Args>
 std::string Format(const char *format, Args... args)
 {
-    char text[128];
-    std::snprintf(text, sizeof text, format, args...);
+    std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, args...)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
     return text;
 }
 
+// "52.1 [50.3-54.0]": median and interquartile range, in `unit` after scaling.
+std::string Figure(const TSpread &s, double scale, const char *format)
+{
+    const std::string f = std::string(format) + " [" + format + "-" + format + "]";
+    return Format(f.c_str(), s.median * scale, s.q1 * scale, s.q3 * scale);
+}
+
 struct TRow {
-    const char *measure;
-    std::string program, bare, comparison;
-    const char *target; // empty for a figure shown only to explain another
+    std::string measure, program, twin, bare, toTwin, toBare;
+    std::string target; // empty for a figure shown only to explain another
     bool met;
 };
 
 void PrintTable(const std::vector<TRow> &rows)
 {
-    const auto line = [](const char *measure, const std::string &program, const std::string &bare,
-                         const std::string &comparison, const char *target, const char *verdict) {
-        std::string text = Format("%-30s %12s %12s %12s %10s  %s", measure, program.c_str(),
-                                  bare.c_str(), comparison.c_str(), target, verdict);
+    const auto line = [](const TRow &row, const char *verdict) {
+        std::string text = Format("%-27s %-24s %-24s %-24s %-22s %-22s %-13s %s",
+                                  row.measure.c_str(), row.program.c_str(), row.twin.c_str(),
+                                  row.bare.c_str(), row.toTwin.c_str(), row.toBare.c_str(),
+                                  row.target.c_str(), verdict);
         text.erase(text.find_last_not_of(' ') + 1);
         std::puts(text.c_str());
     };
-    line("", "program", "bare window", "comparison", "target", "");
+    line({"", "program", "twin", "bare window", "program/twin", "program/bare", "target", false},
+         "");
     for (const TRow &row : rows)
-        line(row.measure, row.program, row.bare, row.comparison, row.target,
-             *row.target ? (row.met ? "PASS" : "MISS") : "");
+        line(row, row.target.empty() ? "" : (row.met ? "met" : "MISSED"));
 }
 
 std::string Today()
@@ -370,40 +449,95 @@ std::string Today()
     return text;
 }
 
+std::string LoadAverage()
+{
+    double load[3] = {};
+    if (getloadavg(load, 3) != 3)
+        return "unknown";
+    return Format("%.2f %.2f %.2f", load[0], load[1], load[2]);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const std::string lists = std::to_string(CoaxCount) + "," + std::to_string(CoaxCount);
     // Children are started before this process has a QApplication or any thread.
-    const std::array<TProgram, 2> programs{{
-        {"series-section", PROGRAM_PATH, 2},
-        {"bare window", BARE_WINDOW_PATH, 1},
+    const std::array<TProgram, ProgramCount> programs{{
+        {"series-section", PROGRAM_PATH,
+         "frame frmMain: Label2=\"9.799m\" Label4=\"2.223m\" lists=" + lists + " font=own:"},
+        {"twin", TWIN_WINDOW_PATH,
+         "frame frmMain: Label2=\"\" Label4=\"\" lists=0,0 font=inherited"},
+        {"bare window", BARE_WINDOW_PATH,
+         "frame barewindow: Label2=\"9.799m\" Label4=\"(none)\" lists= font=inherited"},
     }};
-    const auto [program, bare] = MeasureStartUp(programs);
-    const double calculation = MeasureCalculation();
-    const double inputChange = MeasureInputChange(argc, argv);
+    const std::string loadBefore = LoadAverage();
+    const auto started = Clock::now();
+    const TRuns runs = MeasureStartUp(programs);
+    const double startUpSeconds = Seconds(Clock::now() - started);
+    const TSpread calculation = Spread(MeasureCalculation());
+    const TSpread keystroke = Spread(MeasureKeystroke(argc, argv));
+    const std::string loadAfter = LoadAverage();
 
-    const double ratio = program.seconds / bare.seconds;
-    const double extraMiB = program.maxRssMiB - bare.maxRssMiB;
+    const auto &[program, twin, bare] = runs;
+    const auto spread = [](const std::vector<TRun> &r, double TRun::*field) {
+        return Spread(Field(r, field));
+    };
+    // Ratios of medians, with the interquartile range of the same ratio
+    // taken round by round.
+    const auto ratio = [&](const std::vector<TRun> &other, double TRun::*field) {
+        const TSpread inRounds = Spread(RoundRatios(program, other, field));
+        return Format("%.3f x [%.2f-%.2f]", spread(program, field).median
+                                                / spread(other, field).median,
+                      inRounds.q1, inRounds.q3);
+    };
+    const auto row = [&](const char *measure, double TRun::*field) {
+        return TRow{measure,
+                    Figure(spread(program, field), 1e3, "%.1f") + " ms",
+                    Figure(spread(twin, field), 1e3, "%.1f") + " ms",
+                    Figure(spread(bare, field), 1e3, "%.1f") + " ms",
+                    ratio(twin, field),
+                    ratio(bare, field),
+                    "",
+                    false};
+    };
+
+    TRow frame = row("start-up to first frame", &TRun::frameSeconds);
+    const double frameRatio = spread(program, &TRun::frameSeconds).median
+                              / spread(twin, &TRun::frameSeconds).median;
+    frame.target = "<= 1.05 x twin";
+    frame.met = frameRatio <= StartUpRatioTarget;
+
+    const TSpread memory[] = {spread(program, &TRun::maxRssMiB), spread(twin, &TRun::maxRssMiB),
+                              spread(bare, &TRun::maxRssMiB)};
+    const double extraMiB = memory[0].median - memory[1].median;
+    const TRow peak{"peak resident memory",
+                    Figure(memory[0], 1, "%.2f") + " MiB",
+                    Figure(memory[1], 1, "%.2f") + " MiB",
+                    Figure(memory[2], 1, "%.2f") + " MiB",
+                    Format("%+.2f MiB", extraMiB),
+                    Format("%+.2f MiB", memory[0].median - memory[2].median),
+                    "<= +1 MiB",
+                    extraMiB <= ExtraMemoryTargetMiB};
+
     std::printf("series-section benchmark, %s build, %u cores, %s\n", BUILD_TYPE,
                 std::thread::hardware_concurrency(), Today().c_str());
     PrintTable({
-        {"start-up to exit, median", Format("%.1f ms", program.seconds * 1e3),
-         Format("%.1f ms", bare.seconds * 1e3), Format("%.3f x", ratio), "<= 1.10 x",
-         ratio <= StartUpRatioTarget},
-        {"  its CPU time (user+sys)", Format("%.1f ms", program.cpuSeconds * 1e3),
-         Format("%.1f ms", bare.cpuSeconds * 1e3),
-         Format("%.3f x", program.cpuSeconds / bare.cpuSeconds), "", false},
-        {"peak resident memory, median", Format("%.1f MiB", program.maxRssMiB),
-         Format("%.1f MiB", bare.maxRssMiB), Format("%+.2f MiB", extraMiB), "<= +3 MiB",
-         extraMiB <= ExtraMemoryTargetMiB},
-        {"input change to new captions", Format("%.3f ms", inputChange * 1e3), "", "", "< 1 ms",
-         inputChange * 1e3 < InputChangeTargetMs},
-        {"calculation alone", Format("%.3f us", calculation * 1e6), "", "", "< 1 us",
-         calculation * 1e6 < CalculationTargetUs},
+        frame,
+        row("  its CPU time (user+sys)", &TRun::frameCpuSeconds),
+        row("start-up to exit", &TRun::exitSeconds),
+        peak,
+        {"keystroke to new captions", Figure(keystroke, 1e3, "%.3f") + " ms", "", "", "", "",
+         "< 1 ms", keystroke.median * 1e3 < KeystrokeTargetMs},
+        {"calculation alone", Figure(calculation, 1e6, "%.3f") + " us", "", "", "", "", "< 1 us",
+         calculation.median * 1e6 < CalculationTargetUs},
     });
-    std::printf("(medians of %d interleaved start-ups of each after %d warm-ups, %d input "
-                "changes, %d batches of %d calculations)\n",
-                StartUpRuns, WarmUpRuns, InputChanges, CalculationBatches, CallsPerBatch);
+    std::printf("(medians [interquartile ranges]; ratios of medians [interquartile range of the "
+                "ratio within a round]; %d rounds of one start of each, order rotating, after %d "
+                "warm-up rounds, %.0f s; %d keystrokes; %d batches of %d calculations; targets "
+                "judged on medians, start-up on wall-clock time; load average %s before, %s "
+                "after)\n",
+                StartUpRounds, WarmUpRounds, startUpSeconds, Keystrokes, CalculationBatches,
+                CallsPerBatch, loadBefore.c_str(), loadAfter.c_str());
     return EXIT_SUCCESS;
 }
