@@ -65,20 +65,6 @@ QRect Room(const QWidget &parent, const QFont &font)
     return parent.contentsRect();
 }
 
-// A line edit's text has room when it needs no scrolling: QLineEdit keeps two
-// pixels a side and a pixel for the cursor.
-bool LineFits(const QFontMetrics &metrics, const QString &text, const QRect &field)
-{
-    return metrics.horizontalAdvance(text) + 1 <= field.width() - 4
-           && metrics.height() <= field.height();
-}
-
-// A closed list draws its text one pixel in from each side of its edit field.
-bool ListEntryFits(const QFontMetrics &metrics, const QString &text, const QRect &field)
-{
-    return metrics.horizontalAdvance(text) <= field.width() - 2 && metrics.height() <= field.height();
-}
-
 QRect ListField(const QComboBox &list)
 {
     QStyleOptionComboBox option;
@@ -97,15 +83,65 @@ bool IsControl(const QWidget *widget)
 
 } // namespace
 
+// The sizes of texts at one font, each text laid out once: the two lists hold
+// the same cable names, and labels and limits repeat ("Impedance", "ohm",
+// the limits of Z0 and Z1). Laying out a text is most of what a fit costs.
+class TFontFit::TTextSizes {
+public:
+    TTextSizes(const QFont &font, const QWidget &window)
+        : metrics(font, &window)
+    {
+    }
+
+    int Height() const { return metrics.height(); }
+
+    // The advance of a line of text.
+    int Advance(const QString &text)
+    {
+        auto known = advances.constFind(text);
+        if (known == advances.cend())
+            known = advances.insert(text, metrics.horizontalAdvance(text));
+        return *known;
+    }
+
+    // The size of the text as a label without word wrap lays it out.
+    QSize LabelSize(const QString &text)
+    {
+        auto known = labelSizes.constFind(text);
+        if (known == labelSizes.cend())
+            known = labelSizes.insert(
+                text, metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).size());
+        return *known;
+    }
+
+    // A line edit's text has room when it needs no scrolling: QLineEdit keeps
+    // two pixels a side and a pixel for the cursor.
+    bool LineFits(const QString &text, const QRect &field)
+    {
+        return Advance(text) + 1 <= field.width() - 4 && Height() <= field.height();
+    }
+
+    // A closed list draws its text one pixel in from each side of its edit field.
+    bool ListEntryFits(const QString &text, const QRect &field)
+    {
+        return Advance(text) <= field.width() - 2 && Height() <= field.height();
+    }
+
+private:
+    const QFontMetrics metrics;
+    QHash<QString, int> advances;
+    QHash<QString, QSize> labelSizes;
+};
+
 TFontFit::TFontFit(const QWidget &window, const QWidget *drawing)
     : window(window)
     , drawing(drawing)
 {
 }
 
-void TFontFit::AlsoShows(const QLabel *label, const QStringList &texts)
+void TFontFit::AlsoShows(const QWidget *control, const QStringList &texts)
 {
-    alsoShows[label] += texts;
+    alsoShows[control] += texts;
 }
 
 void TFontFit::SetInk(const QList<QRect> &newInk)
@@ -116,12 +152,12 @@ void TFontFit::SetInk(const QList<QRect> &newInk)
 bool TFontFit::Fits(const QFont &font) const
 {
     // Cheapest first: a size that fails usually fails on a label.
-    return LabelsFit(font) && GroupsFit(font) && FieldsFit(font);
+    TTextSizes sizes(font, window);
+    return LabelsFit(font, sizes) && GroupsFit(font) && FieldsFit(sizes);
 }
 
-bool TFontFit::LabelsFit(const QFont &font) const
+bool TFontFit::LabelsFit(const QFont &font, TTextSizes &sizes) const
 {
-    const QFontMetrics metrics(font, &window);
     for (const QLabel *label : window.findChildren<QLabel *>()) {
         if (label == drawing)
             continue;
@@ -150,7 +186,7 @@ bool TFontFit::LabelsFit(const QFont &font) const
         for (const QString &text : std::as_const(texts)) {
             if (text.isEmpty())
                 continue;
-            const QRect area(label->pos(), metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).size());
+            const QRect area(label->pos(), sizes.LabelSize(text));
             if (!room.contains(area))
                 return false;
             for (const QRect &r : std::as_const(taken))
@@ -179,19 +215,21 @@ bool TFontFit::GroupsFit(const QFont &font) const
     return true;
 }
 
-bool TFontFit::FieldsFit(const QFont &font) const
+bool TFontFit::FieldsFit(TTextSizes &sizes) const
 {
-    const QFontMetrics metrics(font, &window);
     for (const TFloatSpinEdit *box : window.findChildren<TFloatSpinEdit *>()) {
         const QRect field = box->EditField();
         for (const double limit : {box->minimum(), box->maximum()})
-            if (!LineFits(metrics, box->textFromValue(limit), field))
+            if (!sizes.LineFits(box->textFromValue(limit), field))
                 return false;
     }
     for (const QComboBox *list : window.findChildren<QComboBox *>()) {
         const QRect field = ListField(*list);
         for (int i = 0; i < list->count(); ++i)
-            if (!ListEntryFits(metrics, list->itemText(i), field))
+            if (!sizes.ListEntryFits(list->itemText(i), field))
+                return false;
+        for (const QString &entry : alsoShows.value(list))
+            if (!sizes.ListEntryFits(entry, field))
                 return false;
     }
     return true;

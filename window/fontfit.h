@@ -29,8 +29,9 @@ public:
     // `drawing` is the widget the labels stand on (its ink is given below).
     TFontFit(const QWidget &window, const QWidget *drawing);
 
-    // Further texts a label must have room for, such as its longest result.
-    void AlsoShows(const QLabel *label, const QStringList &texts);
+    // Further texts a label must have room for, such as its longest result,
+    // or a closed list, such as the entries it is about to be given.
+    void AlsoShows(const QWidget *control, const QStringList &texts);
     // What the drawing inks, in its own coordinates.
     void SetInk(const QList<QRect> &ink);
 
@@ -38,12 +39,14 @@ public:
     QFont Fitted(const QFont &desktop) const;
 
 private:
-    bool LabelsFit(const QFont &font) const;
+    class TTextSizes;
+
+    bool LabelsFit(const QFont &font, TTextSizes &sizes) const;
     bool GroupsFit(const QFont &font) const;
-    bool FieldsFit(const QFont &font) const;
+    bool FieldsFit(TTextSizes &sizes) const;
 
     const QWidget &window;
     const QWidget *drawing;
-    QHash<const QLabel *, QStringList> alsoShows;
+    QHash<const QWidget *, QStringList> alsoShows;
     QList<QRect> ink;
 };

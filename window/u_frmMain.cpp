@@ -33,6 +33,16 @@ double Load(TFloatSpinEdit *box, double value)
     return box->value();
 }
 
+// The entries of both lists: the catalogue's cables.
+QStringList CableNames()
+{
+    QStringList names;
+    names.reserve(qsizetype(CoaxTable.size()));
+    for (const TCoax &cable : CoaxTable)
+        names << QString::fromUtf8(cable.Name);
+    return names;
+}
+
 // Loads the impedance and velocity factor of the cable selected in `list`.
 void LoadCable(const QComboBox *list, TFloatSpinEdit *impedanceBox, double &impedance,
                TFloatSpinEdit *velocityBox, double &velocityFactor)
@@ -124,8 +134,13 @@ TfrmMain::TfrmMain(QWidget *parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
 
-    FormCreate();
+    // The lists are filled once the window has its font. Setting their style
+    // above has made each build its pop-up list already (QComboBox does on a
+    // style change), and a font change lays out every entry of that pop-up:
+    // filled first, the lists would lay out all their cables at the
+    // desktop's font only to lay them out again when one is opened.
     FitFont();
+    FormCreate();
 
     Bind(ui->btnExit, &QPushButton::clicked, &TfrmMain::btnExitClick);
     Bind(ui->cbZ0, &QComboBox::activated, &TfrmMain::cbZ0Change);
@@ -188,6 +203,10 @@ void TfrmMain::FitFont()
                            * std::max(ui->fseVelocity1->maximum(), ui->fseVelocity0->maximum());
     fit.AlsoShows(ui->Label2, {LengthText(longest, locale())});
     fit.AlsoShows(ui->Label4, {LengthText(-longest, locale())});
+    // The lists may not have their entries yet.
+    const QStringList cables = CableNames();
+    fit.AlsoShows(ui->cbZ1, cables);
+    fit.AlsoShows(ui->cbZ0, cables);
     setFont(fit.Fitted(QApplication::font()));
     // Labels take the size of their text.
     for (QLabel *label : findChildren<QLabel *>())
@@ -196,10 +215,11 @@ void TfrmMain::FitFont()
 
 void TfrmMain::FormCreate()
 {
-    for (const TCoax &cable : CoaxTable) {
-        ui->cbZ1->addItem(QString::fromUtf8(cable.Name));
-        ui->cbZ0->addItem(QString::fromUtf8(cable.Name));
-    }
+    // All the names in one insertion per list: the list model then announces
+    // one insertion instead of one per cable, each answered by the list.
+    const QStringList cables = CableNames();
+    ui->cbZ1->addItems(cables);
+    ui->cbZ0->addItems(cables);
     ui->cbZ1->setCurrentIndex(StartZ1Cable);
     ui->cbZ0->setCurrentIndex(StartZ0Cable);
     LoadCable(ui->cbZ1, ui->fseZ1, working.Z1, ui->fseVelocity1, working.VF1);
