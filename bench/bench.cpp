@@ -47,7 +47,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int WarmUpRounds = 3;
-constexpr int StartUpRounds = 100; // each round starts every program once
+constexpr int StartUpRounds = 150; // each round starts every program once
 constexpr int Keystrokes = 2000;
 constexpr int CalculationBatches = 2000;
 constexpr int CallsPerBatch = 1000;
@@ -57,6 +57,10 @@ constexpr double StartUpRatioTarget = 1.05; // to the twin's, wall clock
 constexpr double ExtraMemoryTargetMiB = 1.0; // over the twin's
 constexpr double KeystrokeTargetMs = 1.0;
 constexpr double CalculationTargetUs = 1.0;
+
+// Above this interquartile range of the twin's start-up, relative to its
+// median, the machine is reported busy.
+constexpr double UnsteadySpread = 0.10;
 
 [[noreturn]] void Fail(const std::string &what)
 {
@@ -102,6 +106,7 @@ struct TProgram {
 // One start: until the first frame (from the probe) and until the process
 // has been reaped (from wait4).
 struct TRun {
+    int round;
     double frameSeconds;
     double frameCpuSeconds; // user and system, all threads; less disturbed by a busy machine
     double exitSeconds;
@@ -219,7 +224,7 @@ TRun RunOnce(const TProgram &program, char *const env[])
     if (frameNs < startNs || frameNs > endNs)
         Fail(std::string(program.name) + "'s first frame lies outside its run");
     // Linux gives ru_maxrss in KiB.
-    return {static_cast<double>(frameNs - startNs) * 1e-9, static_cast<double>(frameCpuNs) * 1e-9,
+    return {0, static_cast<double>(frameNs - startNs) * 1e-9, static_cast<double>(frameCpuNs) * 1e-9,
             static_cast<double>(endNs - startNs) * 1e-9,
             static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
@@ -247,6 +252,7 @@ TRuns MeasureStartUp(const std::array<TProgram, ProgramCount> &programs)
         for (std::size_t k = 0; k < ProgramCount; ++k) {
             const std::size_t which = (static_cast<std::size_t>(round) + k) % ProgramCount;
             runs[which].push_back(RunOnce(programs[which], env.data()));
+            runs[which].back().round = round;
         }
     return runs;
 }
@@ -267,6 +273,22 @@ std::vector<double> RoundRatios(const std::vector<TRun> &a, const std::vector<TR
     for (std::size_t i = 0; i < a.size(); ++i)
         ratios.push_back(a[i].*field / b[i].*field);
     return ratios;
+}
+
+// Every start, one line each, for a closer look at the spread.
+void WriteRuns(const char *path, const std::array<TProgram, ProgramCount> &programs,
+               const TRuns &runs)
+{
+    FILE *file = std::fopen(path, "w");
+    if (!file)
+        Fail(std::string("cannot write ") + path + ": " + std::strerror(errno));
+    std::fprintf(file, "round,program,frame_ms,frame_cpu_ms,exit_ms,max_rss_mib\n");
+    for (std::size_t which = 0; which < ProgramCount; ++which)
+        for (const TRun &run : runs[which])
+            std::fprintf(file, "%d,%s,%.3f,%.3f,%.3f,%.3f\n", run.round, programs[which].name,
+                         run.frameSeconds * 1e3, run.frameCpuSeconds * 1e3, run.exitSeconds * 1e3,
+                         run.maxRssMiB);
+    std::fclose(file);
 }
 
 // ---- The calculation alone ----------------------------------------------------
@@ -461,6 +483,14 @@ std::string LoadAverage()
 
 int main(int argc, char *argv[])
 {
+    // --runs FILE writes every start to FILE as CSV.
+    const char *runsPath = nullptr;
+    if (argc >= 3 && std::strcmp(argv[1], "--runs") == 0) {
+        runsPath = argv[2];
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     const std::string lists = std::to_string(CoaxCount) + "," + std::to_string(CoaxCount);
     // Children are started before this process has a QApplication or any thread.
     const std::array<TProgram, ProgramCount> programs{{
@@ -475,38 +505,39 @@ int main(int argc, char *argv[])
     const auto started = Clock::now();
     const TRuns runs = MeasureStartUp(programs);
     const double startUpSeconds = Seconds(Clock::now() - started);
+    if (runsPath)
+        WriteRuns(runsPath, programs, runs);
     const TSpread calculation = Spread(MeasureCalculation());
     const TSpread keystroke = Spread(MeasureKeystroke(argc, argv));
     const std::string loadAfter = LoadAverage();
 
-    const auto &[program, twin, bare] = runs;
+    const std::vector<TRun> &program = runs[0], &twin = runs[1], &bare = runs[2];
     const auto spread = [](const std::vector<TRun> &r, double TRun::*field) {
         return Spread(Field(r, field));
     };
-    // Ratios of medians, with the interquartile range of the same ratio
-    // taken round by round.
-    const auto ratio = [&](const std::vector<TRun> &other, double TRun::*field) {
-        const TSpread inRounds = Spread(RoundRatios(program, other, field));
-        return Format("%.3f x [%.2f-%.2f]", spread(program, field).median
-                                                / spread(other, field).median,
-                      inRounds.q1, inRounds.q3);
+    // A ratio is taken within each round, between starts a fraction of a
+    // second apart, so that the machine's slower and faster spells cancel
+    // out; the median of those ratios, and their interquartile range.
+    const auto ratio = [&program](const std::vector<TRun> &other, double TRun::*field) {
+        return Spread(RoundRatios(program, other, field));
+    };
+    const auto ratioText = [](const TSpread &r) {
+        return Format("%.3f x [%.2f-%.2f]", r.median, r.q1, r.q3);
     };
     const auto row = [&](const char *measure, double TRun::*field) {
         return TRow{measure,
                     Figure(spread(program, field), 1e3, "%.1f") + " ms",
                     Figure(spread(twin, field), 1e3, "%.1f") + " ms",
                     Figure(spread(bare, field), 1e3, "%.1f") + " ms",
-                    ratio(twin, field),
-                    ratio(bare, field),
+                    ratioText(ratio(twin, field)),
+                    ratioText(ratio(bare, field)),
                     "",
                     false};
     };
 
     TRow frame = row("start-up to first frame", &TRun::frameSeconds);
-    const double frameRatio = spread(program, &TRun::frameSeconds).median
-                              / spread(twin, &TRun::frameSeconds).median;
     frame.target = "<= 1.05 x twin";
-    frame.met = frameRatio <= StartUpRatioTarget;
+    frame.met = ratio(twin, &TRun::frameSeconds).median <= StartUpRatioTarget;
 
     const TSpread memory[] = {spread(program, &TRun::maxRssMiB), spread(twin, &TRun::maxRssMiB),
                               spread(bare, &TRun::maxRssMiB)};
@@ -532,12 +563,26 @@ int main(int argc, char *argv[])
         {"calculation alone", Figure(calculation, 1e6, "%.3f") + " us", "", "", "", "", "< 1 us",
          calculation.median * 1e6 < CalculationTargetUs},
     });
-    std::printf("(medians [interquartile ranges]; ratios of medians [interquartile range of the "
-                "ratio within a round]; %d rounds of one start of each, order rotating, after %d "
-                "warm-up rounds, %.0f s; %d keystrokes; %d batches of %d calculations; targets "
-                "judged on medians, start-up on wall-clock time; load average %s before, %s "
-                "after)\n",
-                StartUpRounds, WarmUpRounds, startUpSeconds, Keystrokes, CalculationBatches,
-                CallsPerBatch, loadBefore.c_str(), loadAfter.c_str());
+    const auto medianRatio = [&](const std::vector<TRun> &other) {
+        return spread(program, &TRun::frameSeconds).median
+               / spread(other, &TRun::frameSeconds).median;
+    };
+    std::printf("Medians [interquartile ranges]. Ratios: median [interquartile range] of the "
+                "ratios within a round; the ratios of the medians of the start-up to the first "
+                "frame are %.3f to the twin and %.3f to the bare window.\n"
+                "%d rounds of one start of each, order rotating, after %d warm-up rounds (%.0f "
+                "s); %d keystrokes; %d batches of %d calculations. Targets judged on medians, "
+                "start-up on wall-clock time. Load average %s before, %s after.\n",
+                medianRatio(twin), medianRatio(bare), StartUpRounds, WarmUpRounds,
+                startUpSeconds, Keystrokes, CalculationBatches, CallsPerBatch,
+                loadBefore.c_str(), loadAfter.c_str());
+    // The twin does the same work every time: a wide spread of its times means
+    // the machine was busy, and every figure above is the less certain.
+    const TSpread twinFrame = spread(twin, &TRun::frameSeconds);
+    const double twinSpread = (twinFrame.q3 - twinFrame.q1) / twinFrame.median;
+    if (twinSpread > UnsteadySpread)
+        std::printf("The machine was busy: the twin's interquartile range is %.0f %% of its "
+                    "median. Run again on a quieter machine.\n",
+                    twinSpread * 100);
     return EXIT_SUCCESS;
 }
