@@ -2,7 +2,7 @@
 #include "ui_u_frmMain.h"
 
 #include "calc/coax.h"
-#include "window/diagramgeometry.h"
+#include "window/diagrampainter.h"
 #include "window/errorguard.h"
 #include "window/fontfit.h"
 #include "window/numbertext.h"
@@ -50,23 +50,6 @@ void LeaveCable(QComboBox *list, double typed, Field TCoax::*field)
     const TCoax *cable = CoaxAt(list->currentIndex());
     if (cable && typed != static_cast<double>(cable->*field))
         list->setCurrentIndex(0);
-}
-
-// What the drawing inks, in its own coordinates: lines, dimensioning,
-// arrowheads and lettering.
-QList<QRect> DrawingInk()
-{
-    const auto rect = [](const Diagram::TSpan &s) { return QRect(QPoint(s.x0, s.y0), QPoint(s.x1, s.y1)); };
-    QList<QRect> ink;
-    for (const Diagram::TSpan &line : Diagram::Lines)
-        ink << rect(line);
-    for (const Diagram::TLettering &lettering : Diagram::Letterings)
-        ink << rect(lettering.box);
-    const int y = Diagram::DimensionY, half = Diagram::ArrowHeight / 2;
-    for (const Diagram::TDimension &d : Diagram::Dimensions)
-        ink << rect(d.leftExtension) << rect(d.rightExtension) << rect(d.lettering.box)
-            << rect({d.lineX0, y - half, d.lineX1, y + half}); // the line with its arrowheads
-    return ink;
 }
 
 // One adjusted style for the controls on the drawing, living as long as the
@@ -181,7 +164,7 @@ void TfrmMain::DescribeBoxes()
 void TfrmMain::FitFont()
 {
     TFontFit fit(*this, ui->Image1);
-    fit.SetInk(DrawingInk());
+    fit.SetInk(Diagram::InkedAreas());
     // The longest lengths: a quarter wave at the lowest frequency and the
     // highest velocity factor, with a sign for l1.
     const double longest = SpeedOfLight / ui->fseFreq->minimum() / 4
