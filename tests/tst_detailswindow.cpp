@@ -518,9 +518,16 @@ void TestDetailsWindow::copyDesign()
 
     TfrmDetails *details = OpenWithCtrlI(driver, "fseFreq");
     QVERIFY(details);
-    clipboard->clear();
-    QTest::mouseClick(Part<QPushButton>(details, "btnCopy"), Qt::LeftButton);
-    QCOMPARE(WithinBandResolution(clipboard->text().split(u'\n'), lines), lines);
+    for (const bool button : {true, false}) {
+        clipboard->clear();
+        if (button) {
+            QTest::mouseClick(Part<QPushButton>(details, "btnCopy"), Qt::LeftButton);
+        } else {
+            QVERIFY(QTest::qWaitForWindowActive(details));
+            QTest::keyClick(details, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        QCOMPARE(WithinBandResolution(clipboard->text().split(u'\n'), lines), lines);
+    }
 }
 
 // The results' tooltips: solution 1 in metres, feet and degrees, the length to

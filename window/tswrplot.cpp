@@ -117,7 +117,7 @@ void TSwrPlot::paintEvent(QPaintEvent *)
     // Room for the SWR labels on the left, the legend above, the frequency
     // labels and caption below.
     const double left = metrics.horizontalAdvance(FixedText(SwrTop, 1, locale)) + line;
-    const QRectF plot(QPointF(left, 1.5 * line),
+    const QRectF plot(QPointF(left, 2 * line),
                       QPointF(width() - 1.5 * line, height() - 2.6 * line));
     if (plot.width() < line || plot.height() < line)
         return;
@@ -141,7 +141,7 @@ void TSwrPlot::paintEvent(QPaintEvent *)
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, FixedText(swr, 1, locale));
     }
     painter.setPen(text);
-    painter.drawText(QRectF(0, 0, width() / 2.0, 1.3 * line), Qt::AlignLeft | Qt::AlignVCenter, yCaption);
+    painter.drawText(QRectF(0, 0, width() / 2.0, 1.4 * line), Qt::AlignLeft | Qt::AlignVCenter, yCaption);
     painter.drawText(QRectF(plot.left(), height() - 1.2 * line, plot.width(), line),
                      Qt::AlignHCenter | Qt::AlignVCenter, xCaption);
 

@@ -27,8 +27,6 @@ public:
     // Moves the window beside `window` where the screen has room for it.
     void PlaceBeside(const QWidget *window);
 
-    const TDesign &Design() const { return design; }
-
 private:
     void btnCopyClick(QObject *Sender);
     void btnCloseClick(QObject *Sender);
