@@ -124,6 +124,8 @@ TApplication::TApplication(int &argc, char **argv)
     ReleaseStartupMessages();
     setApplicationName(QStringLiteral("series-section"));
     setApplicationVersion(QStringLiteral(SERIES_SECTION_VERSION));
-    setDesktopFileName(QStringLiteral("series-section"));
+    // The desktop entry's name without ".desktop": Wayland compositors take it
+    // as the window's app id and look the entry (and its icon) up by it.
+    setDesktopFileName(QStringLiteral("org.seriessection.SeriesSection"));
     setWindowIcon(QIcon(new TLazyIconEngine));
 }

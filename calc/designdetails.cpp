@@ -8,7 +8,6 @@ namespace {
 
 using Complex = std::complex<double>;
 constexpr double Pi = std::numbers::pi;
-constexpr double SpeedOfLight = 299.792458; // metres per microsecond
 
 // Where the 2:1 band ends, and how finely its edges are found.
 constexpr double BandSwr = 2;

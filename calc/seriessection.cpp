@@ -8,7 +8,6 @@ namespace {
 
 using Complex = std::complex<double>;
 constexpr double Pi = std::numbers::pi;
-constexpr double SpeedOfLight = 299.792458; // metres per microsecond
 
 void CheckDivisor(double dividend, double divisor)
 {

@@ -18,7 +18,7 @@ void TestApplication::identity()
 {
     QCOMPARE(QApplication::applicationName(), "series-section");
     QCOMPARE(QApplication::applicationVersion(), "1.0.0");
-    QCOMPARE(QGuiApplication::desktopFileName(), "series-section");
+    QCOMPARE(QGuiApplication::desktopFileName(), "org.seriessection.SeriesSection");
     const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {256, 256}};
     QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
 }

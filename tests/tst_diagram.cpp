@@ -1,13 +1,21 @@
 // The drawing of the arrangement: its geometry against the dimensions it was
-// designed to, the drawing as the window shows it, and the window's inputs and
-// results standing on its empty ground.
+// designed to, the drawing as the window shows it, its sharpness at the device
+// pixel ratios of scaled screens, its colours from the palette, and the
+// window's inputs and results standing on its empty ground.
 #include "window/diagramgeometry.h"
+#include "window/tdiagramview.h"
 #include "tests/windowdriver.h"
 
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QImage>
+#include <QPalette>
+#include <QScreen>
+#include <QtMath>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -31,6 +39,23 @@ bool Light(const QImage &image, int x, int y)
 QRect ToRect(const TSpan &s)
 {
     return QRect(QPoint(s.x0, s.y0), QPoint(s.x1, s.y1));
+}
+
+// Every straight line of the drawing, once: those of the arrangement, the
+// extension lines (the two dimensions share one), and the dimension lines
+// either side of their breaks.
+QList<QRect> StraightLines()
+{
+    QList<QRect> lines;
+    for (const TSpan &line : Diagram::Lines)
+        lines << ToRect(line);
+    for (const Diagram::TDimension &d : Diagram::Dimensions)
+        for (const QRect &line : {ToRect(d.leftExtension), ToRect(d.rightExtension),
+                                  ToRect({d.lineX0, Diagram::DimensionY, d.breakX0, Diagram::DimensionY}),
+                                  ToRect({d.breakX1, Diagram::DimensionY, d.lineX1, Diagram::DimensionY})})
+            if (!lines.contains(line))
+                lines << line;
+    return lines;
 }
 
 // The first pixel of the area for which `test` fails, as text for a failure message.
@@ -59,12 +84,12 @@ QList<TArrowhead> Arrowheads()
     return heads;
 }
 
-// How far the pixel centre (x, y) lies inside the arrowhead, in pixels
-// (negative outside), measured across the nearer of its long sides or its base.
-double DepthInside(const TArrowhead &head, int x, int y)
+// How far the point lies inside the arrowhead, in pixels (negative outside),
+// measured across the nearer of its long sides or its base.
+double DepthInside(const TArrowhead &head, QPointF point)
 {
-    const double along = (x + 0.5 - head.tipX) * head.direction; // 0 at the tip
-    const double across = std::abs(y + 0.5 - (Diagram::DimensionY + 0.5));
+    const double along = (point.x() - head.tipX) * head.direction; // 0 at the tip
+    const double across = std::abs(point.y() - (Diagram::DimensionY + 0.5));
     const double half = Diagram::ArrowHeight / 2.0, length = Diagram::ArrowLength;
     const double toSide = (half * along - length * across) / std::hypot(half, length);
     return std::min(toSide, length - along);
@@ -99,6 +124,64 @@ QImage Drawing(TfrmMain &window)
     return image->grab().toImage().copy(0, 0, Diagram::Width, Diagram::Height);
 }
 
+// The arrowhead's outline as designed, in pixel edges.
+QRectF ArrowheadBox(const TArrowhead &head)
+{
+    const double left = head.direction > 0 ? head.tipX : head.tipX - Diagram::ArrowLength;
+    return QRectF(left, Diagram::DimensionY + 0.5 - Diagram::ArrowHeight / 2.0, Diagram::ArrowLength,
+                  Diagram::ArrowHeight);
+}
+
+// Where the drawing's ink is antialiased: the lettering and the arrowheads,
+// with a pixel's margin, in pixel edges.
+QList<QRectF> Antialiased()
+{
+    QList<QRectF> areas;
+    for (const Diagram::TLettering &lettering : Diagram::Letterings)
+        areas << QRectF(ToRect(lettering.box)).adjusted(-1, -1, 1, 1);
+    for (const Diagram::TDimension &d : Diagram::Dimensions)
+        areas << QRectF(ToRect(d.lettering.box)).adjusted(-1, -1, 1, 1);
+    for (const TArrowhead &head : Arrowheads())
+        areas << ArrowheadBox(head).adjusted(-1, -1, 1, 1);
+    return areas;
+}
+
+// The drawing's widget rendered at a device pixel ratio, as a screen scaled by
+// that much shows it: one image pixel per device pixel whose centre lies on
+// the widget. Without the window's background, so that a pixel the drawing
+// leaves unpainted stays magenta.
+QImage Rendered(QWidget *view, qreal ratio)
+{
+    QImage image(qCeil(view->width() * ratio - 0.5), qCeil(view->height() * ratio - 0.5),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    view->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// The image format plugins this process has loaded, where the system tells.
+QStringList LoadedImagePlugins()
+{
+    QStringList plugins;
+#ifdef Q_OS_LINUX
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read /proc/self/maps");
+    for (const QByteArray &mapping : maps.readAll().split('\n'))
+        if (const qsizetype at = mapping.indexOf('/'); at >= 0 && mapping.contains("/imageformats/"))
+            if (const QString path = QString::fromLocal8Bit(mapping.mid(at)); !plugins.contains(path))
+                plugins << path;
+#endif
+    return plugins;
+}
+
+// The picture point at the centre of a device pixel.
+QPointF Centre(int x, int y, qreal ratio)
+{
+    return QPointF((x + 0.5) / ratio, (y + 0.5) / ratio);
+}
+
 } // namespace
 
 class TestDiagram : public QObject {
@@ -110,21 +193,43 @@ private slots:
     void geometry_data();
     void geometry();
 
+    void drawingLoadsNoImagePlugin();
     void linesAreDrawn();
     void groundIsEmpty();
     void lettering_data();
     void lettering();
     void controlsStandOnEmptyGround_data();
     void controlsStandOnEmptyGround();
+    void sharpLines_data();
+    void sharpLines();
+    void arrowheadsAtEveryRatio_data();
+    void arrowheadsAtEveryRatio();
+    void coloursFromThePalette_data();
+    void coloursFromThePalette();
+    void drawingIsNoControl();
 
 private:
     std::unique_ptr<TWindowDriver> m_driver;
     QImage m_drawing;
+    QStringList m_pluginsBeforeDrawing, m_pluginsAfterDrawing;
 };
 
 void TestDiagram::initTestCase()
 {
     QuietPlatformNotices();
+
+    // The drawing is shown on its own first: Qt's Fusion style loads every
+    // image plugin when it paints the window's group boxes.
+    m_pluginsBeforeDrawing = LoadedImagePlugins();
+    {
+        TDiagramView view;
+        view.resize(Diagram::Width, Diagram::Height);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.repaint();
+    }
+    m_pluginsAfterDrawing = LoadedImagePlugins();
+
     m_driver = std::make_unique<TWindowDriver>();
     m_drawing = Drawing(m_driver->window);
     QCOMPARE(m_drawing.size(), QSize(Diagram::Width, Diagram::Height));
@@ -186,24 +291,32 @@ void TestDiagram::geometry()
     QCOMPARE(drawn, designed);
 }
 
+// The drawing is painted, not decoded: showing it loads none of Qt's image
+// format plugins.
+void TestDiagram::drawingLoadsNoImagePlugin()
+{
+#ifdef Q_OS_LINUX
+    if (!m_pluginsBeforeDrawing.isEmpty())
+        QSKIP(qPrintable("image plugins were loaded before the drawing was shown: "
+                         + m_pluginsBeforeDrawing.join(u' ')));
+    QVERIFY2(m_pluginsAfterDrawing.isEmpty(), qPrintable(m_pluginsAfterDrawing.join(u' ')));
+#else
+    QSKIP("the loaded libraries are read from /proc/self/maps");
+#endif
+}
+
 // Every pixel of each line, and the inside of each arrowhead, is ink.
 void TestDiagram::linesAreDrawn()
 {
-    QList<QRect> lines;
-    for (const TSpan &line : Diagram::Lines)
-        lines << ToRect(line);
-    for (const Diagram::TDimension &d : Diagram::Dimensions)
-        lines << ToRect(d.leftExtension) << ToRect(d.rightExtension)
-              << ToRect({d.lineX0, Diagram::DimensionY, d.breakX0, Diagram::DimensionY})
-              << ToRect({d.breakX1, Diagram::DimensionY, d.lineX1, Diagram::DimensionY});
-    for (const QRect &line : std::as_const(lines)) {
+    const QList<QRect> lines = StraightLines();
+    for (const QRect &line : lines) {
         const auto miss = FirstMiss(m_drawing, line, Dark);
         QVERIFY2(!miss, qPrintable(QStringLiteral("line at %1,%2: ").arg(line.x()).arg(line.y()) + miss.value_or(QString())));
     }
     for (const TArrowhead &head : Arrowheads())
         for (int y = 0; y < Diagram::Height; ++y)
             for (int x = 0; x < Diagram::Width; ++x)
-                if (DepthInside(head, x, y) >= 0.75)
+                if (DepthInside(head, QPointF(x + 0.5, y + 0.5)) >= 0.75)
                     QVERIFY2(Dark(m_drawing, x, y),
                              qPrintable(QStringLiteral("arrowhead pixel (%1, %2)").arg(x).arg(y)));
 }
@@ -321,6 +434,277 @@ void TestDiagram::controlsStandOnEmptyGround()
         const auto miss = FirstMiss(drawing, onDrawing, Light);
         QVERIFY2(!miss, qPrintable(QStringLiteral("%1 covers the drawing's ink: ").arg(name) + miss.value_or(QString())));
     }
+}
+
+// Sharp at the device pixel ratios of scaled screens, the usual scale factors
+// from 100 % to 300 %: every straight line is round(w × ratio) device pixels
+// wide for w picture pixels, each of its device pixels full ink and those just
+// outside its edges full ground; lines that meet join without a gap, a notch
+// or a spur; and outside the antialiased lettering and arrowheads no pixel is
+// anything but ink or ground.
+void TestDiagram::sharpLines_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0})
+        QTest::addRow("ratio %g", ratio) << ratio;
+}
+
+void TestDiagram::sharpLines()
+{
+    QFETCH(qreal, ratio);
+    auto *view = m_driver->find<QWidget>("Image1");
+    const QImage image = Rendered(view, ratio);
+    const QRgb ink = view->palette().color(QPalette::Text).rgb();
+    const QRgb ground = view->palette().color(QPalette::Base).rgb();
+    const auto where = [ratio](int x, int y) {
+        return QStringLiteral("at ratio %1, device pixel (%2, %3)").arg(ratio).arg(x).arg(y);
+    };
+
+    // Nothing but ink and ground away from the antialiased parts.
+    const QList<QRectF> antialiased = Antialiased();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == ink || pixel == ground)
+                continue;
+            const QPointF centre = Centre(x, y, ratio);
+            QVERIFY2(std::any_of(antialiased.cbegin(), antialiased.cend(),
+                                 [centre](const QRectF &area) { return area.contains(centre); }),
+                     qPrintable(where(x, y) + QStringLiteral(" is %1").arg(pixel, 8, 16)));
+        }
+
+    // Everything inked, in pixel edges: the straight lines first.
+    const QList<QRect> lines = StraightLines();
+    QList<QRectF> inked;
+    for (const QRect &line : lines)
+        inked << QRectF(line);
+    for (const Diagram::TLettering &lettering : Diagram::Letterings)
+        inked << QRectF(ToRect(lettering.box));
+    for (const Diagram::TDimension &d : Diagram::Dimensions)
+        inked << QRectF(ToRect(d.lettering.box));
+    for (const TArrowhead &head : Arrowheads())
+        inked << ArrowheadBox(head);
+    // Whether the picture point lies within a pixel of something inked other
+    // than the given lines.
+    const auto nearOther = [&inked](QPointF point, qsizetype one, qsizetype other) {
+        for (qsizetype k = 0; k < inked.size(); ++k)
+            if (k != one && k != other && inked[k].adjusted(-1, -1, 1, 1).contains(point))
+                return true;
+        return false;
+    };
+
+    // Each line in its own terms: `along` its length, `across` its width.
+    struct TLine {
+        bool vertical;
+        int from, to;  // picture pixel edges along it
+        int width;     // in device pixels
+        int start = 0; // the first device pixel across it, as drawn
+        int first = 0, last = 0; // the device pixels along it a device pixel clear of its ends
+    };
+    QList<TLine> measured;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRect &line = lines[i];
+        const bool vertical = line.height() > line.width();
+        TLine m{vertical, vertical ? line.top() : line.left(),
+                (vertical ? line.bottom() : line.right()) + 1,
+                qRound((vertical ? line.width() : line.height()) * ratio)};
+        m.first = qCeil(m.from * ratio) + 1;
+        m.last = qFloor(m.to * ratio) - 2;
+        const auto pixel = [&](int along, int across) {
+            return vertical ? image.pixel(across, along) : image.pixel(along, across);
+        };
+        const auto centre = [&](int along, int across) {
+            return vertical ? Centre(across, along, ratio) : Centre(along, across, ratio);
+        };
+        const auto at = [&](int along, int across) {
+            return QStringLiteral("line at %1,%2: ").arg(line.x()).arg(line.y())
+                   + (vertical ? where(across, along) : where(along, across));
+        };
+        const double middle = vertical ? line.x() + line.width() / 2.0 : line.y() + line.height() / 2.0;
+        const int inside = qFloor(middle * ratio);
+
+        // Its width and edges, wherever nothing else is near.
+        std::optional<int> start;
+        for (int p = m.first; p <= m.last; ++p) {
+            bool crowded = false;
+            for (int q = inside - m.width - 1; q <= inside + m.width + 1 && !crowded; ++q)
+                crowded = nearOther(centre(p, q), i, i);
+            if (crowded)
+                continue;
+            QVERIFY2(pixel(p, inside) == ink, qPrintable(at(p, inside) + " is not ink"));
+            int s = inside, e = inside;
+            while (pixel(p, s - 1) == ink)
+                --s;
+            while (pixel(p, e + 1) == ink)
+                ++e;
+            QVERIFY2(e - s + 1 == m.width,
+                     qPrintable(at(p, inside) + QStringLiteral(": %1 device pixels wide, not %2")
+                                                    .arg(e - s + 1).arg(m.width)));
+            QVERIFY2(pixel(p, s - 1) == ground, qPrintable(at(p, s - 1) + " is not ground"));
+            QVERIFY2(pixel(p, e + 1) == ground, qPrintable(at(p, e + 1) + " is not ground"));
+            if (!start)
+                start = s;
+            QVERIFY2(s == *start, qPrintable(at(p, s) + QStringLiteral(": moved from %1").arg(*start)));
+        }
+        QVERIFY2(start, qPrintable(at(m.first, inside) + "no stretch lies apart from the rest"));
+        m.start = *start;
+
+        // All of it, crossings included.
+        for (int p = m.first; p <= m.last; ++p)
+            for (int q = m.start; q < m.start + m.width; ++q)
+                QVERIFY2(pixel(p, q) == ink, qPrintable(at(p, q) + " is not ink"));
+        measured << m;
+    }
+
+    // Where a line ends on a line crossing it, the two join: ink from the
+    // crossing line to the ending one, and nothing of the ending line beyond
+    // the crossing one's far side.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TLine &m = measured[i];
+        const QRect &line = lines[i];
+        const auto pixel = [&](int along, int across) {
+            return m.vertical ? image.pixel(across, along) : image.pixel(along, across);
+        };
+        const auto centre = [&](int along, int across) {
+            return m.vertical ? Centre(across, along, ratio) : Centre(along, across, ratio);
+        };
+        const auto at = [&](int along, int across) {
+            return QStringLiteral("line at %1,%2 where it ends: ").arg(line.x()).arg(line.y())
+                   + (m.vertical ? where(across, along) : where(along, across));
+        };
+        for (qsizetype j = 0; j < lines.size(); ++j) {
+            const TLine &crossing = measured[j];
+            if (crossing.vertical == m.vertical)
+                continue;
+            // The crossing line's extent along this one, and this one's across it.
+            const QRect &c = lines[j];
+            const int cFrom = m.vertical ? c.top() : c.left(), cTo = m.vertical ? c.bottom() : c.right();
+            const int ownFrom = m.vertical ? line.left() : line.top();
+            const int ownTo = m.vertical ? line.right() : line.bottom();
+            if (crossing.from > ownTo || crossing.to <= ownFrom)
+                continue;
+            const bool atStart = cFrom <= m.from && m.from - 1 <= cTo;
+            const bool atEnd = cFrom <= m.to && m.to - 1 <= cTo;
+            if (!atStart && !atEnd)
+                continue;
+            const int cFirst = crossing.start, cLast = crossing.start + crossing.width - 1;
+            const int from = atStart ? cFirst : m.last + 1, to = atStart ? m.first - 1 : cLast;
+            for (int p = from; p <= to; ++p)
+                for (int q = m.start; q < m.start + m.width; ++q)
+                    QVERIFY2(pixel(p, q) == ink, qPrintable(at(p, q) + " is not ink"));
+            const int beyond = atStart ? cFirst - 1 : cLast + 1;
+            for (int q = m.start; q < m.start + m.width; ++q)
+                if (!nearOther(centre(beyond, q), i, j))
+                    QVERIFY2(pixel(beyond, q) == ground, qPrintable(at(beyond, q) + " is not ground"));
+        }
+    }
+}
+
+// The arrowheads keep their size and place at every ratio: ink a little
+// inside their outline, ground a little outside it except on the lines.
+void TestDiagram::arrowheadsAtEveryRatio_data()
+{
+    sharpLines_data();
+}
+
+void TestDiagram::arrowheadsAtEveryRatio()
+{
+    QFETCH(qreal, ratio);
+    auto *view = m_driver->find<QWidget>("Image1");
+    const QImage image = Rendered(view, ratio);
+    const QRgb ink = view->palette().color(QPalette::Text).rgb();
+    const QRgb ground = view->palette().color(QPalette::Base).rgb();
+    // Two device pixels, in picture pixels: room for the antialiased edge and
+    // for the head following its lines to whole device pixels.
+    const double margin = 2 / ratio;
+    const QList<QRect> lines = StraightLines();
+
+    for (const TArrowhead &head : Arrowheads()) {
+        const QRectF around = ArrowheadBox(head).adjusted(-3, -3, 3, 3);
+        for (int y = qFloor(around.top() * ratio); y < qCeil(around.bottom() * ratio); ++y)
+            for (int x = qFloor(around.left() * ratio); x < qCeil(around.right() * ratio); ++x) {
+                const QPointF centre = Centre(x, y, ratio);
+                const double depth = DepthInside(head, centre);
+                const QString at = QStringLiteral("arrowhead at %1, ratio %2, device pixel (%3, %4)")
+                                       .arg(head.tipX).arg(ratio).arg(x).arg(y);
+                if (depth >= margin) {
+                    QVERIFY2(image.pixel(x, y) == ink, qPrintable(at + " is not ink"));
+                } else if (depth <= -margin) {
+                    const bool onLine = std::any_of(lines.cbegin(), lines.cend(), [&](const QRect &line) {
+                        return QRectF(line).adjusted(-margin, -margin, margin, margin).contains(centre);
+                    });
+                    if (!onLine)
+                        QVERIFY2(image.pixel(x, y) == ground, qPrintable(at + " is not ground"));
+                }
+            }
+    }
+}
+
+// The ground is the palette's Base and the ink its Text, on the screen, once
+// the palette changes while the window is shown: of the window or of the
+// whole application, as a switch to a dark colour scheme does.
+void TestDiagram::coloursFromThePalette_data()
+{
+    QTest::addColumn<bool>("wholeApplication");
+    QTest::newRow("the window's palette") << false;
+    QTest::newRow("the application's palette") << true;
+}
+
+void TestDiagram::coloursFromThePalette()
+{
+    QFETCH(bool, wholeApplication);
+
+    TWindowDriver driver;
+    QVERIFY(driver.shown);
+    auto *view = driver.find<QWidget>("Image1");
+    // A pixel of the upper feed line, and one of the empty ground inside the
+    // Z1 section, where the window stands on the screen.
+    const QPoint line = view->mapTo(&driver.window, QPoint(60, Diagram::FeedLineUpper.y0));
+    const QPoint empty = view->mapTo(&driver.window, QPoint(180, 160));
+    const auto shown = [&driver](QPoint at) {
+        return driver.window.screen()->grabWindow(driver.window.winId()).toImage().pixel(at);
+    };
+    QCOMPARE(shown(line), view->palette().color(QPalette::Text).rgb());
+    QCOMPARE(shown(empty), view->palette().color(QPalette::Base).rgb());
+
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    QPalette dark = wholeApplication ? before : driver.window.palette();
+    const QColor base(0x1e, 0x1f, 0x22), text(0xe8, 0xe6, 0xe3);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::Text, text);
+    if (wholeApplication)
+        QApplication::setPalette(dark);
+    else
+        driver.window.setPalette(dark);
+
+    QTRY_COMPARE(shown(empty), base.rgb());
+    QCOMPARE(shown(line), text.rgb());
+}
+
+// The drawing lies beneath the controls and is none itself: it takes no
+// focus, and a context menu asked for over it goes on to the panel it lies on.
+void TestDiagram::drawingIsNoControl()
+{
+    auto *view = m_driver->find<QWidget>("Image1");
+    QVERIFY(qobject_cast<TDiagramView *>(view));
+    QCOMPARE(view->focusPolicy(), Qt::NoFocus);
+
+    struct TContextMenuWatch : QObject {
+        int seen = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            seen += event->type() == QEvent::ContextMenu;
+            return false;
+        }
+    } watch;
+    auto *panel = m_driver->find<QWidget>("Panel1");
+    panel->installEventFilter(&watch);
+    const QPoint at(300, 100);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &event);
+    panel->removeEventFilter(&watch);
+    QCOMPARE(watch.seen, 1);
 }
 
 QTEST_MAIN(TestDiagram)

@@ -114,6 +114,15 @@ void TestSynchronisation::userSessions_data()
     QTest::newRow("typing 150 into RL: 10, 15 and 150 ohms, each refused")
         << c << QStringList{"type fseRL 150"} << 1 << 20 << startLines << QList<double>{150, 0}
         << "" << "" << 3 << QStringList{};
+    // Typed at the keyboard: each key goes to the window that has it, so a
+    // refusal box takes the next key, which must still reach the box.
+    QTest::newRow("typing 112 at the keyboard through two refusals")
+        << c << QStringList{"keyboard fseRL 112"} << 1 << 20 << startLines << QList<double>{112, 0}
+        << "14.151m" << "0.423m" << 2 << QStringList{};
+    QTest::newRow("typing 50.5 at the keyboard through a refusal and an error")
+        << c << QStringList{"keyboard fseRL 50.5"} << 1 << 20 << startLines
+        << QList<double>{50.5, 0} << "0.115m" << "6.630m" << 1
+        << QStringList{"Invalid floating point operation"};
     QTest::newRow("matched load: error, results of RL 60 kept")
         << c << QStringList{"press fseRL PageDown 5"} << 1 << 20 << startLines
         << QList<double>{50, 0} << "2.136m" << "5.669m" << 0

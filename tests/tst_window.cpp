@@ -2,13 +2,32 @@
 // handler for errors that escape an event handler.
 #include "ui_u_frmMain.h"
 #include "window/numbertext.h"
+#include "window/tdiagramview.h"
 #include "tests/windowdriver.h"
 
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+
+namespace {
+
+// Where the running style writes a group's caption, in the group's coordinates.
+QRect Caption(const QGroupBox &group)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+}
+
+} // namespace
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -24,6 +43,11 @@ private slots:
     void groupChildrenSitBelowTheCaption();
     void windowFrame();
     void stackingAndTabOrder();
+    void accessibility_data();
+    void accessibility();
+    void textsFitTheDesktopFont_data();
+    void textsFitTheDesktopFont();
+    void darkScheme();
 
     void typing_data();
     void typing();
@@ -35,6 +59,7 @@ private slots:
     void exitAndCloseEndTheProgram();
     void escapingErrors_data();
     void escapingErrors();
+    void realErrorBox_data();
     void realErrorBox();
 };
 
@@ -185,17 +210,20 @@ void TestWindow::windowFrame()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(window.font(), QApplication::font());
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QPoint offCentre = window.geometry().center() - window.screen()->availableGeometry().center();
     QVERIFY2(offCentre.manhattanLength() <= 4, "centred, give or take the frame");
 
-    auto *image = window.findChild<QLabel *>("Image1");
-    QCOMPARE(image->pixmap().size(), QSize(585, 300));
-    QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
-    QVERIFY(!image->hasScaledContents());
+    // The drawing paints itself, its ground over the whole of its widget.
+    auto *image = qobject_cast<TDiagramView *>(window.findChild<QWidget *>("Image1"));
+    QVERIFY(image);
+    const QImage drawn = image->grab().toImage();
+    QCOMPARE(drawn.size(), QSize(587, 301));
+    const QRgb ground = image->palette().color(QPalette::Base).rgb();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(586, 0), QPoint(0, 300), QPoint(586, 300)})
+        QCOMPARE(drawn.pixel(corner), ground);
 }
 
 void TestWindow::stackingAndTabOrder()
@@ -225,6 +253,219 @@ void TestWindow::stackingAndTabOrder()
 // The whole text of a box replaced by typing, keystroke by keystroke: the
 // values reported on the way, then what the box holds and shows once editing
 // ends with Return.
+// What a screen reader announces for each box, list and result, and the
+// tooltip that gives a box's meaning and range.
+void TestWindow::accessibility_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("tip");
+
+    const auto row = [](const char *name, const char *spoken, const char *tip) {
+        QTest::newRow(name) << name << spoken << tip;
+    };
+    row("fseFreq", "Frequency, MHz", "Frequency, 1 to 30 MHz");
+    row("cbZ1", "Z1 cable", "Cable of the Z1 section, or User defined");
+    row("fseZ1", "Z1 impedance, ohms", "Impedance of the Z1 section, 1 to 600 ohms");
+    row("fseVelocity1", "Z1 velocity factor", "Velocity factor of the Z1 section, 0.1 to 1");
+    row("cbZ0", "Z0 cable", "Cable of the feed line and of the section next to the load");
+    row("fseZ0", "Z0 impedance, ohms",
+        "Impedance of the feed line and of the section next to the load, 1 to 600 ohms");
+    row("fseVelocity0", "Z0 velocity factor",
+        "Velocity factor of the feed line and of the section next to the load, 0.1 to 1");
+    row("fseRL", "Load resistance RL, ohms", "Load resistance RL, 10 to 600 ohms");
+    row("fseXL", "Load reactance XL, ohms", "Load reactance XL, -600 to 600 ohms");
+    row("Label2", "Length l2", "");
+    row("Label4", "Length l1", "");
+}
+
+void TestWindow::accessibility()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, spoken);
+    QFETCH(QString, tip);
+
+    TfrmMain window;
+    auto *widget = window.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(widget->accessibleName(), spoken);
+    const QString announced = accessible->text(QAccessible::Name);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Here Qt names a closed list by its value and lets the description,
+    // its tooltip, say what it is.
+    if (auto *list = qobject_cast<QComboBox *>(widget)) {
+        QCOMPARE(announced, list->currentText());
+        QCOMPARE(accessible->text(QAccessible::Description), tip);
+        return;
+    }
+#endif
+    QCOMPARE(announced, spoken);
+    if (!tip.isEmpty()) {
+        QCOMPARE(widget->toolTip(), tip);
+        QCOMPARE(accessible->text(QAccessible::Description), tip);
+    }
+}
+
+// Fonts set as the desktop's while the window is open. The window takes one
+// font of the desktop's family, no larger than the desktop's and not below
+// 10 px, at which every text is whole in its room, checked here against the
+// widgets as laid out. A font at which everything fits already is kept.
+void TestWindow::textsFitTheDesktopFont_data()
+{
+    QTest::addColumn<QFont>("desktop");
+    QTest::addColumn<bool>("keptAsItIs");
+
+    const auto font = [](double points) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSizeF(points);
+        return f;
+    };
+    QTest::newRow("DejaVu Sans 9 pt") << font(9) << false;
+    QTest::newRow("DejaVu Sans 11 pt") << font(11) << false;
+    QTest::newRow("DejaVu Sans 13 pt") << font(13) << false;
+    QTest::newRow("DejaVu Sans 8 pt, which fits") << font(8) << true;
+}
+
+void TestWindow::textsFitTheDesktopFont()
+{
+    QFETCH(QFont, desktop);
+    QFETCH(bool, keptAsItIs);
+
+    const QFont before = QApplication::font();
+    TWindowDriver driver;
+    // The longest results within reach: a negative l1 at the lowest frequency.
+    driver.type("fseFreq", "1");
+    driver.type("fseRL", "25");
+    QApplication::setFont(desktop);
+    QCoreApplication::processEvents();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    TfrmMain &window = driver.window;
+
+    const QFont used = window.font();
+    QCOMPARE(used.family(), desktop.family());
+    const int desktopPixels = QFontInfo(desktop).pixelSize();
+    const int usedPixels = QFontInfo(used).pixelSize();
+    QVERIFY2(usedPixels <= desktopPixels && usedPixels >= 10,
+             qPrintable(QStringLiteral("%1 px at a desktop of %2 px").arg(usedPixels).arg(desktopPixels)));
+    if (keptAsItIs)
+        QCOMPARE(used, desktop);
+    qInfo("%s: %d px", qPrintable(desktop.toString()), usedPixels);
+    {
+        // Message boxes and other windows keep the desktop's font.
+        QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("text"), QMessageBox::Ok, &window);
+        QCOMPARE(box.font(), desktop);
+    }
+
+    // Each label lies inside its parent (below a group's caption), off the
+    // controls beside and below it, including the window's own over the panel.
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        QCOMPARE(label->font(), used);
+        QVERIFY2(label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height(),
+                 qPrintable(label->objectName()));
+        const QWidget *parent = label->parentWidget();
+        const QRect room = qobject_cast<const QGroupBox *>(parent->parentWidget()) ? parent->rect()
+                                                                                   : parent->contentsRect();
+        QVERIFY2(room.contains(label->geometry()), qPrintable(label->objectName()));
+        const QRect onWindow(label->mapTo(&window, QPoint(0, 0)), label->size());
+        for (const QWidget *control : window.findChildren<QWidget *>()) {
+            const bool input = qobject_cast<const QAbstractSpinBox *>(control)
+                               || qobject_cast<const QComboBox *>(control)
+                               || qobject_cast<const QPushButton *>(control);
+            const bool group = qobject_cast<const QGroupBox *>(control) && !control->isAncestorOf(label);
+            if (!input && !group)
+                continue;
+            const QRect other(control->mapTo(&window, QPoint(0, 0)), control->size());
+            QVERIFY2(!other.intersects(onWindow),
+                     qPrintable(label->objectName() + " runs under " + control->objectName()));
+        }
+    }
+
+    // Each group's caption lies inside it, and its controls inside its client area.
+    for (const QGroupBox *group : window.findChildren<QGroupBox *>()) {
+        const QRect caption = Caption(*group);
+        QVERIFY2(group->rect().contains(caption), qPrintable(group->objectName()));
+        const QWidget *client = group->findChild<QWidget *>(group->objectName() + "Client");
+        QCOMPARE(client->geometry(), group->contentsRect());
+        for (const QWidget *child : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(client->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+
+    // Every catalogue name whole in both closed lists.
+    for (QComboBox *list : window.findChildren<QComboBox *>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.frame = list->hasFrame();
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        QVERIFY(list->fontMetrics().height() <= field.height());
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY2(list->fontMetrics().horizontalAdvance(list->itemText(i)) <= field.width() - 2,
+                     qPrintable(list->objectName() + ": " + list->itemText(i)));
+    }
+
+    // Each spin box at its widest values, sign and last digit in view: the line
+    // edit shows them without scrolling.
+    for (TFloatSpinEdit *box : window.findChildren<TFloatSpinEdit *>()) {
+        const QSignalBlocker quiet(box);
+        for (const double limit : {box->minimum(), box->maximum()}) {
+            box->setValue(limit);
+            const QLineEdit *edit = box->findChild<QLineEdit *>();
+            QVERIFY(edit->fontMetrics().height() <= edit->height());
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) + 1 <= edit->width() - 4,
+                     qPrintable(box->objectName() + ": " + edit->text()));
+        }
+    }
+}
+
+// A dark scheme set while the window is open: every label and group caption
+// on the drawing is drawn in the scheme's Text colour on its Base ground.
+void TestWindow::darkScheme()
+{
+    const QPalette before = QApplication::palette();
+    TWindowDriver driver;
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Base, QColor(0x1c, 0x1c, 0x1c));
+    dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::Button, QColor(0x38, 0x38, 0x38));
+    dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+    QApplication::setPalette(dark);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QCoreApplication::processEvents();
+    const QImage shot = driver.window.grab().toImage();
+
+    // The lightest pixel of an area is its ink, the most common its ground.
+    const auto check = [&](const QString &what, const QRect &area) {
+        QHash<QRgb, int> counts;
+        QRgb lightest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                ++counts[pixel];
+                if (qGray(pixel) > qGray(lightest))
+                    lightest = pixel;
+            }
+        const QRgb ground = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                                             [](auto a, auto b) { return a.second < b.second; })->first;
+        QVERIFY2(QColor(ground) == dark.color(QPalette::Base),
+                 qPrintable(what + " stands on " + QColor(ground).name()));
+        QVERIFY2(qGray(lightest) >= qGray(dark.color(QPalette::Text).rgb()) - 8,
+                 qPrintable(what + " is drawn in " + QColor(lightest).name()));
+    };
+    for (const QLabel *label : driver.window.findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            check(label->objectName(), QRect(label->mapTo(&driver.window, QPoint(0, 0)), label->size()));
+    for (const QGroupBox *group : driver.window.findChildren<QGroupBox *>()) {
+        const QRect caption = Caption(*group);
+        check(group->objectName(), caption.translated(group->mapTo(&driver.window, QPoint(0, 0))));
+    }
+}
+
 void TestWindow::typing_data()
 {
     QTest::addColumn<QString>("box");
@@ -390,24 +631,45 @@ void TestWindow::escapingErrors()
     QCOMPARE(wentOn, !endProgram);
 }
 
-// The program's own box: the error's text, Continue as the default, and
-// End program.
+// The program's own box: the error's text, "Continue" and "End program",
+// answered at the keyboard. No key without Alt ends the program.
+void TestWindow::realErrorBox_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<bool>("endProgram");
+
+    QTest::newRow("Return") << QList<QKeyCombination>{Qt::Key_Return} << false;
+    QTest::newRow("Space") << QList<QKeyCombination>{Qt::Key_Space} << false;
+    QTest::newRow("Escape") << QList<QKeyCombination>{Qt::Key_Escape} << false;
+    QTest::newRow("a plain e, then Return") << QList<QKeyCombination>{Qt::Key_E, Qt::Key_Return} << false;
+    QTest::newRow("Tab to the next button, then Space")
+        << QList<QKeyCombination>{Qt::Key_Tab, Qt::Key_Space} << false;
+    QTest::newRow("Alt+C") << QList<QKeyCombination>{Qt::AltModifier | Qt::Key_C} << false;
+    QTest::newRow("Alt+E") << QList<QKeyCombination>{Qt::AltModifier | Qt::Key_E} << true;
+}
+
 void TestWindow::realErrorBox()
 {
-    QString text, goOn;
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(bool, endProgram);
+
+    QString text;
     QStringList buttons;
+    std::optional<TErrorGuard::TErrorChoice> choice;
     QTimer::singleShot(0, qApp, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            text = box->text();
-            for (QAbstractButton *button : box->buttons())
-                buttons << button->text();
-            goOn = box->defaultButton()->text();
-            box->defaultButton()->click();
-        }
+        QTimer::singleShot(0, qApp, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                text = box->text();
+                for (QAbstractButton *button : box->buttons())
+                    buttons << button->text();
+            }
+        });
+        choice = TErrorGuard::AskUser("Invalid floating point operation");
     });
-    TErrorGuard::Dispatch([] { throw EArithmeticError("Invalid floating point operation"); });
+    QVERIFY(TypeAtKeyboard(keys));
+    QVERIFY(choice);
+    QCOMPARE(*choice == TErrorGuard::TErrorChoice::EndProgram, endProgram);
     QCOMPARE(text, "Invalid floating point operation");
-    QCOMPARE(goOn, "&Continue");
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"&Continue", "&End program"}));
 }

@@ -32,6 +32,7 @@ inline void QuietPlatformNotices()
 
 // Answers the program's real modal message boxes as they appear, as a user
 // would: OK for a refusal, Continue for an error, and notes what each said.
+// While `answering` is off it only notes them, and the keyboard answers.
 class TModalAnswerer : public QObject {
 public:
     explicit TModalAnswerer(QStringList &refusals, QStringList &errors)
@@ -41,19 +42,23 @@ public:
         qApp->installEventFilter(this);
     }
 
+    bool answering = true;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *box = qobject_cast<QMessageBox *>(watched);
-        if (box && event->type() == QEvent::Show)
-            QTimer::singleShot(0, box, [this, box] { Answer(box); });
+        if (box && event->type() == QEvent::Show) {
+            (box->text() == TfrmMain::RefusalText ? refusals : errors) << box->text();
+            if (answering)
+                QTimer::singleShot(0, box, [box] { Answer(box); });
+        }
         return false;
     }
 
 private:
-    void Answer(QMessageBox *box)
+    static void Answer(QMessageBox *box)
     {
-        (box->text() == TfrmMain::RefusalText ? refusals : errors) << box->text();
         for (QAbstractButton *button : box->buttons())
             if (box->buttonRole(button) == QMessageBox::AcceptRole) {
                 button->click();
@@ -65,6 +70,50 @@ private:
     QStringList &refusals;
     QStringList &errors;
 };
+
+// Types at a steady pace into whichever window has the keyboard, as a user at
+// the keyboard does: when a modal box opens, the next keys go to the box.
+// Returns once every key has been typed and no modal box is left open; a box
+// still open a while after the last key is closed, and false returned.
+inline bool TypeAtKeyboard(const QList<QKeyCombination> &keys, int paceMs = 15)
+{
+    QList<QKeyCombination> pending = keys;
+    int waitedForBox = 0;
+    bool gaveUp = false;
+    QObject typist; // cancels the pending ticks when typing is over
+    std::function<void()> tick = [&] {
+        if (pending.isEmpty()) {
+            // A box left open holds the event loop inside the key that
+            // opened it; closing it lets the test go on to report.
+            if (QWidget *box = QApplication::activeModalWidget(); box && ++waitedForBox > 100) {
+                gaveUp = true;
+                box->hide();
+            } else if (box) {
+                QTimer::singleShot(paceMs, &typist, tick);
+            }
+            return;
+        }
+        // The next key is due even while this one's handling waits in a modal
+        // box (a timer does not fire again inside its own handler).
+        QTimer::singleShot(paceMs, &typist, tick);
+        if (QWindow *window = QGuiApplication::focusWindow()) {
+            const QKeyCombination key = pending.takeFirst();
+            QTest::keyClick(window, key.key(), key.keyboardModifiers());
+        }
+    };
+    QTimer::singleShot(paceMs, &typist, tick);
+    const bool done = QTest::qWaitFor(
+        [&] { return pending.isEmpty() && !QApplication::activeModalWidget(); }, 10000);
+    return done && !gaveUp;
+}
+
+inline QList<QKeyCombination> Keys(const QString &typed)
+{
+    QList<QKeyCombination> keys;
+    for (const QChar c : typed)
+        keys << QKeyCombination(Qt::Key(c.toUpper().unicode()));
+    return keys;
+}
 
 class TWindowDriver {
 public:
@@ -119,6 +168,24 @@ public:
             QTest::keyClick(box(name), key);
     }
 
+    // Replaces the whole text of a box by typing at the keyboard, with the
+    // program's own boxes left to the keys that follow.
+    bool typeAtKeyboard(const char *name, const QString &text)
+    {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        TFloatSpinEdit *spin = box(name);
+        spin->setFocus();
+        spin->selectAll();
+        if (answerer)
+            answerer->answering = false;
+        const bool typed = TypeAtKeyboard(Keys(text));
+        if (answerer)
+            answerer->answering = true;
+        return typed;
+    }
+
     // Opens the drop-down and clicks the entry.
     void pick(const char *name, int index)
     {
@@ -134,7 +201,7 @@ public:
 
     // One user action in words, so that tables and logs can hold them:
     // "pick cbZ1 24", "type fseRL 150", "type fseRL 1.5 unfinished",
-    // "press fseRL PageDown 5".
+    // "press fseRL PageDown 5", "keyboard fseRL 112".
     void run(const QString &action)
     {
         const QStringList word = action.split(u' ');
@@ -143,6 +210,9 @@ public:
             pick(target, word.value(2).toInt());
         } else if (word[0] == u"type") {
             type(target, word.value(2), word.value(3) != u"unfinished");
+        } else if (word[0] == u"keyboard") {
+            if (!typeAtKeyboard(target, word.value(2)))
+                errors << QStringLiteral("(a box was left open by %1)").arg(action);
         } else if (word[0] == u"press") {
             static const QHash<QString, Qt::Key> keys{{"Up", Qt::Key_Up},
                                                       {"Down", Qt::Key_Down},

@@ -1,26 +1,25 @@
-// Draws the window's diagram picture and the application icon.
+// Draws the application icon, and a picture of the window's drawing for the
+// docs.
 //
-//   drawart OUTPUT-DIR
+//   drawart OUTPUT-DIR DIAGRAM-PNG
 //
-// writes OUTPUT-DIR/diagram.jpg and OUTPUT-DIR/icons/series-section-N.png.
+// writes OUTPUT-DIR/icons/series-section-N.png, the icon files for Windows
+// and macOS, OUTPUT-DIR/series-section.ico/.icns, and DIAGRAM-PNG.
 // The art is drawn here rather than by hand so that it can be redrawn exactly
-// when a line or a label moves; the window places its inputs and results over
-// the picture by pixel, so every line below sits on a fixed pixel position.
+// when a line or a label moves. The window paints the drawing itself with the
+// same code (window/diagrampainter.h).
+#include "tools/iconfiles.h"
 #include "window/diagramgeometry.h"
+#include "window/diagrampainter.h"
 
 #include <QColor>
 #include <QDir>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPolygonF>
 #include <QRect>
 #include <QString>
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -30,111 +29,20 @@
 
 namespace {
 
-constexpr int DiagramQuality = 95; // lower qualities blur the one-pixel dimension lines
-
 constexpr int IconSizes[] = {16, 24, 32, 48, 64, 256};
 
 // ---------------------------------------------------------------- diagram
 
-QRect ToRect(const Diagram::TSpan &s)
-{
-    return QRect(QPoint(s.x0, s.y0), QPoint(s.x1, s.y1));
-}
-
-QFont LetteringFont()
-{
-    // The outline is scaled to its box, so a large reference size keeps the
-    // glyph shapes exact; hinting would only bend them towards that size.
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setPixelSize(200);
-    return font;
-}
-
-// The symbol with its index set smaller and below the baseline, at the
-// reference size.
-QPainterPath LetteringOutline(const QString &symbol, const QString &index)
-{
-    const QFont font = LetteringFont();
-    QFont small = font;
-    small.setPixelSize(font.pixelSize() * 62 / 100);
-
-    QPainterPath path;
-    path.addText(0, 0, font, symbol);
-    const QFontMetricsF metrics(font);
-    path.addText(metrics.horizontalAdvance(symbol) + 0.03 * font.pixelSize(),
-                 0.22 * font.pixelSize(), small, index);
-    return path;
-}
-
-// One helper for all letterings: the outline is scaled, keeping its
-// proportions, to the largest size whose ink fits the box, and centred there.
-void DrawLettering(QPainter &painter, const Diagram::TLettering &lettering)
-{
-    const QPainterPath outline = LetteringOutline(QString::fromUtf8(lettering.symbol),
-                                                  QString::fromUtf8(lettering.index));
-    const QRectF ink = outline.boundingRect();
-    const QRectF box = ToRect(lettering.box); // pixel edges: the far edge is x1 + 1
-    const double scale = std::min(box.width() / ink.width(), box.height() / ink.height());
-
-    QTransform toBox;
-    toBox.translate(box.center().x(), box.center().y());
-    toBox.scale(scale, scale);
-    toBox.translate(-ink.center().x(), -ink.center().y());
-
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillPath(toBox.map(outline), Qt::black);
-    painter.restore();
-}
-
-// A filled arrowhead whose tip touches the pixel edge tipX, pointing towards
-// it from the side given by direction (+1: the body lies to the right).
-void DrawArrowhead(QPainter &painter, double tipX, int direction)
-{
-    const double y = Diagram::DimensionY + 0.5; // the middle of the dimension line's row
-    const double baseX = tipX + direction * Diagram::ArrowLength;
-    const double halfHeight = Diagram::ArrowHeight / 2.0;
-    const QPolygonF head{QPointF(tipX, y), QPointF(baseX, y - halfHeight),
-                         QPointF(baseX, y + halfHeight)};
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawPolygon(head);
-    painter.restore();
-}
-
-void DrawDimension(QPainter &painter, const Diagram::TDimension &d)
-{
-    const int y = Diagram::DimensionY;
-    painter.fillRect(ToRect(d.leftExtension), Qt::black);
-    painter.fillRect(ToRect(d.rightExtension), Qt::black);
-    painter.fillRect(ToRect({d.lineX0, y, d.breakX0, y}), Qt::black);
-    painter.fillRect(ToRect({d.breakX1, y, d.lineX1, y}), Qt::black);
-    // The tips touch the inner edges of the extension lines.
-    DrawArrowhead(painter, d.leftExtension.x1 + 1, +1);
-    DrawArrowhead(painter, d.rightExtension.x0, -1);
-    DrawLettering(painter, d.lettering);
-}
-
+// The drawing as the window paints it at a device pixel ratio of 1, black on
+// white: a picture for the docs, redrawn with the geometry so that a change to
+// the drawing shows in review.
 QImage DrawDiagram()
 {
     QImage image(Diagram::Width, Diagram::Height, QImage::Format_RGB32);
-    image.fill(Qt::white);
     {
         QPainter painter(&image);
-        for (const Diagram::TSpan &line : Diagram::Lines)
-            painter.fillRect(ToRect(line), Qt::black);
-        for (const Diagram::TLettering &lettering : Diagram::Letterings)
-            DrawLettering(painter, lettering);
-        for (const Diagram::TDimension &dimension : Diagram::Dimensions)
-            DrawDimension(painter, dimension);
+        Diagram::Paint(painter, image.rect(), Qt::white, Qt::black);
     }
-    // Saved as a colour JPEG: Qt decodes it straight into the screen's format,
-    // so showing it needs no conversion. Black and white carry no chroma, so
-    // the colour channels add no fringes.
     return image;
 }
 
@@ -236,28 +144,28 @@ bool Save(const QImage &image, const QString &path, int quality)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fputs("usage: drawart OUTPUT-DIR\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: drawart OUTPUT-DIR DIAGRAM-PNG\n", stderr);
         return EXIT_FAILURE;
     }
-    // Only fonts and images are needed; no display has to be there.
+    // Only images are made; no display has to be there.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-
-    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
-        std::fputs("drawart: DejaVu Sans is not installed; the lettering uses another sans\n",
-                   stderr);
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral("icons"))) {
         std::fprintf(stderr, "drawart: cannot create %s/icons\n", argv[1]);
         return EXIT_FAILURE;
     }
-    bool ok = Save(DrawDiagram(), out.filePath(QStringLiteral("diagram.jpg")), DiagramQuality);
+    bool ok = Save(DrawDiagram(), QString::fromLocal8Bit(argv[2]), -1);
     for (const int size : IconSizes)
         ok = Save(DrawIcon(size),
                   out.filePath(QStringLiteral("icons/series-section-%1.png").arg(size)), -1) &&
              ok;
+    ok = WriteIconFile(out.filePath(QStringLiteral("series-section.ico")),
+                       IcoFile(DrawIcon, IconSizes)) && ok;
+    ok = WriteIconFile(out.filePath(QStringLiteral("series-section.icns")), IcnsFile(DrawIcon)) &&
+         ok;
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

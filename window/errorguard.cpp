@@ -6,23 +6,25 @@
 
 #include <cstdlib>
 
-namespace {
-
-TErrorGuard::TErrorChoice AskUser(const QString &text)
+TErrorGuard::TErrorChoice TErrorGuard::AskUser(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text);
+    // Over the window the user works in, which has the keyboard again once
+    // the box closes.
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
     box.setInformativeText(QObject::tr("Continue to go on working, or end the program now."));
     QPushButton *goOn = box.addButton(QObject::tr("&Continue"), QMessageBox::AcceptRole);
     box.addButton(QObject::tr("&End program"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(goOn);
-    box.exec();
+    TypeThrough::Exec(box, goOn);
     return box.clickedButton() == goOn ? TErrorGuard::TErrorChoice::GoOn
                                        : TErrorGuard::TErrorChoice::EndProgram;
 }
 
+namespace {
+
 TErrorGuard::TErrorBox &ErrorBox()
 {
-    static TErrorGuard::TErrorBox box = AskUser;
+    static TErrorGuard::TErrorBox box = TErrorGuard::AskUser;
     return box;
 }
 

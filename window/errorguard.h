@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/typethrough.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
@@ -18,10 +20,15 @@ public:
     // Shows an error's text and returns the user's choice; tests may answer it.
     using TErrorBox = std::function<TErrorChoice(const QString &text)>;
 
-    // An empty box restores the program's own modal box.
+    // An empty box restores the program's own modal box, AskUser().
     static void SetErrorBox(TErrorBox errorBox);
 
+    // The program's own error box: the error's text, "Continue" and "End
+    // program". Only a click, or Alt with its mnemonic, ends the program.
+    static TErrorChoice AskUser(const QString &text);
+
     // Runs one event handler; an error escaping it reaches HandleError().
+    // Keys typed through a box that the handler opened go on afterwards.
     template <class Handler>
     static void Dispatch(Handler &&handler) noexcept
     {
@@ -30,6 +37,7 @@ public:
         } catch (...) {
             HandleError(std::current_exception());
         }
+        TypeThrough::Replay();
     }
 
 private:

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
@@ -46,6 +48,13 @@ void TFloatSpinEdit::stepBy(int steps)
     // setValue() limits the value and rounds it to the decimals shown.
     setValue(value() + steps * singleStep());
     selectAll();
+}
+
+QRect TFloatSpinEdit::EditField() const
+{
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
 }
 
 void TFloatSpinEdit::keyPressEvent(QKeyEvent *event)

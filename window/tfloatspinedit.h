@@ -32,6 +32,9 @@ public:
     void fixup(QString &text) const override;
     void stepBy(int steps) override;
 
+    // Where the running style puts the text, in the box's coordinates.
+    QRect EditField() const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -3,14 +3,21 @@
 
 #include "calc/coax.h"
 #include "window/designtext.h"
+#include "window/diagrampainter.h"
 #include "window/errorguard.h"
+#include "window/fontfit.h"
 #include "window/numbertext.h"
+#include "window/twindowstyle.h"
+#include "window/typethrough.h"
 #include "window/u_frmDetails.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -50,10 +57,22 @@ void LeaveCable(QComboBox *list, double typed, Field TCoax::*field)
         list->setCurrentIndex(0);
 }
 
+// One adjusted style for the controls on the drawing, living as long as the
+// application.
+QStyle *WindowStyle()
+{
+    static QPointer<TWindowStyle> style;
+    if (!style) {
+        style = new TWindowStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 void ShowModalMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, parent->windowTitle(), text, QMessageBox::Ok, parent);
-    box.exec();
+    TypeThrough::Exec(box, box.button(QMessageBox::Ok));
 }
 
 } // namespace
@@ -78,15 +97,23 @@ TfrmMain::TfrmMain(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    // Labels take the size of their text.
+    // Every label stands on the drawing, whose ground is the palette's Base:
+    // its text takes the colour made to contrast with that, under any scheme.
     for (QLabel *label : findChildren<QLabel *>())
-        if (label != ui->Image1)
-            label->adjustSize();
+        label->setForegroundRole(QPalette::Text);
+    for (TFloatSpinEdit *box : findChildren<TFloatSpinEdit *>())
+        box->setStyle(WindowStyle());
+    for (QComboBox *list : findChildren<QComboBox *>())
+        list->setStyle(WindowStyle());
+    for (QGroupBox *group : findChildren<QGroupBox *>())
+        group->setStyle(WindowStyle());
+    DescribeBoxes();
     if (const QScreen *screen = this->screen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
 
     FormCreate();
+    FitFont();
 
     Bind(ui->btnExit, &QPushButton::clicked, &TfrmMain::btnExitClick);
     Bind(ui->cbZ0, &QComboBox::activated, &TfrmMain::cbZ0Change);
@@ -114,6 +141,47 @@ void TfrmMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         TErrorGuard::Dispatch([this] { FormShow(this); });
+}
+
+bool TfrmMain::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The desktop's font changed: the window keeps a font of its own, fitted
+    // to the new one.
+    if (event->type() == QEvent::ApplicationFontChange)
+        FitFont();
+    return handled;
+}
+
+// The tooltips of the boxes give their meaning and their range: the
+// definition holds the wording, the limits come from the boxes themselves.
+void TfrmMain::DescribeBoxes()
+{
+    for (TFloatSpinEdit *box : findChildren<TFloatSpinEdit *>()) {
+        const QLocale locale = box->locale();
+        const auto number = [&locale](double v) {
+            return locale.toString(v, 'f', QLocale::FloatingPointShortest);
+        };
+        box->setToolTip(box->toolTip().arg(number(box->minimum()), number(box->maximum())));
+    }
+}
+
+// The window is laid out by pixel: one font for all of it, as large as the
+// desktop's allows with every text whole in its room.
+void TfrmMain::FitFont()
+{
+    TFontFit fit(*this, ui->Image1);
+    fit.SetInk(Diagram::InkedAreas());
+    // The longest lengths: a quarter wave at the lowest frequency and the
+    // highest velocity factor, with a sign for l1.
+    const double longest = SpeedOfLight / ui->fseFreq->minimum() / 4
+                           * std::max(ui->fseVelocity1->maximum(), ui->fseVelocity0->maximum());
+    fit.AlsoShows(ui->Label2, {LengthText(longest, locale())});
+    fit.AlsoShows(ui->Label4, {LengthText(-longest, locale())});
+    setFont(fit.Fitted(QApplication::font()));
+    // Labels take the size of their text.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->adjustSize();
 }
 
 void TfrmMain::FormCreate()

@@ -38,6 +38,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -57,6 +58,8 @@ private:
     void Bind(Control *control, Signal signal, void (TfrmMain::*handler)(QObject *));
 
     void SetCaption(QLabel *label, const QString &text);
+    void DescribeBoxes();
+    void FitFont();
 
     // Design details: a window of its own, opened with Ctrl+I or from the menu
     // of Panel1 (its ground, the drawing and the labels), and Copy design.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QStringList>
+
+class QLabel;
+class QWidget;
+
+// Chooses one font for a window whose controls stand at fixed positions and
+// sizes: the desktop's font if every text fits its room, or else the desktop's
+// family at the largest whole pixel size below it that fits, but not below
+// MinimumPixelSize.
+//
+// A text fits when
+// - a label stays inside its parent (a group box's client area, which shrinks
+//   as the group's caption grows) and off every control beside or below it
+//   and off the ink of the drawing it stands on;
+// - a group's caption stays inside the group, and its controls inside its
+//   client area;
+// - each entry of a closed list, and each spin box's text at its limits, has
+//   its whole width and height in the edit field the running style gives it.
+class TFontFit {
+public:
+    static constexpr int MinimumPixelSize = 10;
+
+    // `drawing` is the widget the labels stand on (its ink is given below).
+    TFontFit(const QWidget &window, const QWidget *drawing);
+
+    // Further texts a label must have room for, such as its longest result.
+    void AlsoShows(const QLabel *label, const QStringList &texts);
+    // What the drawing inks, in its own coordinates.
+    void SetInk(const QList<QRect> &ink);
+
+    bool Fits(const QFont &font) const;
+    QFont Fitted(const QFont &desktop) const;
+
+private:
+    bool LabelsFit(const QFont &font) const;
+    bool GroupsFit(const QFont &font) const;
+    bool FieldsFit(const QFont &font) const;
+
+    const QWidget &window;
+    const QWidget *drawing;
+    QHash<const QLabel *, QStringList> alsoShows;
+    QList<QRect> ink;
+};
