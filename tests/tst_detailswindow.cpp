@@ -26,7 +26,7 @@ TfrmDetails *Details(const TWindowDriver &driver)
 }
 
 template <class Widget>
-Widget *Part(const TfrmDetails *details, const char *name)
+Widget *Child(const TfrmDetails *details, const char *name)
 {
     auto *widget = details->findChild<Widget *>(QString::fromLatin1(name));
     if (!widget)
@@ -84,10 +84,10 @@ struct TSeen {
 
 TSeen See(const TfrmDetails *details)
 {
-    const auto *status = Part<QLabel>(details, "lblStatus");
-    return {status->text(), !status->isHidden(), Cells(Part<QTableWidget>(details, "tblLengths")),
-            Cells(Part<QTableWidget>(details, "tblBands")),
-            Part<TSwrPlot>(details, "plotSwr")->CurveCount()};
+    const auto *status = Child<QLabel>(details, "lblStatus");
+    return {status->text(), !status->isHidden(), Cells(Child<QTableWidget>(details, "tblLengths")),
+            Cells(Child<QTableWidget>(details, "tblBands")),
+            Child<TSwrPlot>(details, "plotSwr")->CurveCount()};
 }
 
 // The band's edges are found to 0.0005 MHz, so their third decimal may be one
@@ -352,7 +352,7 @@ void TestDetailsWindow::followsTheInputs()
     QCOMPARE(WithinBandResolution(seen.bands, bands), bands);
     QCOMPARE(seen.curves, 2);
     QVERIFY(!seen.statusShown);
-    const auto *note = Part<QLabel>(details, "lblShownL1");
+    const auto *note = Child<QLabel>(details, "lblShownL1");
     QCOMPARE(!note->isHidden(), !shownL1.isEmpty());
     if (!shownL1.isEmpty())
         QVERIFY2(note->text().contains(shownL1 + " m"), qPrintable(note->text()));
@@ -426,7 +426,7 @@ void TestDetailsWindow::plotPaintsInThePalette()
     TWindowDriver driver;
     TfrmDetails *details = OpenWithCtrlI(driver);
     QVERIFY(details);
-    auto *plot = Part<TSwrPlot>(details, "plotSwr");
+    auto *plot = Child<TSwrPlot>(details, "plotSwr");
 
     QPalette dark = details->palette();
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
@@ -521,7 +521,7 @@ void TestDetailsWindow::copyDesign()
     for (const bool button : {true, false}) {
         clipboard->clear();
         if (button) {
-            QTest::mouseClick(Part<QPushButton>(details, "btnCopy"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(details, "btnCopy"), Qt::LeftButton);
         } else {
             QVERIFY(QTest::qWaitForWindowActive(details));
             QTest::keyClick(details, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -560,10 +560,10 @@ void TestDetailsWindow::resultTooltips()
     const QString tip4 = driver.find<QLabel>("Label4")->toolTip();
     QCOMPARE(tip2.isEmpty(), l2.isEmpty());
     QCOMPARE(tip4.isEmpty(), l1.isEmpty());
-    for (const QString &part : std::as_const(l2))
-        QVERIFY2(tip2.contains(part), qPrintable(tip2));
-    for (const QString &part : std::as_const(l1))
-        QVERIFY2(tip4.contains(part), qPrintable(tip4));
+    for (const QString &piece : std::as_const(l2))
+        QVERIFY2(tip2.contains(piece), qPrintable(tip2));
+    for (const QString &piece : std::as_const(l1))
+        QVERIFY2(tip4.contains(piece), qPrintable(tip4));
 }
 
 void TestDetailsWindow::closingItLeavesTheProgramRunning()
@@ -571,7 +571,7 @@ void TestDetailsWindow::closingItLeavesTheProgramRunning()
     TWindowDriver driver;
     TfrmDetails *details = OpenWithCtrlI(driver);
     QVERIFY(details);
-    QTimer::singleShot(0, details, [&] { Part<QPushButton>(details, "btnClose")->click(); });
+    QTimer::singleShot(0, details, [&] { Child<QPushButton>(details, "btnClose")->click(); });
     QTimer::singleShot(20, details, [&] { details->close(); }); // and the close box
     QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(7); });
     QCOMPARE(QCoreApplication::exec(), 7);
