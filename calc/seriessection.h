@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <stdexcept>
 
 // The speed of light in metres per microsecond: a wavelength in metres is
@@ -36,7 +37,32 @@ public:
     using std::domain_error::domain_error;
 };
 
+// Electrical lengths of the two sections for one way of matching, in radians,
+// each in [0, pi): Theta2 of the Z1 section next to the feed line, Theta1 of
+// the Z0 section next to the load. Adding half a turn to either gives the same
+// match, so these are the shortest lengths that can be cut.
+struct TSectionAngles {
+    double Theta2 = 0;
+    double Theta1 = 0;
+};
+
+// The two ways of matching: [0] takes tan(b l2) = +sqrt(t), the result the
+// main calculation shows; [1] takes tan(b l2) = -sqrt(t).
+using TMatchingAngles = std::array<TSectionAngles, 2>;
+
+// The matching itself, shared by every caller: writes n, r and x to
+// `normalised` first (its lengths are left alone), raises EArithmeticError or
+// refuses exactly as SeriesSection() does, and otherwise writes both ways of
+// matching to `angles`.
+TVerdict MatchingAngles(const TWorkingValues &in, double freqMHz, TSeriesSection &normalised,
+                        TMatchingAngles &angles);
+
+// An angle in [0, pi) as the main result shows it, in (-pi/2, pi/2]: a length
+// beyond a quarter wave is given as the negative one half a wave shorter.
+double PrincipalAngle(double theta) noexcept;
+
 // Finds the two section lengths for a load on a line of impedance Z0 at freqMHz.
 // n, r and x are written first and keep their new values whatever follows; L1 and
-// L2 are written only when the result is Matched. Throws EArithmeticError.
+// L2 are written only when the result is Matched. L2 is in [0, lambda/4 VF1),
+// L1 follows PrincipalAngle() and may be negative. Throws EArithmeticError.
 TVerdict SeriesSection(const TWorkingValues &in, double freqMHz, TSeriesSection &out);

@@ -15,6 +15,20 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+namespace {
+
+// Where the running style writes a group's caption, in the group's coordinates.
+QRect Caption(const QGroupBox &group)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+}
+
+} // namespace
+
 class TestWindow : public QObject {
     Q_OBJECT
 
@@ -372,12 +386,7 @@ void TestWindow::textsFitTheDesktopFont()
 
     // Each group's caption lies inside it, and its controls inside its client area.
     for (const QGroupBox *group : window.findChildren<QGroupBox *>()) {
-        QStyleOptionGroupBox option;
-        option.initFrom(group);
-        option.text = group->title();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect caption = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                             QStyle::SC_GroupBoxLabel, group);
+        const QRect caption = Caption(*group);
         QVERIFY2(group->rect().contains(caption), qPrintable(group->objectName()));
         const QWidget *client = group->findChild<QWidget *>(group->objectName() + "Client");
         QCOMPARE(client->geometry(), group->contentsRect());
@@ -452,12 +461,7 @@ void TestWindow::darkScheme()
         if (!label->text().isEmpty())
             check(label->objectName(), QRect(label->mapTo(&driver.window, QPoint(0, 0)), label->size()));
     for (const QGroupBox *group : driver.window.findChildren<QGroupBox *>()) {
-        QStyleOptionGroupBox option;
-        option.initFrom(group);
-        option.text = group->title();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect caption = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                             QStyle::SC_GroupBoxLabel, group);
+        const QRect caption = Caption(*group);
         check(group->objectName(), caption.translated(group->mapTo(&driver.window, QPoint(0, 0))));
     }
 }

@@ -315,3 +315,20 @@ void Diagram::Paint(QPainter &painter, const QRect &groundArea, const QColor &gr
         PaintLettering(painter, dimension.lettering, ink);
     painter.restore();
 }
+
+QList<QRect> Diagram::InkedAreas()
+{
+    const auto rect = [](const TSpan &s) { return QRect(QPoint(s.x0, s.y0), QPoint(s.x1, s.y1)); };
+    QList<QRect> ink;
+    for (const TSpan &line : StraightLines)
+        ink << rect(line);
+    const int half = ArrowHeight / 2;
+    for (const TDimension &d : Dimensions) {
+        ink << QRect(d.leftExtension.x1 + 1, DimensionY - half, ArrowLength, ArrowHeight + 1)
+            << QRect(d.rightExtension.x0 - ArrowLength, DimensionY - half, ArrowLength, ArrowHeight + 1)
+            << rect(d.lettering.box);
+    }
+    for (const TLettering &lettering : Letterings)
+        ink << rect(lettering.box);
+    return ink;
+}

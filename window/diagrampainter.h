@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+
 class QColor;
 class QPainter;
-class QRect;
 
 namespace Diagram {
 
@@ -16,5 +18,10 @@ namespace Diagram {
 // scale; the arrowheads and the lettering are antialiased paths. Needs only Qt GUI, so that the drawing
 // tool paints the same picture as the window.
 void Paint(QPainter &painter, const QRect &groundArea, const QColor &ground, const QColor &ink);
+
+// Where the drawing puts ink, in picture pixels: each straight line, the box
+// around each arrowhead and each lettering's box. What stands on the drawing
+// keeps off these.
+QList<QRect> InkedAreas();
 
 } // namespace Diagram

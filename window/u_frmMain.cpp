@@ -2,15 +2,20 @@
 #include "ui_u_frmMain.h"
 
 #include "calc/coax.h"
-#include "window/diagramgeometry.h"
+#include "window/designtext.h"
+#include "window/diagrampainter.h"
 #include "window/errorguard.h"
 #include "window/fontfit.h"
 #include "window/numbertext.h"
 #include "window/twindowstyle.h"
 #include "window/typethrough.h"
+#include "window/u_frmDetails.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -60,23 +65,6 @@ void LeaveCable(QComboBox *list, double typed, Field TCoax::*field)
     const TCoax *cable = CoaxAt(list->currentIndex());
     if (cable && typed != static_cast<double>(cable->*field))
         list->setCurrentIndex(0);
-}
-
-// What the drawing inks, in its own coordinates: lines, dimensioning,
-// arrowheads and lettering.
-QList<QRect> DrawingInk()
-{
-    const auto rect = [](const Diagram::TSpan &s) { return QRect(QPoint(s.x0, s.y0), QPoint(s.x1, s.y1)); };
-    QList<QRect> ink;
-    for (const Diagram::TSpan &line : Diagram::Lines)
-        ink << rect(line);
-    for (const Diagram::TLettering &lettering : Diagram::Letterings)
-        ink << rect(lettering.box);
-    const int y = Diagram::DimensionY, half = Diagram::ArrowHeight / 2;
-    for (const Diagram::TDimension &d : Diagram::Dimensions)
-        ink << rect(d.leftExtension) << rect(d.rightExtension) << rect(d.lettering.box)
-            << rect({d.lineX0, y - half, d.lineX1, y + half}); // the line with its arrowheads
-    return ink;
 }
 
 // One adjusted style for the controls on the drawing, living as long as the
@@ -152,6 +140,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     Bind(ui->fseVelocity0, &TFloatSpinEdit::valueChanged, &TfrmMain::fseVelocity0Change);
     Bind(ui->fseZ1, &TFloatSpinEdit::valueChanged, &TfrmMain::fseZ1Change);
     Bind(ui->fseVelocity1, &TFloatSpinEdit::valueChanged, &TfrmMain::fseVelocity1Change);
+
+    InstallDesignDetails();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -196,7 +186,7 @@ void TfrmMain::DescribeBoxes()
 void TfrmMain::FitFont()
 {
     TFontFit fit(*this, ui->Image1);
-    fit.SetInk(DrawingInk());
+    fit.SetInk(Diagram::InkedAreas());
     // The longest lengths: a quarter wave at the lowest frequency and the
     // highest velocity factor, with a sign for l1.
     const double longest = SpeedOfLight / ui->fseFreq->minimum() / 4
@@ -303,12 +293,89 @@ void TfrmMain::SetCaption(QLabel *label, const QString &text)
 
 void TfrmMain::Calculate()
 {
-    if (SeriesSection(working, ui->fseFreq->value(), derived) == TVerdict::Matched) {
+    TVerdict verdict;
+    try {
+        verdict = SeriesSection(working, ui->fseFreq->value(), derived);
+    } catch (const EArithmeticError &error) {
+        // The details show the error too; it goes on to the error guard unchanged.
+        FollowDesign(QString::fromUtf8(error.what()));
+        throw;
+    }
+    if (verdict == TVerdict::Matched) {
         SetCaption(ui->Label2, LengthText(derived.L2, locale()));
         SetCaption(ui->Label4, LengthText(derived.L1, locale()));
+        FollowDesign(QString());
         return;
     }
     SetCaption(ui->Label2, QString());
     SetCaption(ui->Label4, QString());
+    FollowDesign(RefusalText);
     messageBox(this, RefusalText);
+}
+
+void TfrmMain::InstallDesignDetails()
+{
+    actDesignDetails = new QAction(tr("Design details…"), this);
+    actDesignDetails->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    actCopyDesign = new QAction(tr("Copy design"), this);
+    actCopyDesign->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    addActions({actDesignDetails, actCopyDesign});
+    Bind(actDesignDetails, &QAction::triggered, &TfrmMain::actDesignDetailsExecute);
+    Bind(actCopyDesign, &QAction::triggered, &TfrmMain::actCopyDesignExecute);
+
+    // Right clicks on the drawing and the labels reach Panel1; the boxes and
+    // lists keep their own menus.
+    ui->Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->Panel1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        TErrorGuard::Dispatch([&] { Panel1ContextPopup(pos); });
+    });
+}
+
+// Called by Calculate once the results are shown, or blanked before the
+// refusal opens, or with the text of an arithmetic error.
+void TfrmMain::FollowDesign(const QString &failure)
+{
+    designFailure = failure;
+    const TDesign design = Solve(DesignInputs());
+    // After an arithmetic error the results keep their text, and their tooltips.
+    if (design.Matched || failure == RefusalText) {
+        const TResultToolTips tips = ResultToolTips(
+            design, actDesignDetails->shortcut().toString(QKeySequence::NativeText), locale());
+        ui->Label2->setToolTip(tips.L2);
+        ui->Label4->setToolTip(tips.L1);
+    }
+    if (frmDetails)
+        frmDetails->Follow(design.Inputs);
+}
+
+TDesignInputs TfrmMain::DesignInputs() const
+{
+    return {working, ui->fseFreq->value(), ui->cbZ0->currentText(), ui->cbZ1->currentText(),
+            designFailure};
+}
+
+void TfrmMain::actDesignDetailsExecute(QObject *)
+{
+    if (!frmDetails) {
+        frmDetails = new TfrmDetails(this);
+        frmDetails->setObjectName(QStringLiteral("frmDetails"));
+        frmDetails->Follow(DesignInputs());
+        frmDetails->PlaceBeside(this);
+    }
+    frmDetails->show();
+    frmDetails->raise();
+    frmDetails->activateWindow();
+}
+
+void TfrmMain::actCopyDesignExecute(QObject *)
+{
+    QGuiApplication::clipboard()->setText(DesignSummary(WorkOut(DesignInputs()), locale()));
+}
+
+void TfrmMain::Panel1ContextPopup(const QPoint &pos)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addActions({actDesignDetails, actCopyDesign});
+    menu->popup(ui->Panel1->mapToGlobal(pos));
 }

@@ -9,9 +9,12 @@
 namespace Ui {
 class TfrmMain;
 }
+class QAction;
 class QComboBox;
 class QLabel;
 class TFloatSpinEdit;
+class TfrmDetails;
+struct TDesignInputs;
 
 // The calculator's one window: it keeps the working values in step with the
 // boxes and shows the two section lengths after every change.
@@ -58,8 +61,22 @@ private:
     void DescribeBoxes();
     void FitFont();
 
+    // Design details: a window of its own, opened with Ctrl+I or from the menu
+    // of Panel1 (its ground, the drawing and the labels), and Copy design.
+    void InstallDesignDetails();
+    void FollowDesign(const QString &failure);
+    TDesignInputs DesignInputs() const;
+    void actDesignDetailsExecute(QObject *Sender);
+    void actCopyDesignExecute(QObject *Sender);
+    void Panel1ContextPopup(const QPoint &pos);
+
     std::unique_ptr<Ui::TfrmMain> ui;
     TWorkingValues working;
     TSeriesSection derived;
     TMessageBox messageBox;
+
+    QAction *actDesignDetails = nullptr;
+    QAction *actCopyDesign = nullptr;
+    TfrmDetails *frmDetails = nullptr; // created on first use
+    QString designFailure;             // what Calculate last reported, empty when matched
 };

@@ -1,0 +1,94 @@
+#include "calc/designdetails.h"
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace {
+
+using Complex = std::complex<double>;
+constexpr double Pi = std::numbers::pi;
+
+// Where the 2:1 band ends, and how finely its edges are found.
+constexpr double BandSwr = 2;
+constexpr int BandSteps = 1000; // scan steps per f0: a step of f0/1000
+constexpr double BandResolutionMHz = 0.0005;
+
+// Lossless line equation, Zin = Zc (ZL + j Zc tan bl) / (Zc + j ZL tan bl),
+// multiplied through by cos bl so that a quarter wave needs no infinite tangent;
+// b = 2 pi f / (c VF).
+Complex ThroughLine(Complex load, double zc, double metres, double vf, double freqMHz)
+{
+    const double bl = 2 * Pi * freqMHz * metres / (SpeedOfLight * vf);
+    const Complex j(0, 1);
+    const double c = std::cos(bl), s = std::sin(bl);
+    return zc * (load * c + j * zc * s) / (zc * c + j * load * s);
+}
+
+} // namespace
+
+TSectionLength SectionLength(double theta, double freqMHz, double vf)
+{
+    const double turns = theta / (2 * Pi);
+    const double metres = SpeedOfLight / freqMHz * turns * vf;
+    return {metres, metres / MetresPerFoot, turns * 360, turns};
+}
+
+TDesignSolutions DesignSolutions(const TWorkingValues &in, double freqMHz)
+{
+    TDesignSolutions out;
+    TSeriesSection normalised;
+    TMatchingAngles angles;
+    out.Verdict = MatchingAngles(in, freqMHz, normalised, angles);
+    if (out.Verdict == TVerdict::Matched)
+        for (std::size_t k = 0; k < angles.size(); ++k)
+            out.Solution[k] = {angles[k], SectionLength(angles[k].Theta2, freqMHz, in.VF1),
+                               SectionLength(angles[k].Theta1, freqMHz, in.VF0)};
+    return out;
+}
+
+double Swr(const TWorkingValues &in, const TDesignSolution &solution, double freqMHz)
+{
+    const Complex atJunction = ThroughLine({in.RL, in.XL}, in.Z0, solution.L1.Metres, in.VF0, freqMHz);
+    const Complex zIn = ThroughLine(atJunction, in.Z1, solution.L2.Metres, in.VF1, freqMHz);
+    const double gamma = std::abs((zIn - in.Z0) / (zIn + in.Z0));
+    return (1 + gamma) / (1 - gamma);
+}
+
+std::vector<TSwrPoint> SwrCurve(const TWorkingValues &in, const TDesignSolution &solution,
+                                double f0MHz, int points)
+{
+    std::vector<TSwrPoint> curve;
+    if (points < 2)
+        return curve;
+    curve.reserve(static_cast<std::size_t>(points));
+    const double from = f0MHz * (1 - SwrSpan), to = f0MHz * (1 + SwrSpan);
+    for (int k = 0; k < points; ++k) {
+        const double f = from + (to - from) * k / (points - 1);
+        curve.push_back({f, Swr(in, solution, f)});
+    }
+    return curve;
+}
+
+TSwrBand SwrBand(const TWorkingValues &in, const TDesignSolution &solution, double f0MHz)
+{
+    const auto edge = [&](int direction) -> std::optional<double> {
+        const int steps = static_cast<int>(std::lround(SwrSpan * BandSteps));
+        double inside = f0MHz;
+        for (int k = 1; k <= steps; ++k) {
+            // From f0 each time, so that the last step lands on the span's edge.
+            double outside = f0MHz * (1 + direction * double(k) / BandSteps);
+            if (Swr(in, solution, outside) < BandSwr) {
+                inside = outside;
+                continue;
+            }
+            while (std::abs(outside - inside) > BandResolutionMHz) {
+                const double middle = (inside + outside) / 2;
+                (Swr(in, solution, middle) < BandSwr ? inside : outside) = middle;
+            }
+            return (inside + outside) / 2;
+        }
+        return std::nullopt;
+    };
+    return {edge(-1), edge(+1)};
+}

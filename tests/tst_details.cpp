@@ -1,0 +1,399 @@
+// Design details: both ways of matching, each length four ways, the SWR across
+// the band and the 2:1 band's edges.
+//
+// Expected values come from the physics, not from the program's formulas:
+// tables were worked with Python as a calculator from the lossless line
+// equation (l2 where |Gamma| of Z0 seen through the Z1 section reaches
+// |Gamma(load)|, found by bisection; l1 as the Z0 length that minimises
+// |Gamma(Zin)|, found by a scan and a golden-section search; SWR and band
+// edges from the line equation and a scan of 1/1,000,000 of the span), and the
+// sweeps check the program against the line equation here.
+#include "calc/coax.h"
+#include "calc/designdetails.h"
+
+#include <QtTest>
+#include <complex>
+#include <numbers>
+#include <random>
+
+namespace {
+
+using Complex = std::complex<double>;
+constexpr double Pi = std::numbers::pi;
+
+// The start-up cables: RG-58A (8259) for Z0 and RG-6 for Z1, 100 + j0 ohms.
+TWorkingValues StartUp(double rl = 100, double xl = 0)
+{
+    return {.Z0 = 50, .Z1 = 75, .RL = rl, .XL = xl, .VF0 = 0.66, .VF1 = 0.75};
+}
+
+double Lambda(double mhz)
+{
+    return 299.792458 / mhz;
+}
+
+// Lossless line equation, Zin = Zc (ZL + j Zc tan bl) / (Zc + j ZL tan bl), b = 2 pi f / (c VF).
+Complex ThroughLine(Complex load, double zc, double metres, double vf, double mhz)
+{
+    const double tanBl = std::tan(2 * Pi * metres / (Lambda(mhz) * vf));
+    const Complex j(0, 1);
+    return zc * (load + j * zc * tanBl) / (zc + j * load * tanBl);
+}
+
+// What the feed line sees at mhz with the solution's lengths fixed.
+double ReflectionAt(const TWorkingValues &in, const TDesignSolution &s, double mhz)
+{
+    const Complex zIn = ThroughLine(ThroughLine({in.RL, in.XL}, in.Z0, s.L1.Metres, in.VF0, mhz),
+                                    in.Z1, s.L2.Metres, in.VF1, mhz);
+    return std::abs((zIn - in.Z0) / (zIn + in.Z0));
+}
+
+double SwrAt(const TWorkingValues &in, const TDesignSolution &s, double mhz)
+{
+    const double gamma = ReflectionAt(in, s, mhz);
+    return (1 + gamma) / (1 - gamma);
+}
+
+// "beyond" in the tables: the SWR stays below 2 to the span's edge.
+constexpr double Beyond = -1;
+
+} // namespace
+
+Q_DECLARE_METATYPE(TWorkingValues)
+
+class TestDesignDetails : public QObject {
+    Q_OBJECT
+
+private slots:
+    void solutions_data();
+    void solutions();
+    void fourUnits_data();
+    void fourUnits();
+    void refusalsAndErrors_data();
+    void refusalsAndErrors();
+    void bothSolutionsMatchTheLineEquation();
+
+    void swr_data();
+    void swr();
+    void swrCurveSpansTheBand();
+    void bandEdges_data();
+    void bandEdges();
+    void bandEdgesAgainstAFineScan();
+};
+
+// Lengths in metres of solution 1 (tan(b l2) = +sqrt(t)) and solution 2, each
+// as cable that can be cut.
+void TestDesignDetails::solutions_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<QList<double>>("metres"); // l2, l1 of solution 1, then of solution 2
+
+    QTest::newRow("start-up") << StartUp() << 3.7
+                              << QList<double>{9.799287, 2.222723, 20.585084, 24.515523};
+    QTest::newRow("RL 25: l1 half a wave longer than shown")
+        << StartUp(25) << 3.7 << QList<double>{9.799287, 15.591846, 20.585084, 11.146400};
+    QTest::newRow("XL 30 at 14.2 MHz") << StartUp(100, 30) << 14.2
+                                       << QList<double>{3.593805, 0.528643, 4.323250, 0.232070};
+    // On the curve x^2 = (r - 1)(n^2 - r) / n^2 Regier's quotient for l1 is 0/0.
+    QTest::newRow("cancel curve 90 - j20") << StartUp(90, -20) << 3.7
+                                           << QList<double>{8.968471, 1.207693, 21.415900, 22.792119};
+    QTest::newRow("cancel curve 90 + j20") << StartUp(90, 20) << 3.7
+                                           << QList<double>{8.968471, 3.946127, 21.415900, 25.530554};
+    QTest::newRow("cancel curve 54.9 + j11.2")
+        << StartUp(54.9, 11.2) << 3.7 << QList<double>{2.744756, 9.859078, 27.639615, 25.832965};
+    QTest::newRow("cancel curve 54.9 - j11.2")
+        << StartUp(54.9, -11.2) << 3.7 << QList<double>{2.744756, 0.905281, 27.639615, 16.879168};
+    // The inverse of the conjugate of Z0 seen through a 70 degree Z1 section:
+    // l1 is a quarter of a wavelength.
+    QTest::newRow("quarter-wave l1") << StartUp(23.766768785106112, 6.365410207229591) << 3.7
+                                     << QList<double>{11.816144, 13.369123, 18.568227, 10.610489};
+}
+
+void TestDesignDetails::solutions()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(double, mhz);
+    QFETCH(QList<double>, metres);
+
+    const TDesignSolutions design = DesignSolutions(in, mhz);
+    QVERIFY(design.Verdict == TVerdict::Matched);
+    for (int k = 0; k < 2; ++k) {
+        const TDesignSolution &s = design.Solution[k];
+        QVERIFY2(std::abs(s.L2.Metres - metres[2 * k]) < 2e-6, qPrintable(QString::number(s.L2.Metres, 'f', 6)));
+        QVERIFY2(std::abs(s.L1.Metres - metres[2 * k + 1]) < 2e-6, qPrintable(QString::number(s.L1.Metres, 'f', 6)));
+        QVERIFY(ReflectionAt(in, s, mhz) < 1e-9);
+    }
+
+    // The main result is solution 1, with l1 possibly half a wave shorter.
+    TSeriesSection main;
+    QVERIFY(SeriesSection(in, mhz, main) == TVerdict::Matched);
+    QCOMPARE(main.L2, design.Solution[0].L2.Metres);
+    const double halfWave = Lambda(mhz) / 2 * in.VF0;
+    const double l1 = design.Solution[0].L1.Metres;
+    QVERIFY(std::abs(main.L1 - l1) < 1e-9 || std::abs(main.L1 - (l1 - halfWave)) < 1e-9);
+}
+
+// Each section as metres, feet, electrical degrees and wavelengths, rounded
+// as shown: feet are metres / 0.3048, the fraction is the electrical length
+// over 360 degrees.
+void TestDesignDetails::fourUnits_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<int>("solution");
+    QTest::addColumn<QStringList>("l2");
+    QTest::addColumn<QStringList>("l1");
+
+    QTest::newRow("start-up, solution 1") << StartUp() << 0
+                                          << QStringList{"9.799", "32.150", "58.1", "0.161"}
+                                          << QStringList{"2.223", "7.292", "15.0", "0.042"};
+    QTest::newRow("start-up, solution 2") << StartUp() << 1
+                                          << QStringList{"20.585", "67.536", "121.9", "0.339"}
+                                          << QStringList{"24.516", "80.432", "165.0", "0.458"};
+    QTest::newRow("RL 25, solution 1: l1 that can be cut")
+        << StartUp(25) << 0 << QStringList{"9.799", "32.150", "58.1", "0.161"}
+        << QStringList{"15.592", "51.154", "105.0", "0.292"};
+}
+
+void TestDesignDetails::fourUnits()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(int, solution);
+    QFETCH(QStringList, l2);
+    QFETCH(QStringList, l1);
+
+    const auto shown = [](const TSectionLength &l) {
+        return QStringList{QString::number(l.Metres, 'f', 3), QString::number(l.Feet, 'f', 3),
+                           QString::number(l.Degrees, 'f', 1), QString::number(l.Wavelengths, 'f', 3)};
+    };
+    const TDesignSolution s = DesignSolutions(in, 3.7).Solution[solution];
+    QCOMPARE(shown(s.L2), l2);
+    QCOMPARE(shown(s.L1), l1);
+}
+
+// The details have numbers exactly where the main calculation has: they
+// refuse and raise with it.
+void TestDesignDetails::refusalsAndErrors_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<QString>("error"); // empty: refused
+
+    TWorkingValues in = StartUp(150);
+    QTest::newRow("RL 150: refused") << in << "";
+    in = StartUp();
+    in.Z1 = 50;
+    QTest::newRow("Z1 = Z0: refused") << in << "";
+    QTest::newRow("matched load") << StartUp(50) << "Invalid floating point operation";
+    in = StartUp(200);
+    in.Z1 = 100;
+    QTest::newRow("zero divisor for l2") << in << "Division by zero";
+    // Regier's divisor for l1 is 0 at a quarter-wave l1; where it comes out
+    // exactly 0 the main calculation has always raised, and still does.
+    QTest::newRow("quarter-wave l1, Regier's divisor exactly 0")
+        << StartUp(1200.0 / 39, 500.0 / 39) << "Division by zero";
+}
+
+void TestDesignDetails::refusalsAndErrors()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(QString, error);
+
+    QString raised;
+    try {
+        const TDesignSolutions design = DesignSolutions(in, 3.7);
+        QVERIFY(design.Verdict == TVerdict::Refused);
+    } catch (const EArithmeticError &e) {
+        raised = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(raised, error);
+}
+
+// Random cables, loads and frequencies: wherever a match exists, both
+// solutions bring the load to Z0 through the line equation, with lengths that
+// can be cut (each shorter than half a wave).
+void TestDesignDetails::bothSolutionsMatchTheLineEquation()
+{
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> anyCable(1, CoaxCount - 1);
+    std::uniform_real_distribution<double> resistance(10, 600), reactance(-600, 600), mhz(1, 30);
+    int matched = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const TCoax &line = CoaxTable[anyCable(random)];
+        const TCoax &section = CoaxTable[anyCable(random)];
+        const TWorkingValues in{.Z0 = double(line.Impedance), .Z1 = double(section.Impedance),
+                                .RL = resistance(random), .XL = reactance(random),
+                                .VF0 = line.VelocityFactor, .VF1 = section.VelocityFactor};
+        const double f = mhz(random);
+        TDesignSolutions design;
+        try {
+            design = DesignSolutions(in, f);
+        } catch (const EArithmeticError &) {
+            continue;
+        }
+        if (design.Verdict != TVerdict::Matched)
+            continue;
+        ++matched;
+        const QByteArray where = QByteArray("trial ") + QByteArray::number(trial);
+        for (const TDesignSolution &s : design.Solution) {
+            QVERIFY2(ReflectionAt(in, s, f) < 1e-9, where);
+            QVERIFY2(s.L2.Metres >= 0 && s.L2.Metres < Lambda(f) / 2 * in.VF1, where);
+            QVERIFY2(s.L1.Metres >= 0 && s.L1.Metres < Lambda(f) / 2 * in.VF0, where);
+        }
+        // The two are different ways of matching: l2 of one is half a wave
+        // less l2 of the other.
+        QVERIFY2(std::abs(design.Solution[0].L2.Metres + design.Solution[1].L2.Metres
+                          - Lambda(f) / 2 * in.VF1) < 1e-9, where);
+    }
+    QVERIFY2(matched > 1000, "the sweep should reach many matchable loads");
+}
+
+// SWR on the feed line with the lengths cut for f0, worked from the line equation.
+void TestDesignDetails::swr_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<int>("solution");
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<double>("swr");
+
+    const TWorkingValues twinLead{.Z0 = 300, .Z1 = 450, .RL = 200, .XL = -100, .VF0 = 0.82, .VF1 = 0.95};
+    QTest::newRow("start-up 1 at f0") << StartUp() << 3.7 << 0 << 3.7 << 1.0;
+    QTest::newRow("start-up 1 at 2.96") << StartUp() << 3.7 << 0 << 2.96 << 1.257152;
+    QTest::newRow("start-up 1 at 4.44") << StartUp() << 3.7 << 0 << 4.44 << 1.276735;
+    QTest::newRow("start-up 2 at 2.96") << StartUp() << 3.7 << 1 << 2.96 << 2.994740;
+    QTest::newRow("start-up 2 at 3.33") << StartUp() << 3.7 << 1 << 3.33 << 1.819431;
+    QTest::newRow("start-up 2 at 3.885") << StartUp() << 3.7 << 1 << 3.885 << 1.327116;
+    QTest::newRow("start-up 2 at 4.44") << StartUp() << 3.7 << 1 << 4.44 << 2.343449;
+    QTest::newRow("XL 30, 1 at 11.36") << StartUp(100, 30) << 14.2 << 0 << 11.36 << 1.364916;
+    QTest::newRow("XL 30, 1 at 17.04") << StartUp(100, 30) << 14.2 << 0 << 17.04 << 1.373251;
+    QTest::newRow("XL 30, 2 at 11.36") << StartUp(100, 30) << 14.2 << 1 << 11.36 << 1.371122;
+    QTest::newRow("RL 25, 1 at 4.44") << StartUp(25) << 3.7 << 0 << 4.44 << 2.008412;
+    QTest::newRow("RL 25, 2 at 2.96") << StartUp(25) << 3.7 << 1 << 2.96 << 2.059968;
+    QTest::newRow("twin lead 1 at 17.04") << twinLead << 14.2 << 0 << 17.04 << 1.982149;
+    QTest::newRow("twin lead 2 at 11.36") << twinLead << 14.2 << 1 << 11.36 << 2.162085;
+}
+
+void TestDesignDetails::swr()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(double, f0);
+    QFETCH(int, solution);
+    QFETCH(double, mhz);
+    QFETCH(double, swr);
+
+    const TDesignSolution s = DesignSolutions(in, f0).Solution[solution];
+    const double got = Swr(in, s, mhz);
+    QVERIFY2(std::abs(got - swr) < 2e-6, qPrintable(QString::number(got, 'f', 6)));
+}
+
+void TestDesignDetails::swrCurveSpansTheBand()
+{
+    const TWorkingValues in = StartUp();
+    const TDesignSolution s = DesignSolutions(in, 3.7).Solution[1];
+    const std::vector<TSwrPoint> curve = SwrCurve(in, s, 3.7, 201);
+    QCOMPARE(curve.size(), 201u);
+    QCOMPARE(curve.front().MHz, 3.7 * 0.75);
+    QCOMPARE(curve.back().MHz, 3.7 * 1.25);
+    for (std::size_t k = 1; k < curve.size(); ++k)
+        QVERIFY(std::abs(curve[k].MHz - curve[k - 1].MHz - 3.7 * 0.5 / 200) < 1e-12);
+    QVERIFY(std::abs(curve[100].MHz - 3.7) < 1e-12);
+    QVERIFY(std::abs(curve[100].Swr - 1) < 1e-9);
+    QVERIFY(std::abs(curve.front().Swr - SwrAt(in, s, curve.front().MHz)) < 1e-9);
+    QVERIFY(SwrCurve(in, s, 3.7, 1).empty());
+}
+
+// The first frequency on each side of f0 where the SWR reaches 2, or beyond
+// the span's edge (f0 +/- 25 %).
+void TestDesignDetails::bandEdges_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<int>("solution");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+
+    const TWorkingValues twinLead{.Z0 = 300, .Z1 = 450, .RL = 200, .XL = -100, .VF0 = 0.82, .VF1 = 0.95};
+    QTest::newRow("start-up 1: wider than the span") << StartUp() << 3.7 << 0 << Beyond << Beyond;
+    QTest::newRow("start-up 2") << StartUp() << 3.7 << 1 << 3.267870 << 4.226720;
+    QTest::newRow("RL 25, 1") << StartUp(25) << 3.7 << 0 << 2.838456 << 4.435209;
+    QTest::newRow("RL 25, 2: upper edge beyond") << StartUp(25) << 3.7 << 1 << 2.993242 << Beyond;
+    QTest::newRow("twin lead 1: lower edge beyond") << twinLead << 14.2 << 0 << Beyond << 17.080635;
+    QTest::newRow("twin lead 2") << twinLead << 14.2 << 1 << 11.669722 << Beyond;
+}
+
+void TestDesignDetails::bandEdges()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(double, f0);
+    QFETCH(int, solution);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+
+    const TSwrBand band = SwrBand(in, DesignSolutions(in, f0).Solution[solution], f0);
+    const auto check = [](std::optional<double> found, double expected) {
+        if (expected == Beyond)
+            return !found.has_value();
+        return found && std::abs(*found - expected) <= 0.0005;
+    };
+    QVERIFY2(check(band.LowerMHz, lower), qPrintable(QString::number(band.LowerMHz.value_or(-1), 'f', 6)));
+    QVERIFY2(check(band.UpperMHz, upper), qPrintable(QString::number(band.UpperMHz.value_or(-1), 'f', 6)));
+}
+
+// Random designs: the band's edges are where a scan a hundred times finer,
+// followed by bisection to 1e-9 MHz, first finds the SWR at 2.
+void TestDesignDetails::bandEdgesAgainstAFineScan()
+{
+    std::mt19937 random(1978);
+    std::uniform_int_distribution<int> anyCable(1, CoaxCount - 1);
+    std::uniform_real_distribution<double> resistance(10, 600), reactance(-600, 600), mhz(1, 30);
+    int edges = 0, beyond = 0;
+    for (int trial = 0; trial < 3000 && edges < 60; ++trial) {
+        const TCoax &line = CoaxTable[anyCable(random)];
+        const TCoax &section = CoaxTable[anyCable(random)];
+        const TWorkingValues in{.Z0 = double(line.Impedance), .Z1 = double(section.Impedance),
+                                .RL = resistance(random), .XL = reactance(random),
+                                .VF0 = line.VelocityFactor, .VF1 = section.VelocityFactor};
+        const double f0 = mhz(random);
+        TDesignSolutions design;
+        try {
+            design = DesignSolutions(in, f0);
+        } catch (const EArithmeticError &) {
+            continue;
+        }
+        if (design.Verdict != TVerdict::Matched)
+            continue;
+        for (const TDesignSolution &s : design.Solution) {
+            const TSwrBand band = SwrBand(in, s, f0);
+            for (const int side : {-1, +1}) {
+                std::optional<double> expected;
+                double inside = f0;
+                const int steps = 25000;
+                for (int k = 1; k <= steps && !expected; ++k) {
+                    double outside = f0 * (1 + side * 0.25 * k / steps);
+                    if (SwrAt(in, s, outside) < 2) {
+                        inside = outside;
+                        continue;
+                    }
+                    for (int i = 0; i < 60; ++i) {
+                        const double middle = (inside + outside) / 2;
+                        (SwrAt(in, s, middle) < 2 ? inside : outside) = middle;
+                    }
+                    expected = (inside + outside) / 2;
+                }
+                const std::optional<double> found = side < 0 ? band.LowerMHz : band.UpperMHz;
+                const QByteArray where = QByteArray("trial ") + QByteArray::number(trial);
+                QVERIFY2(found.has_value() == expected.has_value(), where);
+                if (expected) {
+                    ++edges;
+                    QVERIFY2(std::abs(*found - *expected) <= 0.0005, where);
+                } else {
+                    ++beyond;
+                }
+            }
+        }
+    }
+    QVERIFY2(edges >= 60 && beyond > 0, "the sweep should reach edges inside and beyond the span");
+}
+
+QTEST_GUILESS_MAIN(TestDesignDetails)
+#include "tst_details.moc"

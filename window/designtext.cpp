@@ -1,0 +1,162 @@
+#include "window/designtext.h"
+
+#include "window/numbertext.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("DesignText", text);
+}
+
+QString MHzText(double mhz, const QLocale &locale)
+{
+    return FixedText(mhz, 3, locale) + QStringLiteral(" MHz");
+}
+
+QString CableLine(const char *role, const QString &name, double impedance, double vf,
+                  const QLocale &locale)
+{
+    return Tr(role).arg(name, FixedText(impedance, 0, locale), FixedText(vf, 2, locale));
+}
+
+// "9.799 m, 32.150 ft, 58.1°, 0.161 λ"
+QString FourUnits(const TSectionLength &length, const QLocale &locale)
+{
+    const QStringList t = LengthTexts(length, locale);
+    return QStringLiteral("%1 m, %2 ft, %3°, %4 λ").arg(t[0], t[1], t[2], t[3]);
+}
+
+// "9.799 m = 32.150 ft = 58.1°"
+QString ThreeUnits(const TSectionLength &length, const QLocale &locale)
+{
+    const QStringList t = LengthTexts(length, locale);
+    return QStringLiteral("%1 m = %2 ft = %3°").arg(t[0], t[1], t[2]);
+}
+
+} // namespace
+
+TDesign Solve(const TDesignInputs &inputs)
+{
+    TDesign design;
+    design.Inputs = inputs;
+    if (!inputs.Failure.isEmpty())
+        return design;
+    try {
+        design.Solutions = DesignSolutions(inputs.Working, inputs.FreqMHz);
+    } catch (const EArithmeticError &error) {
+        // Not reached while the main window reports its own errors; said, not hidden.
+        design.Inputs.Failure = QString::fromUtf8(error.what());
+        return design;
+    }
+    design.Matched = design.Solutions.Verdict == TVerdict::Matched;
+    return design;
+}
+
+TDesign WorkOut(const TDesignInputs &inputs)
+{
+    TDesign design = Solve(inputs);
+    if (design.Matched)
+        for (std::size_t k = 0; k < design.Bands.size(); ++k)
+            design.Bands[k] = SwrBand(inputs.Working, design.Solutions.Solution[k], inputs.FreqMHz);
+    return design;
+}
+
+QStringList LengthTexts(const TSectionLength &length, const QLocale &locale)
+{
+    return {FixedText(length.Metres, 3, locale), FixedText(length.Feet, 3, locale),
+            FixedText(length.Degrees, 1, locale), FixedText(length.Wavelengths, 3, locale)};
+}
+
+QString BandEdgeText(const std::optional<double> &edgeMHz, double spanEdgeMHz, const QLocale &locale)
+{
+    if (edgeMHz)
+        return MHzText(*edgeMHz, locale);
+    return Tr("beyond %1").arg(MHzText(spanEdgeMHz, locale));
+}
+
+QString LoadText(double rl, double xl, const QLocale &locale)
+{
+    return QStringLiteral("%1 %2 j%3 Ω")
+        .arg(FixedText(rl, 1, locale), xl < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+             FixedText(std::abs(xl), 1, locale));
+}
+
+QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale)
+{
+    const TWorkingValues &w = inputs.Working;
+    return {CableLine("Z0 line (feed line and ℓ1): %1, %2 Ω, velocity factor %3", inputs.Z0Cable,
+                      w.Z0, w.VF0, locale),
+            CableLine("Z1 line (ℓ2): %1, %2 Ω, velocity factor %3", inputs.Z1Cable, w.Z1, w.VF1,
+                      locale),
+            Tr("Load: %1").arg(LoadText(w.RL, w.XL, locale)),
+            Tr("Frequency: %1").arg(MHzText(inputs.FreqMHz, locale))};
+}
+
+std::optional<TSectionLength> ShownNegativeL1(const TDesign &design)
+{
+    if (!design.Matched)
+        return std::nullopt;
+    const double theta1 = design.Solutions.Solution[0].Angles.Theta1;
+    const double shown = PrincipalAngle(theta1);
+    if (shown == theta1)
+        return std::nullopt;
+    return SectionLength(shown, design.Inputs.FreqMHz, design.Inputs.Working.VF0);
+}
+
+QString DesignSummary(const TDesign &design, const QLocale &locale)
+{
+    QStringList lines{Tr("Series-section matching transformer")};
+    lines << InputLines(design.Inputs, locale) << QString();
+    if (!design.Matched) {
+        lines << design.Inputs.Failure;
+        return lines.join(u'\n') + u'\n';
+    }
+    const double f0 = design.Inputs.FreqMHz;
+    const std::optional<TSectionLength> shown = ShownNegativeL1(design);
+    for (std::size_t k = 0; k < design.Bands.size(); ++k) {
+        const TDesignSolution &s = design.Solutions.Solution[k];
+        if (k > 0)
+            lines << Tr("Solution %1").arg(k + 1);
+        else if (shown)
+            lines << Tr("Solution 1, the main window's result (it shows ℓ1 as %1 m, half a "
+                        "wavelength shorter)")
+                         .arg(FixedText(shown->Metres, 3, locale));
+        else
+            lines << Tr("Solution 1, the main window's result");
+        lines << Tr("  ℓ2, Z1 section at the feed line: %1").arg(FourUnits(s.L2, locale))
+              << Tr("  ℓ1, Z0 section at the load: %1").arg(FourUnits(s.L1, locale))
+              << Tr("  2:1 SWR from %1 to %2")
+                     .arg(BandEdgeText(design.Bands[k].LowerMHz, f0 * (1 - SwrSpan), locale),
+                          BandEdgeText(design.Bands[k].UpperMHz, f0 * (1 + SwrSpan), locale));
+    }
+    lines << QString()
+          << Tr("SWR for lossless lines, the load held at %1 across the band.")
+                 .arg(LoadText(design.Inputs.Working.RL, design.Inputs.Working.XL, locale));
+    return lines.join(u'\n') + u'\n';
+}
+
+TResultToolTips ResultToolTips(const TDesign &design, const QString &detailsShortcut,
+                               const QLocale &locale)
+{
+    if (!design.Matched)
+        return {};
+    const TDesignSolution &s = design.Solutions.Solution[0];
+    const QString more = Tr("Both solutions, lengths in feet and the SWR across the band: "
+                            "Design details (%1)")
+                             .arg(detailsShortcut);
+    TResultToolTips tips;
+    tips.L2 = Tr("ℓ2: %1").arg(ThreeUnits(s.L2, locale)) + u'\n' + more;
+    if (const std::optional<TSectionLength> shown = ShownNegativeL1(design))
+        tips.L1 = Tr("ℓ1: %1").arg(ThreeUnits(*shown, locale)) + u'\n'
+                  + Tr("To cut: %1, half a wavelength longer, the same match")
+                        .arg(ThreeUnits(s.L1, locale))
+                  + u'\n' + more;
+    else
+        tips.L1 = Tr("ℓ1: %1").arg(ThreeUnits(s.L1, locale)) + u'\n' + more;
+    return tips;
+}
