@@ -35,6 +35,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -47,6 +48,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int WarmUpRounds = 3;
+constexpr auto ChildTimeout = std::chrono::seconds(30);
 constexpr int StartUpRounds = 150; // each round starts every program once
 constexpr int Keystrokes = 2000;
 constexpr int CalculationBatches = 2000;
@@ -142,17 +144,31 @@ std::vector<std::string> ChildEnvironment()
     return env;
 }
 
-// Reads both pipes to their ends, so that a talkative child never blocks.
-void Drain(int outFd, int errFd, std::string &out, std::string &err)
+// Reads both pipes to their ends, so that a talkative child never blocks. A
+// window that never gets a whole frame is never closed by the probe: a child
+// whose pipes are still open after ChildTimeout is killed, and the
+// measurement fails.
+void Drain(pid_t child, const char *name, int outFd, int errFd, std::string &out,
+           std::string &err)
 {
+    const auto giveUp = Clock::now() + ChildTimeout;
     std::array<pollfd, 2> fds{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}}};
     std::array<std::string *, 2> sinks{&out, &err};
     int openPipes = 2;
     while (openPipes > 0) {
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+        const int ready = left.count() > 0 ? poll(fds.data(), fds.size(), int(left.count())) : 0;
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             Fail(std::string("poll: ") + std::strerror(errno));
+        }
+        if (ready == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            Fail(std::string(name) + " did not end within "
+                 + std::to_string(ChildTimeout.count()) + " s; stdout: \"" + out
+                 + "\" stderr: \"" + err + "\"");
         }
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
@@ -209,7 +225,7 @@ TRun RunOnce(const TProgram &program, char *const env[])
         Fail(std::string("cannot start ") + program.path + ": " + std::strerror(spawned));
 
     std::string out, err;
-    Drain(outPipe[0], errPipe[0], out, err);
+    Drain(pid, program.name, outPipe[0], errPipe[0], out, err);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid)

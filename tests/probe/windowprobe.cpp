@@ -96,7 +96,7 @@ private:
     // delivered here, from within the filter, and the frame is known to be on
     // its way to the screen as soon as that delivery has returned (the
     // backing store itself tells nobody when it flushes). The paints seen
-    // meanwhile tell which part of the window it covered; the first frame is
+    // meanwhile tell which area of the window it covered; the first frame is
     // the one by which they have covered all of it. The delivery goes through
     // QCoreApplication::notify() as it would have anyway, with the event's
     // spontaneity untouched, and the filter then stops the event, so that the
