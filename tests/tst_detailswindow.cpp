@@ -188,7 +188,7 @@ void TestDetailsWindow::ctrlIFromABox()
     TWindowDriver driver;
     // The main window may have a font of its own; the details keep the desktop's.
     QFont big = driver.window.font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setPixelSize(QFontInfo(big).pixelSize() * 3 / 2);
     driver.window.setFont(big);
     if (!typed.isEmpty())
         driver.type(qPrintable(box), typed, false);
@@ -372,8 +372,8 @@ void TestDetailsWindow::refusalBlanksItBeforeTheMessage()
         atMessage << See(details);
     });
 
-    driver.run("type fseRL 150"); // 10 (the lower limit), 15 and 150 ohms, each refused
-    QCOMPARE(driver.refusals, (QStringList{Refusal, Refusal, Refusal}));
+    driver.run("pick cbZ1 20"); // RG-58A (8259) for Z1 too: Z1 = Z0
+    QCOMPARE(driver.refusals, QStringList{Refusal});
     for (const TSeen &seen : std::as_const(atMessage)) {
         QCOMPARE(seen.status, Refusal);
         QVERIFY(seen.statusShown);
@@ -383,7 +383,7 @@ void TestDetailsWindow::refusalBlanksItBeforeTheMessage()
     }
     QCOMPARE(See(details).status, Refusal);
 
-    driver.run("type fseRL 100");
+    driver.run("pick cbZ1 1");
     const TSeen back = See(details);
     QVERIFY(!back.statusShown);
     QCOMPARE(back.lengths.first(), "9.799 | 32.150 | 58.1 | 0.161");
@@ -441,7 +441,7 @@ void TestDetailsWindow::plotPaintsInThePalette()
     QVERIFY(PixelsOf(plot, plot->CurveColour(0)) > 50);
     QVERIFY(PixelsOf(plot, plot->CurveColour(1)) > 50);
 
-    driver.run("type fseRL 150");
+    driver.run("pick cbZ1 20"); // Z1 = Z0: refused
     QCOMPARE(PixelsOf(plot, plot->CurveColour(0)), 0);
     QCOMPARE(PixelsOf(plot, plot->CurveColour(1)), 0);
 }
@@ -488,11 +488,11 @@ void TestDetailsWindow::copyDesign_data()
                "  2:1 SWR from 3.026 MHz to beyond 4.625 MHz\n"
                "\n"
                "SWR for lossless lines, the load held at 40.0 - j20.0 Ω across the band.\n");
-    QTest::newRow("refused") << QStringList{"type fseRL 150"} << QStringLiteral(
+    QTest::newRow("refused: Z1 = Z0") << QStringList{"pick cbZ1 20"} << QStringLiteral(
         "Series-section matching transformer\n"
         "Z0 line (feed line and ℓ1): RG-58A (8259), 50 Ω, velocity factor 0.66\n"
-        "Z1 line (ℓ2): RG-6, 75 Ω, velocity factor 0.75\n"
-        "Load: 150.0 + j0.0 Ω\n"
+        "Z1 line (ℓ2): RG-58A (8259), 50 Ω, velocity factor 0.66\n"
+        "Load: 100.0 + j0.0 Ω\n"
         "Frequency: 3.700 MHz\n"
         "\n"
         "Parameters cannot be used! Please select new cable/parameters!\n");
@@ -544,7 +544,7 @@ void TestDetailsWindow::resultTooltips_data()
                                  << QStringList{"9.799 m = 32.150 ft = 58.1°", "Ctrl+I"}
                                  << QStringList{"-11.146 m = -36.570 ft = -75.0°",
                                                 "15.592 m = 51.154 ft = 105.0°", "Ctrl+I"};
-    QTest::newRow("refused") << QStringList{"type fseRL 150"} << QStringList{} << QStringList{};
+    QTest::newRow("refused: Z1 = Z0") << QStringList{"pick cbZ1 20"} << QStringList{} << QStringList{};
 }
 
 void TestDetailsWindow::resultTooltips()
