@@ -54,6 +54,36 @@ double SwrAt(const TWorkingValues &in, const TDesignSolution &s, double mhz)
     return (1 + gamma) / (1 - gamma);
 }
 
+// One random draw of catalogue cables, a load anywhere in the boxes' ranges
+// and a frequency of 1 to 30 MHz: its design, or nothing where the
+// combination is refused or raises an arithmetic error.
+struct TRandomDesign {
+    TWorkingValues in;
+    double mhz = 0;
+    TDesignSolutions design;
+};
+
+std::optional<TRandomDesign> DrawDesign(std::mt19937 &random)
+{
+    std::uniform_int_distribution<int> anyCable(1, CoaxCount - 1);
+    std::uniform_real_distribution<double> resistance(10, 600), reactance(-600, 600), mhz(1, 30);
+    const TCoax &line = CoaxTable[anyCable(random)];
+    const TCoax &section = CoaxTable[anyCable(random)];
+    TRandomDesign d;
+    d.in = {.Z0 = double(line.Impedance), .Z1 = double(section.Impedance),
+            .RL = resistance(random), .XL = reactance(random),
+            .VF0 = line.VelocityFactor, .VF1 = section.VelocityFactor};
+    d.mhz = mhz(random);
+    try {
+        d.design = DesignSolutions(d.in, d.mhz);
+    } catch (const EArithmeticError &) {
+        return std::nullopt;
+    }
+    if (d.design.Verdict != TVerdict::Matched)
+        return std::nullopt;
+    return d;
+}
+
 // "beyond" in the tables: the SWR stays below 2 to the span's edge.
 constexpr double Beyond = -1;
 
@@ -214,25 +244,13 @@ void TestDesignDetails::refusalsAndErrors()
 void TestDesignDetails::bothSolutionsMatchTheLineEquation()
 {
     std::mt19937 random(20261216);
-    std::uniform_int_distribution<int> anyCable(1, CoaxCount - 1);
-    std::uniform_real_distribution<double> resistance(10, 600), reactance(-600, 600), mhz(1, 30);
     int matched = 0;
     for (int trial = 0; trial < 20000; ++trial) {
-        const TCoax &line = CoaxTable[anyCable(random)];
-        const TCoax &section = CoaxTable[anyCable(random)];
-        const TWorkingValues in{.Z0 = double(line.Impedance), .Z1 = double(section.Impedance),
-                                .RL = resistance(random), .XL = reactance(random),
-                                .VF0 = line.VelocityFactor, .VF1 = section.VelocityFactor};
-        const double f = mhz(random);
-        TDesignSolutions design;
-        try {
-            design = DesignSolutions(in, f);
-        } catch (const EArithmeticError &) {
-            continue;
-        }
-        if (design.Verdict != TVerdict::Matched)
+        const std::optional<TRandomDesign> drawn = DrawDesign(random);
+        if (!drawn)
             continue;
         ++matched;
+        const auto &[in, f, design] = *drawn;
         const QByteArray where = QByteArray("trial ") + QByteArray::number(trial);
         for (const TDesignSolution &s : design.Solution) {
             QVERIFY2(ReflectionAt(in, s, f) < 1e-9, where);
@@ -344,24 +362,12 @@ void TestDesignDetails::bandEdges()
 void TestDesignDetails::bandEdgesAgainstAFineScan()
 {
     std::mt19937 random(1978);
-    std::uniform_int_distribution<int> anyCable(1, CoaxCount - 1);
-    std::uniform_real_distribution<double> resistance(10, 600), reactance(-600, 600), mhz(1, 30);
     int edges = 0, beyond = 0;
     for (int trial = 0; trial < 3000 && edges < 60; ++trial) {
-        const TCoax &line = CoaxTable[anyCable(random)];
-        const TCoax &section = CoaxTable[anyCable(random)];
-        const TWorkingValues in{.Z0 = double(line.Impedance), .Z1 = double(section.Impedance),
-                                .RL = resistance(random), .XL = reactance(random),
-                                .VF0 = line.VelocityFactor, .VF1 = section.VelocityFactor};
-        const double f0 = mhz(random);
-        TDesignSolutions design;
-        try {
-            design = DesignSolutions(in, f0);
-        } catch (const EArithmeticError &) {
+        const std::optional<TRandomDesign> drawn = DrawDesign(random);
+        if (!drawn)
             continue;
-        }
-        if (design.Verdict != TVerdict::Matched)
-            continue;
+        const auto &[in, f0, design] = *drawn;
         for (const TDesignSolution &s : design.Solution) {
             const TSwrBand band = SwrBand(in, s, f0);
             for (const int side : {-1, +1}) {

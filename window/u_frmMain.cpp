@@ -344,7 +344,9 @@ void TfrmMain::FollowDesign(const QString &failure)
         ui->Label2->setToolTip(tips.L2);
         ui->Label4->setToolTip(tips.L1);
     }
-    if (frmDetails)
+    // A closed details window is brought up to date when it opens again: its
+    // bands and curves would be worked out on every keystroke unseen.
+    if (frmDetails && frmDetails->isVisible())
         frmDetails->Follow(design.Inputs);
 }
 
@@ -361,6 +363,8 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
         frmDetails->setObjectName(QStringLiteral("frmDetails"));
         frmDetails->Follow(DesignInputs());
         frmDetails->PlaceBeside(this);
+    } else if (!frmDetails->isVisible()) {
+        frmDetails->Follow(DesignInputs());
     }
     frmDetails->show();
     frmDetails->raise();
