@@ -1,5 +1,5 @@
 #include "app/tapplication.h"
-#include "window/u_frmMain.h"
+#include "window/forms/u_frmMain.h"
 
 int main(int argc, char *argv[])
 {

@@ -10,8 +10,8 @@
 // reported.
 #include "calc/coax.h"
 #include "calc/seriessection.h"
-#include "window/tfloatspinedit.h"
-#include "window/u_frmMain.h"
+#include "window/widgets/tfloatspinedit.h"
+#include "window/forms/u_frmMain.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,8 +5,8 @@
 // equation.
 #include "tests/windowdriver.h"
 
-#include "window/tswrplot.h"
-#include "window/u_frmDetails.h"
+#include "window/widgets/tswrplot.h"
+#include "window/forms/u_frmDetails.h"
 
 #include <QClipboard>
 #include <QHeaderView>

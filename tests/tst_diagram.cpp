@@ -2,8 +2,8 @@
 // designed to, the drawing as the window shows it, its sharpness at the device
 // pixel ratios of scaled screens, its colours from the palette, and the
 // window's inputs and results standing on its empty ground.
-#include "window/diagramgeometry.h"
-#include "window/tdiagramview.h"
+#include "diagram/diagramgeometry.h"
+#include "window/widgets/tdiagramview.h"
 #include "tests/windowdriver.h"
 
 #include <QContextMenuEvent>

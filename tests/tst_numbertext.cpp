@@ -1,5 +1,5 @@
 // Numbers as the window writes and reads them, in several locales.
-#include "window/numbertext.h"
+#include "window/text/numbertext.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The window's definition, the floating-point spin box and the general
 // handler for errors that escape an event handler.
 #include "ui_u_frmMain.h"
-#include "window/numbertext.h"
-#include "window/tdiagramview.h"
+#include "window/text/numbertext.h"
+#include "window/widgets/tdiagramview.h"
 #include "tests/windowdriver.h"
 
 #include <QAccessible>

@@ -3,9 +3,9 @@
 // Drives the real window the way a user does: picks from the drop-down lists,
 // key clicks into the boxes, and answers the modal boxes through their seams.
 
-#include "window/errorguard.h"
-#include "window/tfloatspinedit.h"
-#include "window/u_frmMain.h"
+#include "window/support/errorguard.h"
+#include "window/widgets/tfloatspinedit.h"
+#include "window/forms/u_frmMain.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -7,10 +7,10 @@
 // and macOS, OUTPUT-DIR/series-section.ico/.icns, and DIAGRAM-PNG.
 // The art is drawn here rather than by hand so that it can be redrawn exactly
 // when a line or a label moves. The window paints the drawing itself with the
-// same code (window/diagrampainter.h).
+// same code (diagram/diagrampainter.h).
 #include "tools/iconfiles.h"
-#include "window/diagramgeometry.h"
-#include "window/diagrampainter.h"
+#include "diagram/diagramgeometry.h"
+#include "diagram/diagrampainter.h"
 
 #include <QColor>
 #include <QDir>

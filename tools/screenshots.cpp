@@ -5,7 +5,7 @@
 //
 // writes OUTPUT-DIR/window-light.png and window-dark.png at scale 1, and
 // window-scale2.png, a part of the window at scale factor 2.
-#include "window/u_frmMain.h"
+#include "window/forms/u_frmMain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "window/u_frmDetails.h"
+#include "window/forms/u_frmDetails.h"
 #include "ui_u_frmDetails.h"
 
-#include "window/errorguard.h"
-#include "window/numbertext.h"
+#include "window/support/errorguard.h"
+#include "window/text/numbertext.h"
 
 #include <QAction>
 #include <QClipboard>

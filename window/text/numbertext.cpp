@@ -1,4 +1,4 @@
-#include "window/numbertext.h"
+#include "window/text/numbertext.h"
 
 #include <algorithm>
 #include <cmath>

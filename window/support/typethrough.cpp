@@ -1,6 +1,6 @@
-#include "window/typethrough.h"
+#include "window/support/typethrough.h"
 
-#include "window/tfloatspinedit.h"
+#include "window/widgets/tfloatspinedit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "window/tswrplot.h"
+#include "window/widgets/tswrplot.h"
 
-#include "window/numbertext.h"
+#include "window/text/numbertext.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "window/fontfit.h"
+#include "window/support/fontfit.h"
 
-#include "window/tfloatspinedit.h"
+#include "window/widgets/tfloatspinedit.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "window/tdiagramview.h"
+#include "window/widgets/tdiagramview.h"
 
-#include "window/diagrampainter.h"
+#include "diagram/diagrampainter.h"
 
 #include <QPainter>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/designtext.h"
+#include "window/text/designtext.h"
 
 #include <QRect>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/typethrough.h"
+#include "window/support/typethrough.h"
 
 #include <QString>
 #include <exception>

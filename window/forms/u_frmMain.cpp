@@ -1,15 +1,15 @@
-#include "window/u_frmMain.h"
+#include "window/forms/u_frmMain.h"
 #include "ui_u_frmMain.h"
 
 #include "calc/coax.h"
-#include "window/designtext.h"
-#include "window/diagrampainter.h"
-#include "window/errorguard.h"
-#include "window/fontfit.h"
-#include "window/numbertext.h"
-#include "window/twindowstyle.h"
-#include "window/typethrough.h"
-#include "window/u_frmDetails.h"
+#include "window/text/designtext.h"
+#include "diagram/diagrampainter.h"
+#include "window/support/errorguard.h"
+#include "window/support/fontfit.h"
+#include "window/text/numbertext.h"
+#include "window/widgets/twindowstyle.h"
+#include "window/support/typethrough.h"
+#include "window/forms/u_frmDetails.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "window/errorguard.h"
+#include "window/support/errorguard.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "window/designtext.h"
+#include "window/text/designtext.h"
 
-#include "window/numbertext.h"
+#include "window/text/numbertext.h"
 
 #include <QCoreApplication>
 

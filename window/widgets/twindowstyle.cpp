@@ -1,4 +1,4 @@
-#include "window/twindowstyle.h"
+#include "window/widgets/twindowstyle.h"
 
 #include <QStyleOption>
 

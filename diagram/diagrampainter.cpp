@@ -1,6 +1,6 @@
-#include "window/diagrampainter.h"
+#include "diagram/diagrampainter.h"
 
-#include "window/diagramgeometry.h"
+#include "diagram/diagramgeometry.h"
 
 #include <QColor>
 #include <QPainter>

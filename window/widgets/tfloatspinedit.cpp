@@ -1,6 +1,6 @@
-#include "window/tfloatspinedit.h"
+#include "window/widgets/tfloatspinedit.h"
 
-#include "window/numbertext.h"
+#include "window/text/numbertext.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
