@@ -1,29 +1,20 @@
 #include "calc/designdetails.h"
 
+#include "calc/constants.h"
+#include "calc/transmissionline.h"
+
 #include <cmath>
 #include <complex>
 #include <numbers>
 
 namespace {
 
-using Complex = std::complex<double>;
 constexpr double Pi = std::numbers::pi;
 
 // Where the 2:1 band ends, and how finely its edges are found.
 constexpr double BandSwr = 2;
 constexpr int BandSteps = 1000; // scan steps per f0: a step of f0/1000
 constexpr double BandResolutionMHz = 0.0005;
-
-// Lossless line equation, Zin = Zc (ZL + j Zc tan bl) / (Zc + j ZL tan bl),
-// multiplied through by cos bl so that a quarter wave needs no infinite tangent;
-// b = 2 pi f / (c VF).
-Complex ThroughLine(Complex load, double zc, double metres, double vf, double freqMHz)
-{
-    const double bl = 2 * Pi * freqMHz * metres / (SpeedOfLight * vf);
-    const Complex j(0, 1);
-    const double c = std::cos(bl), s = std::sin(bl);
-    return zc * (load * c + j * zc * s) / (zc * c + j * load * s);
-}
 
 } // namespace
 
@@ -51,7 +42,7 @@ double Swr(const TWorkingValues &in, const TDesignSolution &solution, double fre
 {
     const Complex atJunction = ThroughLine({in.RL, in.XL}, in.Z0, solution.L1.Metres, in.VF0, freqMHz);
     const Complex zIn = ThroughLine(atJunction, in.Z1, solution.L2.Metres, in.VF1, freqMHz);
-    const double gamma = std::abs((zIn - in.Z0) / (zIn + in.Z0));
+    const double gamma = std::abs(Reflection(zIn, in.Z0));
     return (1 + gamma) / (1 - gamma);
 }
 

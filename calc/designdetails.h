@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/constants.h"
 #include "calc/seriessection.h"
 
 #include <array>
@@ -9,11 +10,6 @@
 // What a builder needs before cutting cable: both ways of matching, each
 // length in the units a builder measures in, and how the match holds up
 // across the band.
-
-inline constexpr double MetresPerFoot = 0.3048;
-
-// The SWR curves and the 2:1 band are looked for from f0 - 25 % to f0 + 25 %.
-inline constexpr double SwrSpan = 0.25;
 
 // One section's length four ways.
 struct TSectionLength {

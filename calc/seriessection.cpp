@@ -1,5 +1,7 @@
 #include "calc/seriessection.h"
 
+#include "calc/constants.h"
+
 #include <cmath>
 #include <complex>
 #include <numbers>

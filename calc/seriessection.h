@@ -3,10 +3,6 @@
 #include <array>
 #include <stdexcept>
 
-// The speed of light in metres per microsecond: a wavelength in metres is
-// SpeedOfLight divided by the frequency in MHz.
-inline constexpr double SpeedOfLight = 299.792458;
-
 // Inputs of the calculation: ohms, and velocity factors as fractions of c.
 struct TWorkingValues {
     double Z0 = 0;  // feed line and section l1
