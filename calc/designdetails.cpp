@@ -25,17 +25,11 @@ TSectionLength SectionLength(double theta, double freqMHz, double vf)
     return {metres, metres / MetresPerFoot, turns * 360, turns};
 }
 
-TDesignSolutions DesignSolutions(const TWorkingValues &in, double freqMHz)
+TDesignSolution DesignSolution(const TSectionAngles &angles, const TWorkingValues &in,
+                               double freqMHz)
 {
-    TDesignSolutions out;
-    TSeriesSection normalised;
-    TMatchingAngles angles;
-    out.Verdict = MatchingAngles(in, freqMHz, normalised, angles);
-    if (out.Verdict == TVerdict::Matched)
-        for (std::size_t k = 0; k < angles.size(); ++k)
-            out.Solution[k] = {angles[k], SectionLength(angles[k].Theta2, freqMHz, in.VF1),
-                               SectionLength(angles[k].Theta1, freqMHz, in.VF0)};
-    return out;
+    return {angles, SectionLength(angles.Theta2, freqMHz, in.VF1),
+            SectionLength(angles.Theta1, freqMHz, in.VF0)};
 }
 
 double Swr(const TWorkingValues &in, const TDesignSolution &solution, double freqMHz)

@@ -30,15 +30,9 @@ struct TDesignSolution {
     TSectionLength L1; // Z0 section, next to the load
 };
 
-struct TDesignSolutions {
-    TVerdict Verdict = TVerdict::Refused;
-    // [0]: tan(b l2) = +sqrt(t), the main result; [1]: -sqrt(t). Only when Matched.
-    std::array<TDesignSolution, 2> Solution;
-};
-
-// Both solutions. Refuses, or throws EArithmeticError, exactly where
-// SeriesSection() does.
-TDesignSolutions DesignSolutions(const TWorkingValues &in, double freqMHz);
+// One way of matching from its angles.
+TDesignSolution DesignSolution(const TSectionAngles &angles, const TWorkingValues &in,
+                               double freqMHz);
 
 // The SWR on the Z0 feed line at freqMHz, the sections' lengths fixed, the
 // lines lossless and the load RL + jXL the same at every frequency.

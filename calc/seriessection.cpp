@@ -2,8 +2,10 @@
 
 #include "calc/constants.h"
 
+#include <atomic>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -11,17 +13,15 @@ namespace {
 using Complex = std::complex<double>;
 constexpr double Pi = std::numbers::pi;
 
-void CheckDivisor(double dividend, double divisor)
-{
-    if (divisor == 0.0)
-        throw EArithmeticError(dividend == 0.0 ? "Invalid floating point operation"
-                                               : "Division by zero");
-}
+// A section this close to a whole number of half waves is none at all: the
+// rounding of atan2 and fmod must not turn "no section" into half a wave.
+constexpr double WholeHalfWaves = 1e-9;
 
-double Divide(double dividend, double divisor)
+std::atomic<std::uint64_t> matches{0};
+
+const char *DivisionError(double dividend)
 {
-    CheckDivisor(dividend, divisor);
-    return dividend / divisor;
+    return dividend == 0.0 ? "Invalid floating point operation" : "Division by zero";
 }
 
 // An angle taken into [0, pi): the same match, as lengths of cable that can be cut.
@@ -30,8 +30,9 @@ double IntoHalfTurn(double angle)
     angle = std::fmod(angle, Pi);
     if (angle < 0)
         angle += Pi;
-    // -1e-17 + pi rounds to pi, which is the same as 0.
-    return angle >= Pi ? 0.0 : angle;
+    if (angle < WholeHalfWaves * Pi || angle > (1 - WholeHalfWaves) * Pi)
+        return 0.0;
+    return angle;
 }
 
 // Reflection coefficient of a normalised impedance.
@@ -59,41 +60,78 @@ double TurnOntoJunction(double n, double r, double x, double theta2)
 
 } // namespace
 
-TVerdict MatchingAngles(const TWorkingValues &in, double freqMHz, TSeriesSection &normalised,
-                        TMatchingAngles &angles)
+TMatch Match(const TWorkingValues &in, double freqMHz)
 {
+    matches.fetch_add(1, std::memory_order_relaxed);
+    TMatch out;
     // n, r and x are kept whatever follows, so they are written before any
     // check can raise.
-    normalised.n = in.Z1 / in.Z0;
-    normalised.r = in.RL / in.Z0;
-    normalised.x = in.XL / in.Z0;
-    CheckDivisor(in.Z1, in.Z0);
-    const double n = normalised.n, r = normalised.r, x = normalised.x;
+    out.Main.n = in.Z1 / in.Z0;
+    out.Main.r = in.RL / in.Z0;
+    out.Main.x = in.XL / in.Z0;
+    const double n = out.Main.n, r = out.Main.r, x = out.Main.x;
 
-    // The wavelength is taken by the callers; its divisor is checked here, in
-    // the order the errors have always been raised.
-    CheckDivisor(SpeedOfLight, freqMHz);
+    // The first zero divisor, in the order the formula divides: it decides
+    // the main result, not whether a match exists.
+    const auto raise = [&out](double dividend) {
+        if (out.Verdict != TVerdict::ArithmeticError) {
+            out.Verdict = TVerdict::ArithmeticError;
+            out.Error = DivisionError(dividend);
+        }
+    };
+    if (in.Z0 == 0.0)
+        raise(in.Z1);
+    if (freqMHz == 0.0)
+        raise(SpeedOfLight);
+    if (n == 0.0)
+        raise(1.0);
+    if (out.Verdict == TVerdict::ArithmeticError)
+        return out; // no line of zero impedance, no zero frequency: nothing to match
 
     // Series-section transformer: F. A. Regier, "Series-Section Transmission-Line
     // Impedance Matching", QST, July 1978 (also in the ARRL Antenna Book):
     //   tan^2(b l2) = ((r-1)^2 + x^2) / (r (n - 1/n)^2 - (r-1)^2 - x^2)
     //   tan(b l1)   = ((n - r/n) tan(b l2) + x) / (r + n x tan(b l2) - 1)
     const double mismatch = (r - 1) * (r - 1) + x * x;
-    const double nn = n - Divide(1.0, n);
-    const double t = Divide(mismatch, r * (nn * nn) - mismatch);
-
-    if (in.Z1 == in.Z0 || t < 0)
-        return TVerdict::Refused;
-
-    const double tau2 = std::sqrt(t);
-    // Regier's divisor decides the arithmetic errors: a matched load makes it 0/0.
-    CheckDivisor((n - Divide(r, n)) * tau2 + x, r + n * x * tau2 - 1);
-
-    for (std::size_t k = 0; k < angles.size(); ++k) {
-        const double theta2 = IntoHalfTurn(std::atan(k == 0 ? tau2 : -tau2));
-        angles[k] = {theta2, TurnOntoJunction(n, r, x, theta2)};
+    const double nn = n - 1.0 / n;
+    const double divisor = r * (nn * nn) - mismatch;
+    double theta2 = 0; // the Z1 section of solution 1
+    if (divisor == 0.0) {
+        raise(mismatch);
+        // 0/0 is a matched load on Z1 = Z0, which needs no sections; x/0 is
+        // t = infinity, a quarter-wave Z1 section.
+        theta2 = mismatch == 0.0 ? 0.0 : Pi / 2;
+    } else {
+        const double t = mismatch / divisor;
+        if (in.Z1 == in.Z0 || t < 0)
+            return out; // refused: no match exists
+        const double tau2 = std::sqrt(t);
+        // Regier's divisor for l1: zero where theta1 is a quarter wave, and
+        // 0/0 on a matched load.
+        const double l1Divisor = r + n * x * tau2 - 1;
+        if (l1Divisor == 0.0)
+            raise((n - r / n) * tau2 + x);
+        theta2 = std::atan(tau2);
     }
-    return TVerdict::Matched;
+
+    out.Solvable = true;
+    for (std::size_t k = 0; k < out.Angles.size(); ++k) {
+        const double t2 = IntoHalfTurn(k == 0 ? theta2 : -theta2);
+        out.Angles[k] = {t2, TurnOntoJunction(n, r, x, t2)};
+    }
+    if (out.Verdict == TVerdict::ArithmeticError)
+        return out;
+
+    out.Verdict = TVerdict::Matched;
+    const double lambda = SpeedOfLight / freqMHz;
+    out.Main.L2 = lambda * (out.Angles[0].Theta2 / (2 * Pi)) * in.VF1;
+    out.Main.L1 = lambda * (PrincipalAngle(out.Angles[0].Theta1) / (2 * Pi)) * in.VF0;
+    return out;
+}
+
+std::uint64_t MatchCount() noexcept
+{
+    return matches.load(std::memory_order_relaxed);
 }
 
 double PrincipalAngle(double theta) noexcept
@@ -103,12 +141,15 @@ double PrincipalAngle(double theta) noexcept
 
 TVerdict SeriesSection(const TWorkingValues &in, double freqMHz, TSeriesSection &out)
 {
-    TMatchingAngles angles;
-    if (MatchingAngles(in, freqMHz, out, angles) == TVerdict::Refused)
-        return TVerdict::Refused;
-
-    const double lambda = SpeedOfLight / freqMHz;
-    out.L2 = lambda * (angles[0].Theta2 / (2 * Pi)) * in.VF1;
-    out.L1 = lambda * (PrincipalAngle(angles[0].Theta1) / (2 * Pi)) * in.VF0;
-    return TVerdict::Matched;
+    const TMatch match = Match(in, freqMHz);
+    out.n = match.Main.n;
+    out.r = match.Main.r;
+    out.x = match.Main.x;
+    if (match.Verdict == TVerdict::ArithmeticError)
+        throw EArithmeticError(match.Error);
+    if (match.Verdict == TVerdict::Matched) {
+        out.L2 = match.Main.L2;
+        out.L1 = match.Main.L1;
+    }
+    return match.Verdict;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 
 // Inputs of the calculation: ohms, and velocity factors as fractions of c.
@@ -23,7 +24,9 @@ struct TSeriesSection {
     double L2 = 0;
 };
 
-enum class TVerdict { Matched, Refused };
+// The main result's verdict: the lengths, the refusal, or an arithmetic error
+// raised the way a trapping floating-point unit would.
+enum class TVerdict { Matched, Refused, ArithmeticError };
 
 // Raised for a division by zero inside the calculation, the way a trapping
 // floating-point unit would: what() is "Division by zero" for x/0 with x != 0
@@ -36,7 +39,8 @@ public:
 // Electrical lengths of the two sections for one way of matching, in radians,
 // each in [0, pi): Theta2 of the Z1 section next to the feed line, Theta1 of
 // the Z0 section next to the load. Adding half a turn to either gives the same
-// match, so these are the shortest lengths that can be cut.
+// match, so these are the shortest lengths that can be cut; a length within
+// 1e-9 of a whole number of half waves is 0.
 struct TSectionAngles {
     double Theta2 = 0;
     double Theta1 = 0;
@@ -46,12 +50,25 @@ struct TSectionAngles {
 // main calculation shows; [1] takes tan(b l2) = -sqrt(t).
 using TMatchingAngles = std::array<TSectionAngles, 2>;
 
-// The matching itself, shared by every caller: writes n, r and x to
-// `normalised` first (its lengths are left alone), raises EArithmeticError or
-// refuses exactly as SeriesSection() does, and otherwise writes both ways of
-// matching to `angles`.
-TVerdict MatchingAngles(const TWorkingValues &in, double freqMHz, TSeriesSection &normalised,
-                        TMatchingAngles &angles);
+// Everything the matching gives, raising nothing.
+struct TMatch {
+    // n, r and x always; L2 and L1, the main result, only when Verdict is Matched.
+    TSeriesSection Main;
+    TVerdict Verdict = TVerdict::Refused;
+    // The arithmetic error's text, where Verdict is ArithmeticError.
+    const char *Error = nullptr;
+    // Whether both ways of matching exist: when matched, and also where the
+    // main result's formula meets a zero divisor on a load that can be
+    // matched (a matched load, a quarter-wave section).
+    bool Solvable = false;
+    TMatchingAngles Angles; // only where Solvable
+};
+
+TMatch Match(const TWorkingValues &in, double freqMHz);
+
+// How many times Match() has run in this process: lets a test see that one
+// change of the inputs reaches the calculation once.
+std::uint64_t MatchCount() noexcept;
 
 // An angle in [0, pi) as the main result shows it, in (-pi/2, pi/2]: a length
 // beyond a quarter wave is given as the negative one half a wave shorter.

@@ -1,12 +1,16 @@
 #include "window/forms/u_frmDetails.h"
 #include "ui_u_frmDetails.h"
 
+#include "window/session/designsession.h"
 #include "window/support/errorguard.h"
+#include "window/text/designtext.h"
 #include "window/text/numbertext.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -27,9 +31,10 @@ void TfrmDetails::Bind(Control *control, Signal signal, void (TfrmDetails::*hand
     });
 }
 
-TfrmDetails::TfrmDetails(QWidget *parent)
+TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , ui(std::make_unique<Ui::TfrmDetails>())
+    , session(session)
 {
     ui->setupUi(this);
     // Closing this window alone never ends the program.
@@ -50,19 +55,41 @@ TfrmDetails::TfrmDetails(QWidget *parent)
 
 TfrmDetails::~TfrmDetails() = default;
 
-void TfrmDetails::Follow(const TDesignInputs &inputs)
+// A closed window is brought up to date when it opens again: its bands and
+// curves would be worked out on every keystroke unseen.
+void TfrmDetails::showEvent(QShowEvent *event)
 {
-    design = WorkOut(inputs);
-    ui->lblInputs->setText(InputLines(inputs, locale()).join(u'\n'));
-    ui->lblStatus->setText(design.Inputs.Failure);
-    ui->lblStatus->setVisible(!design.Matched);
-    ShowLengths();
-    ShowSwr();
+    QWidget::showEvent(event);
+    if (following)
+        return;
+    following = connect(session, &TDesignSession::Changed, this, &TfrmDetails::Follow);
+    if (session->HasOutcome())
+        Follow(session->Outcome());
 }
 
-void TfrmDetails::ShowLengths()
+void TfrmDetails::hideEvent(QHideEvent *event)
 {
-    const std::optional<TSectionLength> shown = ShownNegativeL1(design);
+    QWidget::hideEvent(event);
+    // The window system hides a minimised window, which is still open: it keeps up.
+    if (!event->spontaneous()) {
+        disconnect(following);
+        following = {};
+    }
+}
+
+void TfrmDetails::Follow(const TDesignOutcome &outcome)
+{
+    ui->lblInputs->setText(InputLines(outcome.Inputs, locale()).join(u'\n'));
+    const QString status = outcome.Solved ? UnevaluatedText(outcome, locale()) : FailureText(outcome);
+    ui->lblStatus->setText(status);
+    ui->lblStatus->setVisible(!status.isEmpty());
+    ShowLengths(outcome);
+    ShowSwr(outcome);
+}
+
+void TfrmDetails::ShowLengths(const TDesignOutcome &outcome)
+{
+    const std::optional<TSectionLength> shown = ShownNegativeL1(outcome);
     ui->lblShownL1->setVisible(shown.has_value());
     if (shown)
         ui->lblShownL1->setText(
@@ -71,9 +98,9 @@ void TfrmDetails::ShowLengths()
                 .arg(FixedText(shown->Metres, 3, locale())));
 
     for (int k = 0; k < 2; ++k) {
-        const TDesignSolution &s = design.Solutions.Solution[std::size_t(k)];
-        const QStringList l2 = design.Matched ? LengthTexts(s.L2, locale()) : QStringList();
-        const QStringList l1 = design.Matched ? LengthTexts(s.L1, locale()) : QStringList();
+        const TDesignSolution &s = outcome.Solutions[std::size_t(k)];
+        const QStringList l2 = outcome.Solved ? LengthTexts(s.L2, locale()) : QStringList();
+        const QStringList l1 = outcome.Solved ? LengthTexts(s.L1, locale()) : QStringList();
         for (int unit = 0; unit < ui->tblLengths->columnCount(); ++unit) {
             SetCell(ui->tblLengths, 2 * k, unit, l2.value(unit));
             SetCell(ui->tblLengths, 2 * k + 1, unit, l1.value(unit));
@@ -81,26 +108,29 @@ void TfrmDetails::ShowLengths()
     }
 }
 
-void TfrmDetails::ShowSwr()
+void TfrmDetails::ShowSwr(const TDesignOutcome &outcome)
 {
-    const double f0 = design.Inputs.FreqMHz;
+    const double f0 = outcome.Inputs.FreqMHz;
+    const bool solved = outcome.Solved;
+    const std::array<TSwrBand, 2> none;
+    const std::array<TSwrBand, 2> &bands = solved ? session->Bands() : none;
     QList<QList<QPointF>> curves;
     for (int k = 0; k < 2; ++k) {
         const std::size_t which = std::size_t(k);
-        const TSwrBand &band = design.Bands[which];
+        const TSwrBand &band = bands[which];
         SetCell(ui->tblBands, k, 0,
-                design.Matched ? BandEdgeText(band.LowerMHz, f0 * (1 - SwrSpan), locale()) : QString());
+                solved ? BandEdgeText(band.LowerMHz, f0 * (1 - SwrSpan), locale()) : QString());
         SetCell(ui->tblBands, k, 1,
-                design.Matched ? BandEdgeText(band.UpperMHz, f0 * (1 + SwrSpan), locale()) : QString());
-        if (!design.Matched)
+                solved ? BandEdgeText(band.UpperMHz, f0 * (1 + SwrSpan), locale()) : QString());
+        if (!solved)
             continue;
         QList<QPointF> points;
         for (const TSwrPoint &p :
-             SwrCurve(design.Inputs.Working, design.Solutions.Solution[which], f0, CurvePoints))
+             SwrCurve(outcome.Inputs.Working, outcome.Solutions[which], f0, CurvePoints))
             points << QPointF(p.MHz, p.Swr);
         curves << points;
     }
-    if (design.Matched)
+    if (solved)
         ui->plotSwr->SetCurves(f0 * (1 - SwrSpan), f0 * (1 + SwrSpan), f0, curves);
     else
         ui->plotSwr->Clear();
@@ -119,7 +149,9 @@ void TfrmDetails::SetCell(QTableWidget *table, int row, int column, const QStrin
 
 void TfrmDetails::btnCopyClick(QObject *)
 {
-    QGuiApplication::clipboard()->setText(DesignSummary(design, locale()));
+    if (session->HasOutcome())
+        QGuiApplication::clipboard()->setText(
+            DesignSummary(session->Outcome(), session->Bands(), locale()));
 }
 
 void TfrmDetails::btnCloseClick(QObject *)

@@ -1,45 +1,52 @@
 #pragma once
 
-#include "window/text/designtext.h"
+#include "calc/design.h"
 
 #include <QRect>
 #include <QWidget>
 #include <memory>
 
 class QTableWidget;
+class TDesignSession;
 namespace Ui {
 class TfrmDetails;
 }
 
 // The design details: both solutions in four units, the SWR across the band
-// and each solution's 2:1 band, for the inputs the main window follows. A
-// window of its own beside the main window; it never ends the program.
+// and each solution's 2:1 band, for the design as it stands in the session. A
+// window of its own beside the main window; it never ends the program. It
+// follows the session only while it is shown, and catches up when it opens.
 class TfrmDetails : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TfrmDetails(QWidget *parent = nullptr);
+    TfrmDetails(TDesignSession *session, QWidget *parent = nullptr);
     ~TfrmDetails() override;
-
-    // Shows the design for the main window's inputs, or the failure it reported.
-    void Follow(const TDesignInputs &inputs);
 
     // Moves the window beside `window` where the screen has room for it.
     void PlaceBeside(const QWidget *window);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    // Shows the design, or what stands instead of it.
+    void Follow(const TDesignOutcome &outcome);
+
     void btnCopyClick(QObject *Sender);
     void btnCloseClick(QObject *Sender);
 
     template <class Control, class Signal>
     void Bind(Control *control, Signal signal, void (TfrmDetails::*handler)(QObject *));
 
-    void ShowLengths();
-    void ShowSwr();
+    void ShowLengths(const TDesignOutcome &outcome);
+    void ShowSwr(const TDesignOutcome &outcome);
     void SetCell(QTableWidget *table, int row, int column, const QString &text);
 
     std::unique_ptr<Ui::TfrmDetails> ui;
-    TDesign design;
+    TDesignSession *session;
+    QMetaObject::Connection following;
 };
 
 // The place for a window of frame size `size` beside the frame `anchor` on a

@@ -2,14 +2,16 @@
 #include "ui_u_frmMain.h"
 
 #include "calc/coax.h"
-#include "window/text/designtext.h"
+#include "calc/constants.h"
 #include "diagram/diagrampainter.h"
+#include "window/forms/u_frmDetails.h"
+#include "window/session/designsession.h"
 #include "window/support/errorguard.h"
 #include "window/support/fontfit.h"
+#include "window/support/typethrough.h"
+#include "window/text/designtext.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/twindowstyle.h"
-#include "window/support/typethrough.h"
-#include "window/forms/u_frmDetails.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,13 +60,14 @@ void LoadCable(const QComboBox *list, TFloatSpinEdit *impedanceBox, double &impe
     }
 }
 
-// A typed value that is not the selected cable's turns the list to "User defined".
-template <class Field>
-void LeaveCable(QComboBox *list, double typed, Field TCoax::*field)
+double CableImpedance(const TCoax &cable)
 {
-    const TCoax *cable = CoaxAt(list->currentIndex());
-    if (cable && typed != static_cast<double>(cable->*field))
-        list->setCurrentIndex(0);
+    return cable.Impedance;
+}
+
+double CableVelocityFactor(const TCoax &cable)
+{
+    return cable.VelocityFactor;
 }
 
 // One adjusted style for the controls on the drawing, living as long as the
@@ -87,8 +90,7 @@ void ShowModalMessage(QWidget *parent, const QString &text)
 
 } // namespace
 
-const QString TfrmMain::RefusalText =
-    QStringLiteral("Parameters cannot be used! Please select new cable/parameters!");
+const QString TfrmMain::RefusalText = RefusalMessage();
 
 template <class Control, class Signal>
 void TfrmMain::Bind(Control *control, Signal signal, void (TfrmMain::*handler)(QObject *))
@@ -102,6 +104,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfrmMain>())
     , messageBox(ShowModalMessage)
+    , session(new TDesignSession(this))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -240,49 +243,52 @@ void TfrmMain::cbZ1Change(QObject *)
     Calculate();
 }
 
+void TfrmMain::TakeBox(const TFloatSpinEdit *box, double TWorkingValues::*value, QComboBox *list,
+                       double (*cableValue)(const TCoax &))
+{
+    if (value)
+        working.*value = box->value();
+    if (list) {
+        const TCoax *cable = CoaxAt(list->currentIndex());
+        if (cable && working.*value != cableValue(*cable))
+            list->setCurrentIndex(0);
+    }
+    Calculate();
+}
+
 void TfrmMain::fseFreqChange(QObject *)
 {
-    Calculate();
+    TakeBox(ui->fseFreq);
 }
 
 void TfrmMain::fseRLChange(QObject *)
 {
-    working.RL = ui->fseRL->value();
-    Calculate();
+    TakeBox(ui->fseRL, &TWorkingValues::RL);
 }
 
 void TfrmMain::fseXLChange(QObject *)
 {
-    working.XL = ui->fseXL->value();
-    Calculate();
+    TakeBox(ui->fseXL, &TWorkingValues::XL);
 }
 
 void TfrmMain::fseZ0Change(QObject *)
 {
-    working.Z0 = ui->fseZ0->value();
-    LeaveCable(ui->cbZ0, working.Z0, &TCoax::Impedance);
-    Calculate();
+    TakeBox(ui->fseZ0, &TWorkingValues::Z0, ui->cbZ0, CableImpedance);
 }
 
 void TfrmMain::fseVelocity0Change(QObject *)
 {
-    working.VF0 = ui->fseVelocity0->value();
-    LeaveCable(ui->cbZ0, working.VF0, &TCoax::VelocityFactor);
-    Calculate();
+    TakeBox(ui->fseVelocity0, &TWorkingValues::VF0, ui->cbZ0, CableVelocityFactor);
 }
 
 void TfrmMain::fseZ1Change(QObject *)
 {
-    working.Z1 = ui->fseZ1->value();
-    LeaveCable(ui->cbZ1, working.Z1, &TCoax::Impedance);
-    Calculate();
+    TakeBox(ui->fseZ1, &TWorkingValues::Z1, ui->cbZ1, CableImpedance);
 }
 
 void TfrmMain::fseVelocity1Change(QObject *)
 {
-    working.VF1 = ui->fseVelocity1->value();
-    LeaveCable(ui->cbZ1, working.VF1, &TCoax::VelocityFactor);
-    Calculate();
+    TakeBox(ui->fseVelocity1, &TWorkingValues::VF1, ui->cbZ1, CableVelocityFactor);
 }
 
 void TfrmMain::SetCaption(QLabel *label, const QString &text)
@@ -291,25 +297,29 @@ void TfrmMain::SetCaption(QLabel *label, const QString &text)
     label->adjustSize();
 }
 
+// The frequency is read from its box here and nowhere else; the design is
+// worked out once, and every view of it follows the session.
 void TfrmMain::Calculate()
 {
-    TVerdict verdict;
-    try {
-        verdict = SeriesSection(working, ui->fseFreq->value(), derived);
-    } catch (const EArithmeticError &error) {
-        // The details show the error too; it goes on to the error guard unchanged.
-        FollowDesign(QString::fromUtf8(error.what()));
-        throw;
-    }
-    if (verdict == TVerdict::Matched) {
+    const TDesignOutcome &outcome = session->Work(DesignInputs());
+    derived.n = outcome.Main.n;
+    derived.r = outcome.Main.r;
+    derived.x = outcome.Main.x;
+    switch (outcome.Verdict) {
+    case TVerdict::Matched:
+        derived.L2 = outcome.Main.L2;
+        derived.L1 = outcome.Main.L1;
         SetCaption(ui->Label2, LengthText(derived.L2, locale()));
         SetCaption(ui->Label4, LengthText(derived.L1, locale()));
-        FollowDesign(QString());
         return;
+    case TVerdict::ArithmeticError:
+        // The captions keep their text; the error guard reports it.
+        throw EArithmeticError(outcome.Error);
+    case TVerdict::Refused:
+        break;
     }
     SetCaption(ui->Label2, QString());
     SetCaption(ui->Label4, QString());
-    FollowDesign(RefusalText);
     messageBox(this, RefusalText);
 }
 
@@ -322,6 +332,7 @@ void TfrmMain::InstallDesignDetails()
     addActions({actDesignDetails, actCopyDesign});
     Bind(actDesignDetails, &QAction::triggered, &TfrmMain::actDesignDetailsExecute);
     Bind(actCopyDesign, &QAction::triggered, &TfrmMain::actCopyDesignExecute);
+    connect(session, &TDesignSession::Changed, this, &TfrmMain::ShowResultToolTips);
 
     // Right clicks on the drawing and the labels reach Panel1; the boxes and
     // lists keep their own menus.
@@ -331,40 +342,29 @@ void TfrmMain::InstallDesignDetails()
     });
 }
 
-// Called by Calculate once the results are shown, or blanked before the
-// refusal opens, or with the text of an arithmetic error.
-void TfrmMain::FollowDesign(const QString &failure)
+// After an arithmetic error the results keep their text, and their tooltips.
+void TfrmMain::ShowResultToolTips(const TDesignOutcome &outcome)
 {
-    designFailure = failure;
-    const TDesign design = Solve(DesignInputs());
-    // After an arithmetic error the results keep their text, and their tooltips.
-    if (design.Matched || failure == RefusalText) {
-        const TResultToolTips tips = ResultToolTips(
-            design, actDesignDetails->shortcut().toString(QKeySequence::NativeText), locale());
-        ui->Label2->setToolTip(tips.L2);
-        ui->Label4->setToolTip(tips.L1);
-    }
-    // A closed details window is brought up to date when it opens again: its
-    // bands and curves would be worked out on every keystroke unseen.
-    if (frmDetails && frmDetails->isVisible())
-        frmDetails->Follow(design.Inputs);
+    if (outcome.Verdict == TVerdict::ArithmeticError)
+        return;
+    const TResultToolTips tips = ResultToolTips(
+        outcome, actDesignDetails->shortcut().toString(QKeySequence::NativeText), locale());
+    ui->Label2->setToolTip(tips.L2);
+    ui->Label4->setToolTip(tips.L1);
 }
 
 TDesignInputs TfrmMain::DesignInputs() const
 {
-    return {working, ui->fseFreq->value(), ui->cbZ0->currentText(), ui->cbZ1->currentText(),
-            designFailure};
+    return {ui->fseFreq->value(), working, ui->cbZ0->currentText().toStdString(),
+            ui->cbZ1->currentText().toStdString()};
 }
 
 void TfrmMain::actDesignDetailsExecute(QObject *)
 {
     if (!frmDetails) {
-        frmDetails = new TfrmDetails(this);
+        frmDetails = new TfrmDetails(session, this);
         frmDetails->setObjectName(QStringLiteral("frmDetails"));
-        frmDetails->Follow(DesignInputs());
         frmDetails->PlaceBeside(this);
-    } else if (!frmDetails->isVisible()) {
-        frmDetails->Follow(DesignInputs());
     }
     frmDetails->show();
     frmDetails->raise();
@@ -373,7 +373,9 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
 
 void TfrmMain::actCopyDesignExecute(QObject *)
 {
-    QGuiApplication::clipboard()->setText(DesignSummary(WorkOut(DesignInputs()), locale()));
+    if (session->HasOutcome())
+        QGuiApplication::clipboard()->setText(
+            DesignSummary(session->Outcome(), session->Bands(), locale()));
 }
 
 void TfrmMain::Panel1ContextPopup(const QPoint &pos)

@@ -14,7 +14,10 @@ class QComboBox;
 class QLabel;
 class TFloatSpinEdit;
 class TfrmDetails;
+class TDesignSession;
+struct TCoax;
 struct TDesignInputs;
+struct TDesignOutcome;
 
 // The calculator's one window: it keeps the working values in step with the
 // boxes and shows the two section lengths after every change.
@@ -33,6 +36,8 @@ public:
     static const QString RefusalText;
 
     const TWorkingValues &WorkingValues() const { return working; }
+    // The design as it stands, which every view of it follows.
+    TDesignSession *Session() const { return session; }
 
     void Calculate();
 
@@ -57,6 +62,12 @@ private:
     template <class Control, class Signal>
     void Bind(Control *control, Signal signal, void (TfrmMain::*handler)(QObject *));
 
+    // What every box handler does: takes the box's value as its working
+    // value, turns `list` to "User defined" when the value is not its cable's,
+    // and calculates.
+    void TakeBox(const TFloatSpinEdit *box, double TWorkingValues::*value = nullptr,
+                 QComboBox *list = nullptr, double (*cableValue)(const TCoax &) = nullptr);
+
     void SetCaption(QLabel *label, const QString &text);
     void DescribeBoxes();
     void FitFont();
@@ -64,7 +75,7 @@ private:
     // Design details: a window of its own, opened with Ctrl+I or from the menu
     // of Panel1 (its ground, the drawing and the labels), and Copy design.
     void InstallDesignDetails();
-    void FollowDesign(const QString &failure);
+    void ShowResultToolTips(const TDesignOutcome &outcome);
     TDesignInputs DesignInputs() const;
     void actDesignDetailsExecute(QObject *Sender);
     void actCopyDesignExecute(QObject *Sender);
@@ -74,9 +85,9 @@ private:
     TWorkingValues working;
     TSeriesSection derived;
     TMessageBox messageBox;
+    TDesignSession *session;
 
     QAction *actDesignDetails = nullptr;
     QAction *actCopyDesign = nullptr;
     TfrmDetails *frmDetails = nullptr; // created on first use
-    QString designFailure;             // what Calculate last reported, empty when matched
 };

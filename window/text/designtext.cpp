@@ -40,30 +40,31 @@ QString ThreeUnits(const TSectionLength &length, const QLocale &locale)
 
 } // namespace
 
-TDesign Solve(const TDesignInputs &inputs)
+QString RefusalMessage()
 {
-    TDesign design;
-    design.Inputs = inputs;
-    if (!inputs.Failure.isEmpty())
-        return design;
-    try {
-        design.Solutions = DesignSolutions(inputs.Working, inputs.FreqMHz);
-    } catch (const EArithmeticError &error) {
-        // Not reached while the main window reports its own errors; said, not hidden.
-        design.Inputs.Failure = QString::fromUtf8(error.what());
-        return design;
-    }
-    design.Matched = design.Solutions.Verdict == TVerdict::Matched;
-    return design;
+    return QStringLiteral("Parameters cannot be used! Please select new cable/parameters!");
 }
 
-TDesign WorkOut(const TDesignInputs &inputs)
+QString FailureText(const TDesignOutcome &outcome)
 {
-    TDesign design = Solve(inputs);
-    if (design.Matched)
-        for (std::size_t k = 0; k < design.Bands.size(); ++k)
-            design.Bands[k] = SwrBand(inputs.Working, design.Solutions.Solution[k], inputs.FreqMHz);
-    return design;
+    switch (outcome.Verdict) {
+    case TVerdict::Matched:
+        return {};
+    case TVerdict::Refused:
+        return RefusalMessage();
+    case TVerdict::ArithmeticError:
+        break;
+    }
+    return QString::fromStdString(outcome.Error);
+}
+
+QString UnevaluatedText(const TDesignOutcome &outcome, const QLocale &)
+{
+    if (outcome.Verdict != TVerdict::ArithmeticError || !outcome.Solved)
+        return {};
+    return Tr("The main window's formula cannot be evaluated for this load (%1); these are "
+              "the solutions that exist.")
+        .arg(QString::fromStdString(outcome.Error));
 }
 
 QStringList LengthTexts(const TSectionLength &length, const QLocale &locale)
@@ -89,37 +90,40 @@ QString LoadText(double rl, double xl, const QLocale &locale)
 QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale)
 {
     const TWorkingValues &w = inputs.Working;
-    return {CableLine("Z0 line (feed line and ℓ1): %1, %2 Ω, velocity factor %3", inputs.Z0Cable,
-                      w.Z0, w.VF0, locale),
-            CableLine("Z1 line (ℓ2): %1, %2 Ω, velocity factor %3", inputs.Z1Cable, w.Z1, w.VF1,
-                      locale),
+    return {CableLine("Z0 line (feed line and ℓ1): %1, %2 Ω, velocity factor %3",
+                      QString::fromStdString(inputs.Z0Cable), w.Z0, w.VF0, locale),
+            CableLine("Z1 line (ℓ2): %1, %2 Ω, velocity factor %3",
+                      QString::fromStdString(inputs.Z1Cable), w.Z1, w.VF1, locale),
             Tr("Load: %1").arg(LoadText(w.RL, w.XL, locale)),
             Tr("Frequency: %1").arg(MHzText(inputs.FreqMHz, locale))};
 }
 
-std::optional<TSectionLength> ShownNegativeL1(const TDesign &design)
+std::optional<TSectionLength> ShownNegativeL1(const TDesignOutcome &outcome)
 {
-    if (!design.Matched)
+    if (outcome.Verdict != TVerdict::Matched)
         return std::nullopt;
-    const double theta1 = design.Solutions.Solution[0].Angles.Theta1;
+    const double theta1 = outcome.Solutions[0].Angles.Theta1;
     const double shown = PrincipalAngle(theta1);
     if (shown == theta1)
         return std::nullopt;
-    return SectionLength(shown, design.Inputs.FreqMHz, design.Inputs.Working.VF0);
+    return SectionLength(shown, outcome.Inputs.FreqMHz, outcome.Inputs.Working.VF0);
 }
 
-QString DesignSummary(const TDesign &design, const QLocale &locale)
+QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 2> &bands,
+                      const QLocale &locale)
 {
     QStringList lines{Tr("Series-section matching transformer")};
-    lines << InputLines(design.Inputs, locale) << QString();
-    if (!design.Matched) {
-        lines << design.Inputs.Failure;
+    lines << InputLines(outcome.Inputs, locale) << QString();
+    if (!outcome.Solved) {
+        lines << FailureText(outcome);
         return lines.join(u'\n') + u'\n';
     }
-    const double f0 = design.Inputs.FreqMHz;
-    const std::optional<TSectionLength> shown = ShownNegativeL1(design);
-    for (std::size_t k = 0; k < design.Bands.size(); ++k) {
-        const TDesignSolution &s = design.Solutions.Solution[k];
+    if (const QString unevaluated = UnevaluatedText(outcome, locale); !unevaluated.isEmpty())
+        lines << unevaluated << QString();
+    const double f0 = outcome.Inputs.FreqMHz;
+    const std::optional<TSectionLength> shown = ShownNegativeL1(outcome);
+    for (std::size_t k = 0; k < bands.size(); ++k) {
+        const TDesignSolution &s = outcome.Solutions[k];
         if (k > 0)
             lines << Tr("Solution %1").arg(k + 1);
         else if (shown)
@@ -131,27 +135,27 @@ QString DesignSummary(const TDesign &design, const QLocale &locale)
         lines << Tr("  ℓ2, Z1 section at the feed line: %1").arg(FourUnits(s.L2, locale))
               << Tr("  ℓ1, Z0 section at the load: %1").arg(FourUnits(s.L1, locale))
               << Tr("  2:1 SWR from %1 to %2")
-                     .arg(BandEdgeText(design.Bands[k].LowerMHz, f0 * (1 - SwrSpan), locale),
-                          BandEdgeText(design.Bands[k].UpperMHz, f0 * (1 + SwrSpan), locale));
+                     .arg(BandEdgeText(bands[k].LowerMHz, f0 * (1 - SwrSpan), locale),
+                          BandEdgeText(bands[k].UpperMHz, f0 * (1 + SwrSpan), locale));
     }
     lines << QString()
           << Tr("SWR for lossless lines, the load held at %1 across the band.")
-                 .arg(LoadText(design.Inputs.Working.RL, design.Inputs.Working.XL, locale));
+                 .arg(LoadText(outcome.Inputs.Working.RL, outcome.Inputs.Working.XL, locale));
     return lines.join(u'\n') + u'\n';
 }
 
-TResultToolTips ResultToolTips(const TDesign &design, const QString &detailsShortcut,
+TResultToolTips ResultToolTips(const TDesignOutcome &outcome, const QString &detailsShortcut,
                                const QLocale &locale)
 {
-    if (!design.Matched)
+    if (outcome.Verdict != TVerdict::Matched)
         return {};
-    const TDesignSolution &s = design.Solutions.Solution[0];
+    const TDesignSolution &s = outcome.Solutions[0];
     const QString more = Tr("Both solutions, lengths in feet and the SWR across the band: "
                             "Design details (%1)")
                              .arg(detailsShortcut);
     TResultToolTips tips;
     tips.L2 = Tr("ℓ2: %1").arg(ThreeUnits(s.L2, locale)) + u'\n' + more;
-    if (const std::optional<TSectionLength> shown = ShownNegativeL1(design))
+    if (const std::optional<TSectionLength> shown = ShownNegativeL1(outcome))
         tips.L1 = Tr("ℓ1: %1").arg(ThreeUnits(*shown, locale)) + u'\n'
                   + Tr("To cut: %1, half a wavelength longer, the same match")
                         .arg(ThreeUnits(s.L1, locale))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/designdetails.h"
+#include "calc/design.h"
 
 #include <QLocale>
 #include <QString>
@@ -10,28 +10,16 @@
 // The design as the details window, the clipboard and the results' tooltips
 // put it into words.
 
-// What the main window holds when it calculates.
-struct TDesignInputs {
-    TWorkingValues Working;
-    double FreqMHz = 0;
-    QString Z0Cable; // the names the lists show, "User defined" for typed values
-    QString Z1Cable;
-    QString Failure; // the refusal or the error's text the main window reported; empty when matched
-};
+// The refusal of a combination that cannot be matched.
+QString RefusalMessage();
 
-// The inputs and what follows from them: both solutions and their 2:1 bands
-// when matched, nothing more otherwise.
-struct TDesign {
-    TDesignInputs Inputs;
-    bool Matched = false;
-    TDesignSolutions Solutions;
-    std::array<TSwrBand, 2> Bands; // only from WorkOut()
-};
+// What stands instead of the main result: the refusal or the arithmetic
+// error's text; empty when matched.
+QString FailureText(const TDesignOutcome &outcome);
 
-// Both solutions, quickly: enough for the results' tooltips.
-TDesign Solve(const TDesignInputs &inputs);
-// Both solutions and their bands.
-TDesign WorkOut(const TDesignInputs &inputs);
+// The line that goes with solutions the main result cannot give: empty
+// unless the main result met an arithmetic error on a load that can be matched.
+QString UnevaluatedText(const TDesignOutcome &outcome, const QLocale &locale);
 
 // A length's four texts, in the order metres, feet, degrees, wavelengths:
 // "9.799", "32.150", "58.1", "0.161".
@@ -49,11 +37,12 @@ QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale);
 
 // The Z0 length the main window shows for solution 1 when it differs from the
 // one to cut: half a wavelength shorter, negative.
-std::optional<TSectionLength> ShownNegativeL1(const TDesign &design);
+std::optional<TSectionLength> ShownNegativeL1(const TDesignOutcome &outcome);
 
 // The plain-text summary for notes or a forum post: the inputs, both
 // solutions in all four units and their 2:1 bands, or the failure.
-QString DesignSummary(const TDesign &design, const QLocale &locale);
+QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 2> &bands,
+                      const QLocale &locale);
 
 // The tooltips of the two results: solution 1's l2 and l1 in metres, feet
 // and degrees (for a negative l1 also the length to cut), and the shortcut of
@@ -61,5 +50,5 @@ QString DesignSummary(const TDesign &design, const QLocale &locale);
 struct TResultToolTips {
     QString L2, L1;
 };
-TResultToolTips ResultToolTips(const TDesign &design, const QString &detailsShortcut,
+TResultToolTips ResultToolTips(const TDesignOutcome &outcome, const QString &detailsShortcut,
                                const QLocale &locale);

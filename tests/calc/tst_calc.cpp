@@ -1,6 +1,7 @@
 // The cable catalogue and the series-section calculation.
 #include "calc/coax.h"
 #include "calc/seriessection.h"
+#include "tests/support/lineoracle.h"
 
 #include <QtTest>
 #include <complex>
@@ -172,17 +173,11 @@ void TestSeriesSection::arithmeticErrors()
     QCOMPARE(out.L2, 12345.0);
 }
 
-// Transforms the load back through both sections with the lossless line equation
-// Zin = Zc (ZL + j Zc tan(b l)) / (Zc + j ZL tan(b l)), b = 2 pi / (lambda VF),
-// and checks that the feed line sees its own impedance.
+// Transforms the load back through both sections with the lossless line
+// equation and checks that the feed line sees its own impedance.
 void TestSeriesSection::matchesTheLineEquation()
 {
-    using Complex = std::complex<double>;
-    const auto throughLine = [](Complex load, double zc, double length, double lambda, double vf) {
-        const double tanBl = std::tan(2 * std::numbers::pi * length / (lambda * vf));
-        const Complex j(0, 1);
-        return zc * (load + j * zc * tanBl) / (zc + j * load * tanBl);
-    };
+    using Oracle::ThroughLine;
 
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int> anyCable(1, CoaxCount - 1);
@@ -200,10 +195,10 @@ void TestSeriesSection::matchesTheLineEquation()
             continue;
         ++matched;
 
-        const double lambda = 299.792458 / f;
-        const Complex zIn = throughLine(throughLine({in.RL, in.XL}, in.Z0, out.L1, lambda, in.VF0),
-                                        in.Z1, out.L2, lambda, in.VF1);
-        const double gamma = std::abs((zIn - in.Z0) / (zIn + in.Z0));
+        const double lambda = Oracle::Lambda(f);
+        const Oracle::Complex zIn = ThroughLine(ThroughLine({in.RL, in.XL}, in.Z0, out.L1, in.VF0, f),
+                                                in.Z1, out.L2, in.VF1, f);
+        const double gamma = Oracle::ReflectionSize(zIn, in.Z0);
         const QByteArray where = QByteArray("trial ") + QByteArray::number(trial);
         QVERIFY2(gamma < 1e-9, where);
         QVERIFY2(out.L2 >= 0 && out.L2 < lambda / 4 * in.VF1, where);

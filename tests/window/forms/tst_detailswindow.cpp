@@ -3,7 +3,8 @@
 // the results' tooltips, and the program's end. Expected lengths and band
 // edges were worked with Python as a calculator from the lossless line
 // equation.
-#include "tests/windowdriver.h"
+#include "tests/support/darkpalette.h"
+#include "tests/support/windowdriver.h"
 
 #include "window/widgets/tswrplot.h"
 #include "window/forms/u_frmDetails.h"
@@ -147,7 +148,8 @@ private slots:
     void followsTheInputs_data();
     void followsTheInputs();
     void refusalBlanksItBeforeTheMessage();
-    void arithmeticErrorShowsItsText();
+    void arithmeticErrorShowsTheSolutionsThatExist_data();
+    void arithmeticErrorShowsTheSolutionsThatExist();
     void plotPaintsInThePalette();
     void copyDesign_data();
     void copyDesign();
@@ -390,11 +392,42 @@ void TestDetailsWindow::refusalBlanksItBeforeTheMessage()
     QCOMPARE(back.curves, 2);
 }
 
-// An arithmetic error reaches the error box unchanged, the results keep their
-// text, and the details show the error's text with no numbers.
-void TestDetailsWindow::arithmeticErrorShowsItsText()
+// An arithmetic error reaches the error box unchanged and the results keep
+// their text; the details show the solutions that exist, with a line saying
+// why the main window has none.
+void TestDetailsWindow::arithmeticErrorShowsTheSolutionsThatExist_data()
 {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("captions"); // empty: those shown before the action
+    QTest::addColumn<QStringList>("lengths");
+
+    // A matched load needs no sections.
+    const QString none = QStringLiteral("0.000 | 0.000 | 0.0 | 0.000");
+    QTest::newRow("matched load: 0/0")
+        << QStringList{} << "press fseRL PageDown 5" << "Invalid floating point operation"
+        << QStringList{"2.136m", "5.669m"} << QStringList{none, none, none, none};
+    // A quarter wave of 100 ohms (VF 0.75) at 3.7 MHz, 81.025 m / 4 * 0.75,
+    // turns 200 ohms into 100^2 / 200 = 50.
+    const QString quarter = QStringLiteral("15.192 | 49.843 | 90.0 | 0.250");
+    QTest::newRow("quarter-wave Z1 section: x/0")
+        << QStringList{"type fseZ1 100", "type fseRL 199"} << "press fseRL Up"
+        << "Division by zero" << QStringList{}
+        << QStringList{quarter, none, quarter, none};
+}
+
+void TestDetailsWindow::arithmeticErrorShowsTheSolutionsThatExist()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, action);
+    QFETCH(QString, error);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, lengths);
+
     TWindowDriver driver;
+    for (const QString &step : before)
+        driver.run(step);
     TfrmDetails *details = OpenWithCtrlI(driver);
     QVERIFY(details);
     QList<TSeen> atErrorBox;
@@ -404,17 +437,22 @@ void TestDetailsWindow::arithmeticErrorShowsItsText()
         return TErrorGuard::TErrorChoice::GoOn;
     });
 
-    driver.run("press fseRL PageDown 5"); // 50 ohms on a 50-ohm line: 0/0
-    QCOMPARE(driver.errors, QStringList{"Invalid floating point operation"});
-    QCOMPARE(driver.caption("Label2"), "2.136m");
-    QCOMPARE(driver.caption("Label4"), "5.669m");
+    driver.refusals.clear();
+    const auto shown = [&driver] { return QStringList{driver.caption("Label2"), driver.caption("Label4")}; };
+    if (captions.isEmpty())
+        captions = shown();
+    driver.run(action);
+    QCOMPARE(driver.errors, QStringList{error});
+    QCOMPARE(shown(), captions);
     QCOMPARE(atErrorBox.size(), 1);
+    const QString status = QStringLiteral("The main window's formula cannot be evaluated for this "
+                                          "load (%1); these are the solutions that exist.")
+                               .arg(error);
     for (const TSeen &seen : {atErrorBox.first(), See(details)}) {
-        QCOMPARE(seen.status, "Invalid floating point operation");
+        QCOMPARE(seen.status, status);
         QVERIFY(seen.statusShown);
-        QCOMPARE(seen.lengths, NoLengths);
-        QCOMPARE(seen.bands, NoBands);
-        QCOMPARE(seen.curves, 0);
+        QCOMPARE(seen.lengths, lengths);
+        QCOMPARE(seen.curves, 2);
     }
     QVERIFY(driver.refusals.isEmpty());
 }
@@ -428,16 +466,10 @@ void TestDetailsWindow::plotPaintsInThePalette()
     QVERIFY(details);
     auto *plot = Child<TSwrPlot>(details, "plotSwr");
 
-    QPalette dark = details->palette();
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Window, QColor(45, 45, 45));
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Highlight, QColor(0, 200, 120));
-    dark.setColor(QPalette::LinkVisited, QColor(255, 160, 0));
+    const QPalette dark = DarkPalette(details->palette());
     details->setPalette(dark);
-    QCOMPARE(plot->CurveColour(0), QColor(0, 200, 120));
-    QCOMPARE(plot->CurveColour(1), QColor(255, 160, 0));
+    QCOMPARE(plot->CurveColour(0), dark.color(QPalette::Highlight));
+    QCOMPARE(plot->CurveColour(1), dark.color(QPalette::LinkVisited));
     QVERIFY(PixelsOf(plot, plot->CurveColour(0)) > 50);
     QVERIFY(PixelsOf(plot, plot->CurveColour(1)) > 50);
 

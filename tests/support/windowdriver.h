@@ -10,11 +10,23 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QStyleOption>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+
+// Where the running style writes a group's caption, in the group's coordinates.
+inline QRect Caption(const QGroupBox &group)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+}
 
 // Drops the offscreen platform's notices about what it cannot do (raise a
 // popup, grab the keyboard), which would otherwise bury a test's own output.

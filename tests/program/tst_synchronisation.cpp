@@ -1,7 +1,7 @@
 // The window as a whole: picks and typing keep the boxes, the lists and the
 // results in step. Expected lengths were worked out by hand from the matching
 // formula and checked against the lossless line equation.
-#include "tests/windowdriver.h"
+#include "tests/support/windowdriver.h"
 
 #include <QSignalSpy>
 

@@ -9,7 +9,8 @@
 // edges from the line equation and a scan of 1/1,000,000 of the span), and the
 // sweeps check the program against the line equation here.
 #include "calc/coax.h"
-#include "calc/designdetails.h"
+#include "calc/design.h"
+#include "tests/support/lineoracle.h"
 
 #include <QtTest>
 #include <complex>
@@ -27,17 +28,13 @@ TWorkingValues StartUp(double rl = 100, double xl = 0)
     return {.Z0 = 50, .Z1 = 75, .RL = rl, .XL = xl, .VF0 = 0.66, .VF1 = 0.75};
 }
 
-double Lambda(double mhz)
-{
-    return 299.792458 / mhz;
-}
+using Oracle::Lambda;
+using Oracle::ThroughLine;
 
-// Lossless line equation, Zin = Zc (ZL + j Zc tan bl) / (Zc + j ZL tan bl), b = 2 pi f / (c VF).
-Complex ThroughLine(Complex load, double zc, double metres, double vf, double mhz)
+// Both solutions for the inputs, as the program works a design out.
+TDesignOutcome Outcome(const TWorkingValues &in, double mhz)
 {
-    const double tanBl = std::tan(2 * Pi * metres / (Lambda(mhz) * vf));
-    const Complex j(0, 1);
-    return zc * (load + j * zc * tanBl) / (zc + j * load * tanBl);
+    return WorkOutDesign({.FreqMHz = mhz, .Working = in, .Z0Cable = {}, .Z1Cable = {}});
 }
 
 // What the feed line sees at mhz with the solution's lengths fixed.
@@ -45,7 +42,7 @@ double ReflectionAt(const TWorkingValues &in, const TDesignSolution &s, double m
 {
     const Complex zIn = ThroughLine(ThroughLine({in.RL, in.XL}, in.Z0, s.L1.Metres, in.VF0, mhz),
                                     in.Z1, s.L2.Metres, in.VF1, mhz);
-    return std::abs((zIn - in.Z0) / (zIn + in.Z0));
+    return Oracle::ReflectionSize(zIn, in.Z0);
 }
 
 double SwrAt(const TWorkingValues &in, const TDesignSolution &s, double mhz)
@@ -56,11 +53,11 @@ double SwrAt(const TWorkingValues &in, const TDesignSolution &s, double mhz)
 
 // One random draw of catalogue cables, a load anywhere in the boxes' ranges
 // and a frequency of 1 to 30 MHz: its design, or nothing where the
-// combination is refused or raises an arithmetic error.
+// combination is refused or the main result raises an arithmetic error.
 struct TRandomDesign {
     TWorkingValues in;
     double mhz = 0;
-    TDesignSolutions design;
+    std::array<TDesignSolution, 2> design;
 };
 
 std::optional<TRandomDesign> DrawDesign(std::mt19937 &random)
@@ -74,13 +71,10 @@ std::optional<TRandomDesign> DrawDesign(std::mt19937 &random)
             .RL = resistance(random), .XL = reactance(random),
             .VF0 = line.VelocityFactor, .VF1 = section.VelocityFactor};
     d.mhz = mhz(random);
-    try {
-        d.design = DesignSolutions(d.in, d.mhz);
-    } catch (const EArithmeticError &) {
+    const TDesignOutcome outcome = Outcome(d.in, d.mhz);
+    if (outcome.Verdict != TVerdict::Matched)
         return std::nullopt;
-    }
-    if (d.design.Verdict != TVerdict::Matched)
-        return std::nullopt;
+    d.design = outcome.Solutions;
     return d;
 }
 
@@ -99,8 +93,6 @@ private slots:
     void solutions();
     void fourUnits_data();
     void fourUnits();
-    void refusalsAndErrors_data();
-    void refusalsAndErrors();
     void bothSolutionsMatchTheLineEquation();
 
     void swr_data();
@@ -146,21 +138,23 @@ void TestDesignDetails::solutions()
     QFETCH(double, mhz);
     QFETCH(QList<double>, metres);
 
-    const TDesignSolutions design = DesignSolutions(in, mhz);
+    const TDesignOutcome design = Outcome(in, mhz);
     QVERIFY(design.Verdict == TVerdict::Matched);
-    for (int k = 0; k < 2; ++k) {
-        const TDesignSolution &s = design.Solution[k];
-        QVERIFY2(std::abs(s.L2.Metres - metres[2 * k]) < 2e-6, qPrintable(QString::number(s.L2.Metres, 'f', 6)));
-        QVERIFY2(std::abs(s.L1.Metres - metres[2 * k + 1]) < 2e-6, qPrintable(QString::number(s.L1.Metres, 'f', 6)));
+    for (std::size_t k = 0; k < 2; ++k) {
+        const TDesignSolution &s = design.Solutions[k];
+        QVERIFY2(std::abs(s.L2.Metres - metres[qsizetype(2 * k)]) < 2e-6, qPrintable(QString::number(s.L2.Metres, 'f', 6)));
+        QVERIFY2(std::abs(s.L1.Metres - metres[qsizetype(2 * k + 1)]) < 2e-6, qPrintable(QString::number(s.L1.Metres, 'f', 6)));
         QVERIFY(ReflectionAt(in, s, mhz) < 1e-9);
     }
 
     // The main result is solution 1, with l1 possibly half a wave shorter.
     TSeriesSection main;
     QVERIFY(SeriesSection(in, mhz, main) == TVerdict::Matched);
-    QCOMPARE(main.L2, design.Solution[0].L2.Metres);
+    QCOMPARE(main.L2, design.Solutions[0].L2.Metres);
+    QCOMPARE(design.Main.L2, main.L2);
+    QCOMPARE(design.Main.L1, main.L1);
     const double halfWave = Lambda(mhz) / 2 * in.VF0;
-    const double l1 = design.Solution[0].L1.Metres;
+    const double l1 = design.Solutions[0].L1.Metres;
     QVERIFY(std::abs(main.L1 - l1) < 1e-9 || std::abs(main.L1 - (l1 - halfWave)) < 1e-9);
 }
 
@@ -196,46 +190,9 @@ void TestDesignDetails::fourUnits()
         return QStringList{QString::number(l.Metres, 'f', 3), QString::number(l.Feet, 'f', 3),
                            QString::number(l.Degrees, 'f', 1), QString::number(l.Wavelengths, 'f', 3)};
     };
-    const TDesignSolution s = DesignSolutions(in, 3.7).Solution[solution];
+    const TDesignSolution s = Outcome(in, 3.7).Solutions[std::size_t(solution)];
     QCOMPARE(shown(s.L2), l2);
     QCOMPARE(shown(s.L1), l1);
-}
-
-// The details have numbers exactly where the main calculation has: they
-// refuse and raise with it.
-void TestDesignDetails::refusalsAndErrors_data()
-{
-    QTest::addColumn<TWorkingValues>("in");
-    QTest::addColumn<QString>("error"); // empty: refused
-
-    TWorkingValues in = StartUp(150);
-    QTest::newRow("RL 150: refused") << in << "";
-    in = StartUp();
-    in.Z1 = 50;
-    QTest::newRow("Z1 = Z0: refused") << in << "";
-    QTest::newRow("matched load") << StartUp(50) << "Invalid floating point operation";
-    in = StartUp(200);
-    in.Z1 = 100;
-    QTest::newRow("zero divisor for l2") << in << "Division by zero";
-    // Regier's divisor for l1 is 0 at a quarter-wave l1; where it comes out
-    // exactly 0 the main calculation has always raised, and still does.
-    QTest::newRow("quarter-wave l1, Regier's divisor exactly 0")
-        << StartUp(1200.0 / 39, 500.0 / 39) << "Division by zero";
-}
-
-void TestDesignDetails::refusalsAndErrors()
-{
-    QFETCH(TWorkingValues, in);
-    QFETCH(QString, error);
-
-    QString raised;
-    try {
-        const TDesignSolutions design = DesignSolutions(in, 3.7);
-        QVERIFY(design.Verdict == TVerdict::Refused);
-    } catch (const EArithmeticError &e) {
-        raised = QString::fromUtf8(e.what());
-    }
-    QCOMPARE(raised, error);
 }
 
 // Random cables, loads and frequencies: wherever a match exists, both
@@ -252,14 +209,14 @@ void TestDesignDetails::bothSolutionsMatchTheLineEquation()
         ++matched;
         const auto &[in, f, design] = *drawn;
         const QByteArray where = QByteArray("trial ") + QByteArray::number(trial);
-        for (const TDesignSolution &s : design.Solution) {
+        for (const TDesignSolution &s : design) {
             QVERIFY2(ReflectionAt(in, s, f) < 1e-9, where);
             QVERIFY2(s.L2.Metres >= 0 && s.L2.Metres < Lambda(f) / 2 * in.VF1, where);
             QVERIFY2(s.L1.Metres >= 0 && s.L1.Metres < Lambda(f) / 2 * in.VF0, where);
         }
         // The two are different ways of matching: l2 of one is half a wave
         // less l2 of the other.
-        QVERIFY2(std::abs(design.Solution[0].L2.Metres + design.Solution[1].L2.Metres
+        QVERIFY2(std::abs(design[0].L2.Metres + design[1].L2.Metres
                           - Lambda(f) / 2 * in.VF1) < 1e-9, where);
     }
     QVERIFY2(matched > 1000, "the sweep should reach many matchable loads");
@@ -299,7 +256,7 @@ void TestDesignDetails::swr()
     QFETCH(double, mhz);
     QFETCH(double, swr);
 
-    const TDesignSolution s = DesignSolutions(in, f0).Solution[solution];
+    const TDesignSolution s = Outcome(in, f0).Solutions[std::size_t(solution)];
     const double got = Swr(in, s, mhz);
     QVERIFY2(std::abs(got - swr) < 2e-6, qPrintable(QString::number(got, 'f', 6)));
 }
@@ -307,7 +264,7 @@ void TestDesignDetails::swr()
 void TestDesignDetails::swrCurveSpansTheBand()
 {
     const TWorkingValues in = StartUp();
-    const TDesignSolution s = DesignSolutions(in, 3.7).Solution[1];
+    const TDesignSolution s = Outcome(in, 3.7).Solutions[1];
     const std::vector<TSwrPoint> curve = SwrCurve(in, s, 3.7, 201);
     QCOMPARE(curve.size(), 201u);
     QCOMPARE(curve.front().MHz, 3.7 * 0.75);
@@ -347,7 +304,7 @@ void TestDesignDetails::bandEdges()
     QFETCH(double, lower);
     QFETCH(double, upper);
 
-    const TSwrBand band = SwrBand(in, DesignSolutions(in, f0).Solution[solution], f0);
+    const TSwrBand band = SwrBand(in, Outcome(in, f0).Solutions[std::size_t(solution)], f0);
     const auto check = [](std::optional<double> found, double expected) {
         if (expected == Beyond)
             return !found.has_value();
@@ -368,7 +325,7 @@ void TestDesignDetails::bandEdgesAgainstAFineScan()
         if (!drawn)
             continue;
         const auto &[in, f0, design] = *drawn;
-        for (const TDesignSolution &s : design.Solution) {
+        for (const TDesignSolution &s : design) {
             const TSwrBand band = SwrBand(in, s, f0);
             for (const int side : {-1, +1}) {
                 std::optional<double> expected;
@@ -402,4 +359,4 @@ void TestDesignDetails::bandEdgesAgainstAFineScan()
 }
 
 QTEST_GUILESS_MAIN(TestDesignDetails)
-#include "tst_details.moc"
+#include "tst_designdetails.moc"

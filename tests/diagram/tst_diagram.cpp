@@ -4,7 +4,8 @@
 // window's inputs and results standing on its empty ground.
 #include "diagram/diagramgeometry.h"
 #include "window/widgets/tdiagramview.h"
-#include "tests/windowdriver.h"
+#include "tests/support/darkpalette.h"
+#include "tests/support/windowdriver.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -669,10 +670,8 @@ void TestDiagram::coloursFromThePalette()
 
     const QPalette before = QApplication::palette();
     const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
-    QPalette dark = wholeApplication ? before : driver.window.palette();
-    const QColor base(0x1e, 0x1f, 0x22), text(0xe8, 0xe6, 0xe3);
-    dark.setColor(QPalette::Base, base);
-    dark.setColor(QPalette::Text, text);
+    const QPalette dark = DarkPalette(wholeApplication ? before : driver.window.palette());
+    const QColor base = dark.color(QPalette::Base), text = dark.color(QPalette::Text);
     if (wholeApplication)
         QApplication::setPalette(dark);
     else

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "calc/designdetails.h"
+#include "calc/seriessection.h"
+
+#include <array>
+#include <string>
+
+// One design: what the user has entered, and everything that follows from it,
+// worked out once.
+
+struct TDesignInputs {
+    double FreqMHz = 0;
+    TWorkingValues Working; // both lines and the load
+    std::string Z0Cable;    // the cables' names as the lists show them, UTF-8
+    std::string Z1Cable;
+};
+
+struct TDesignOutcome {
+    TDesignInputs Inputs;
+    // The main result: its verdict, n, r and x, and L2 and L1 as it shows
+    // them (the principal value, a negative L1 included) when Matched.
+    TVerdict Verdict = TVerdict::Refused;
+    std::string Error; // the arithmetic error's text
+    TSeriesSection Main;
+    // Both ways of matching, as lengths that can be cut: where matched, and
+    // also where the main result meets an arithmetic error on a load that can
+    // be matched.
+    bool Solved = false;
+    std::array<TDesignSolution, 2> Solutions;
+};
+
+TDesignOutcome WorkOutDesign(const TDesignInputs &inputs);
+
+// Each solution's 2:1 band; empty bands unless Solved.
+std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome);

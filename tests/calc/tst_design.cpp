@@ -1,0 +1,191 @@
+// One design worked out: the main result's verdict with both ways of
+// matching, the constants it stands on, and the loads where the main result's
+// formula meets a zero divisor although a match exists.
+//
+// Expected values come from published worked examples and the textbook line
+// equation (tests/support/lineoracle.h), worked by hand or with Python as a
+// calculator, not from the program's formulas.
+#include "calc/design.h"
+#include "tests/support/lineoracle.h"
+
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+// The start-up cables: RG-58A (8259) for Z0 and RG-6 for Z1.
+TWorkingValues StartUp(double rl = 100, double xl = 0)
+{
+    return {.Z0 = 50, .Z1 = 75, .RL = rl, .XL = xl, .VF0 = 0.66, .VF1 = 0.75};
+}
+
+TDesignOutcome Outcome(const TWorkingValues &in, double mhz)
+{
+    return WorkOutDesign({.FreqMHz = mhz, .Working = in, .Z0Cable = "RG-58A (8259)", .Z1Cable = "RG-6"});
+}
+
+// |Gamma| the feed line sees through both sections of a solution.
+double ReflectionAt(const TWorkingValues &in, const TDesignSolution &s, double mhz)
+{
+    using Oracle::ThroughLine;
+    const Oracle::Complex zIn = ThroughLine(ThroughLine({in.RL, in.XL}, in.Z0, s.L1.Metres, in.VF0, mhz),
+                                            in.Z1, s.L2.Metres, in.VF1, mhz);
+    return Oracle::ReflectionSize(zIn, in.Z0);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TWorkingValues)
+Q_DECLARE_METATYPE(TVerdict)
+
+class TestDesign : public QObject {
+    Q_OBJECT
+
+private slots:
+    void constants();
+    void twelfthWaveTransformer();
+    void verdicts_data();
+    void verdicts();
+    void wholeHalfWavesAreNone();
+    void inputsTravelWithTheOutcome();
+};
+
+// The values every other test takes from the header.
+void TestDesign::constants()
+{
+    QCOMPARE(SpeedOfLight, 299.792458); // m/us, exact by the metre's definition
+    QCOMPARE(MetresPerFoot, 0.3048);    // the international foot
+    QCOMPARE(SwrSpan, 0.25);            // the band looked at: f0 +- 25 %
+}
+
+// The twelfth-wave transformer (B. Bramham, "A convenient transformer for
+// matching co-axial lines", Electronic Engineering, 1961): between 50 and 75
+// ohms both sections are theta with tan^2 theta = n / (n^2 + n + 1), n = 1.5,
+// so theta = 29.334 degrees, 0.0815 of a wavelength in each line. At 14.2 MHz,
+// lambda = 21.1121 m: l2 = 21.1121 * 0.08148 * 0.80 = 1.376 m and
+// l1 = 21.1121 * 0.08148 * 0.66 = 1.135 m.
+void TestDesign::twelfthWaveTransformer()
+{
+    const TWorkingValues in{.Z0 = 50, .Z1 = 75, .RL = 75, .XL = 0, .VF0 = 0.66, .VF1 = 0.80};
+    const TDesignOutcome outcome = Outcome(in, 14.2);
+    QCOMPARE(outcome.Verdict, TVerdict::Matched);
+    QVERIFY(outcome.Solved);
+    QCOMPARE(QString::number(outcome.Main.L2, 'f', 3), "1.376");
+    QCOMPARE(QString::number(outcome.Main.L1, 'f', 3), "1.135");
+    const TDesignSolution &s = outcome.Solutions[0];
+    QCOMPARE(QString::number(s.L2.Degrees, 'f', 3), "29.334");
+    QCOMPARE(QString::number(s.L1.Degrees, 'f', 3), "29.334");
+    QCOMPARE(QString::number(s.L2.Wavelengths, 'f', 4), "0.0815");
+    QCOMPARE(QString::number(s.L1.Wavelengths, 'f', 4), "0.0815");
+}
+
+// The main result's verdict and, apart from it, whether a match exists. Every
+// zero divisor of the main formula falls on a load that can be matched: there
+// the main result raises, and both solutions still bring the load to Z0.
+void TestDesign::verdicts_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<TVerdict>("verdict");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("solved");
+    // Electrical lengths of solution 1 in degrees, l2 then l1, where known
+    // independently; empty where only the line equation is checked.
+    QTest::addColumn<QList<double>>("degrees");
+
+    QTest::newRow("start-up") << StartUp() << TVerdict::Matched << "" << true << QList<double>{};
+    QTest::newRow("RL 150: refused") << StartUp(150) << TVerdict::Refused << "" << false
+                                     << QList<double>{};
+    TWorkingValues in = StartUp();
+    in.Z1 = 50;
+    QTest::newRow("Z1 = Z0: refused") << in << TVerdict::Refused << "" << false << QList<double>{};
+    // A matched load needs no sections.
+    QTest::newRow("matched load") << StartUp(50) << TVerdict::ArithmeticError
+                                  << "Invalid floating point operation" << true
+                                  << QList<double>{0, 0};
+    in.RL = 50;
+    QTest::newRow("matched load, Z1 = Z0") << in << TVerdict::ArithmeticError
+                                           << "Invalid floating point operation" << true
+                                           << QList<double>{0, 0};
+    // A quarter wave of 100 ohms turns 200 ohms into 100^2 / 200 = 50.
+    in = StartUp(200);
+    in.Z1 = 100;
+    QTest::newRow("quarter-wave Z1 section") << in << TVerdict::ArithmeticError << "Division by zero"
+                                             << true << QList<double>{90, 0};
+    // A quarter wave of Z0 turns 41 + j13 into 2500 / (41 + j13) = 55.405 - j17.568,
+    // whose |Gamma| on 75 ohms is 0.2, that of 50 ohms: a Z1 section of
+    // (arg Gamma - arg(-0.2)) / 2 = 24.775 degrees brings it to 50.
+    QTest::newRow("quarter-wave l1, 41 + j13") << StartUp(41, 13) << TVerdict::ArithmeticError
+                                               << "Division by zero" << true
+                                               << QList<double>{24.775, 90};
+    QTest::newRow("quarter-wave l1, 1200/39 + j500/39")
+        << StartUp(1200.0 / 39, 500.0 / 39) << TVerdict::ArithmeticError << "Division by zero"
+        << true << QList<double>{};
+}
+
+void TestDesign::verdicts()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(TVerdict, verdict);
+    QFETCH(QString, error);
+    QFETCH(bool, solved);
+    QFETCH(QList<double>, degrees);
+
+    const double mhz = 3.7;
+    const TDesignOutcome outcome = Outcome(in, mhz);
+    QCOMPARE(outcome.Verdict, verdict);
+    QCOMPARE(QString::fromStdString(outcome.Error), error);
+    QCOMPARE(outcome.Solved, solved);
+    // The main result's raising matches the main calculation's.
+    TSeriesSection main;
+    QString raised;
+    try {
+        SeriesSection(in, mhz, main);
+    } catch (const EArithmeticError &e) {
+        raised = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(raised, error);
+    QCOMPARE(outcome.Main.n, in.Z1 / in.Z0);
+    QCOMPARE(outcome.Main.r, in.RL / in.Z0);
+    QCOMPARE(outcome.Main.x, in.XL / in.Z0);
+    if (!solved)
+        return;
+    for (const TDesignSolution &s : outcome.Solutions) {
+        QVERIFY2(ReflectionAt(in, s, mhz) < 1e-9, qPrintable(QString::number(ReflectionAt(in, s, mhz))));
+        QVERIFY(s.L2.Wavelengths >= 0 && s.L2.Wavelengths < 0.5);
+        QVERIFY(s.L1.Wavelengths >= 0 && s.L1.Wavelengths < 0.5);
+    }
+    if (!degrees.isEmpty()) {
+        QVERIFY2(std::abs(outcome.Solutions[0].L2.Degrees - degrees[0]) < 5e-4,
+                 qPrintable(QString::number(outcome.Solutions[0].L2.Degrees, 'f', 6)));
+        QVERIFY2(std::abs(outcome.Solutions[0].L1.Degrees - degrees[1]) < 5e-4,
+                 qPrintable(QString::number(outcome.Solutions[0].L1.Degrees, 'f', 6)));
+    }
+}
+
+// A load a hair from matched: t is about 1e-18, so solution 2's Z1 section is
+// half a wave less a nanoradian. Half a wave is the same as none, and is
+// given as none, not as 0.4999999997 of a wavelength.
+void TestDesign::wholeHalfWavesAreNone()
+{
+    const TDesignOutcome outcome = Outcome(StartUp(50 + 1e-7), 3.7);
+    QVERIFY(outcome.Solved);
+    for (const TDesignSolution &s : outcome.Solutions) {
+        QCOMPARE(s.L2.Wavelengths, 0.0);
+        QCOMPARE(s.L1.Wavelengths, 0.0);
+    }
+}
+
+// The outcome carries what it was worked out from, for every view of it.
+void TestDesign::inputsTravelWithTheOutcome()
+{
+    const TDesignOutcome outcome = Outcome(StartUp(25), 3.7);
+    QCOMPARE(outcome.Inputs.FreqMHz, 3.7);
+    QCOMPARE(outcome.Inputs.Working.RL, 25.0);
+    QCOMPARE(outcome.Inputs.Z1Cable, std::string("RG-6"));
+    // The main result as the window shows it, a negative l1 included.
+    QCOMPARE(QString::number(outcome.Main.L2, 'f', 3), "9.799");
+    QCOMPARE(QString::number(outcome.Main.L1, 'f', 3), "-11.146");
+}
+
+QTEST_GUILESS_MAIN(TestDesign)
+#include "tst_design.moc"
