@@ -265,10 +265,9 @@ bool TParser::NextLine(std::size_t &position, TLine &line, bool strict) const
         if (!strict)
             continue;
         if ((byte < 0x20 && byte != '\t') || (byte == 0x7F && commentAt == std::string_view::npos)) {
-            std::array<char, 8> hex{};
-            const auto r = std::to_chars(hex.data(), hex.data() + hex.size(), byte, 16);
-            FailAt(line.Number + 1, "the file holds a control character (byte 0x" +
-                                        std::string(hex.data(), r.ptr) +
+            const char *digits = "0123456789ABCDEF";
+            const std::string hex{digits[byte >> 4], digits[byte & 0xF]};
+            FailAt(line.Number + 1, "the file holds a control character (byte 0x" + hex +
                                         "); a Touchstone file is plain text");
         }
         if (byte > 0x7E && commentAt == std::string_view::npos)
