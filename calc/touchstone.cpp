@@ -350,7 +350,9 @@ void TParser::Version1Line()
     if (first == '[') {
         if (SameText(Line.Text.substr(0, 9), "[Version]"))
             Fail("[Version] must come before everything but comments");
-        Fail("keywords such as " + Quote(Line.Text.substr(0, Line.Text.find(']') + 1)) +
+        const auto close = Line.Text.find(']');
+        const auto keyword = close == std::string_view::npos ? Line.Text : Line.Text.substr(0, close + 1);
+        Fail("keywords such as " + Quote(keyword) +
              " belong in a version 2 file, which begins with [Version] 2.0");
     }
     if (!OptionSeen)
@@ -530,9 +532,9 @@ void TParser::Keyword(std::string_view name, std::string_view arguments)
             break;
     }
     const std::string shown = Quote("[" + std::string(name.substr(0, QuoteLimit)) + "]");
-    auto noArguments = [&] {
+    auto noArguments = [&](const char *keyword) {
         if (!arguments.empty())
-            Fail("[" + std::string(name) + "] takes nothing after it");
+            Fail(std::string(keyword) + " takes nothing after it");
     };
 
     if (ReferencePending)
@@ -540,7 +542,7 @@ void TParser::Keyword(std::string_view name, std::string_view arguments)
     if (key == "version")
         Fail("[Version] appears a second time");
     if (key == "end") {
-        noArguments();
+        noArguments("[End]");
         if (Stage != TStage::Data)
             Fail("[End] comes before [Network Data]");
         if (RecordFilled != 0)
@@ -608,7 +610,7 @@ void TParser::Keyword(std::string_view name, std::string_view arguments)
             Fail("[Mixed-Mode Order] appears a second time");
         MixedModeSeen = true;
     } else if (key == "begin information") {
-        noArguments();
+        noArguments("[Begin Information]");
         if (InformationSeen)
             Fail("[Begin Information] appears a second time");
         InformationSeen = true;
@@ -617,7 +619,7 @@ void TParser::Keyword(std::string_view name, std::string_view arguments)
     } else if (key == "end information") {
         Fail("[End Information] comes without [Begin Information]");
     } else if (key == "network data") {
-        noArguments();
+        noArguments("[Network Data]");
         if (!Frequencies)
             Fail("[Number of Frequencies] must come before [Network Data]");
         Stage = TStage::Data;

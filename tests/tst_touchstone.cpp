@@ -241,6 +241,7 @@ void TestTouchstone::badFiles_data()
     QTest::newRow("4-port by its data") << ri + "7.1 1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n" << dat << 0 << "holds a 4-port network";
     QTest::newRow("2-port by its name") << ri + "7.1 0.5 0\n" << QString("load.S2P") << 0 << "holds a 2-port network";
     QTest::newRow("keyword in version 1") << ri + "[Number of Ports] 1\n" << s1p << 2 << "belong in a version 2 file";
+    QTest::newRow("keyword not closed in version 1") << ri + "[Number of Ports 1\n" << s1p << 2 << "keywords such as \"[Number of Ports 1\" belong in a version 2 file";
     QTest::newRow("[Version] late") << ri + "[Version] 2.0\n" << s1p << 2 << "[Version] must come before";
 
     // The option line.
@@ -302,6 +303,7 @@ void TestTouchstone::badFiles_data()
     QTest::newRow("unknown keyword") << v2("[Number of Ports] 1\n[Colour] red\n") << s1p << 4 << "\"[Colour]\" is not a Touchstone keyword";
     QTest::newRow("keyword not closed") << v2("[Number of Ports 1\n") << s1p << 3 << "does not close it with ]";
     QTest::newRow("[Network Data] with text") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data] now\n") << s1p << 5 << "takes nothing after it";
+    QTest::newRow("[End] with text") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n7.1 0 0\n[End] here\n") << s1p << 7 << "[End] takes nothing after it";
     QTest::newRow("[Two-Port Data Order]") << v2("[Number of Ports] 1\n[Two-Port Data Order] 12_21\n") << s1p << 4 << "belongs only in a 2-port file";
     QTest::newRow("[Number of Noise Frequencies]") << v2("[Number of Ports] 1\n[Number of Noise Frequencies] 2\n") << s1p << 4 << "noise parameters belong only in a 2-port file";
     QTest::newRow("[Noise Data]") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n7.1 0 0\n[Noise Data]\n") << s1p << 7 << "noise parameters belong only in a 2-port file";
