@@ -7,6 +7,13 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Read in pieces so that memory follows what the file really holds.
@@ -46,8 +53,25 @@ TMeasurement OpenMeasurement(const QString &path)
         Fail(QStringLiteral("%1 is not a file").arg(name));
 
     QFile file(path);
+#ifdef Q_OS_UNIX
+    // The path may have become a FIFO since it was looked at: open without
+    // waiting for a writer, and look again at what was opened.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        Fail(QStringLiteral("%1 cannot be opened: %2").arg(name, qt_error_string(errno)));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        Fail(QStringLiteral("%1 is not a file").arg(name));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        Fail(QStringLiteral("%1 cannot be opened: %2").arg(name, file.errorString()));
+    }
+#else
     if (!file.open(QIODevice::ReadOnly))
         Fail(QStringLiteral("%1 cannot be opened: %2").arg(name, file.errorString()));
+#endif
     if (file.isSequential())
         Fail(QStringLiteral("%1 is not a file").arg(name));
 
