@@ -7,6 +7,12 @@
 #include <numbers>
 #include <system_error>
 
+#if !defined(__cpp_lib_to_chars)
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#endif
+
 namespace {
 
 // Two frequencies closer than this fraction of the larger are the same one:
@@ -88,13 +94,55 @@ std::string Quote(std::string_view text)
     return "\"" + std::string(text.substr(0, QuoteLimit)) + "...\"";
 }
 
-// A number for a message: up to nine significant digits, no trailing zeros.
-std::string Show(double value)
+// Numbers are converted the same way whatever the C locale, which a Qt
+// application takes from the environment on Unix (a German one reads and
+// writes "7,1"). std::from_chars and std::to_chars for double do that; where
+// the standard library lacks them (libc++ long did) streams imbued with the
+// classic locale do the same more slowly.
+#if defined(__cpp_lib_to_chars)
+
+// value with `digits` significant digits, as printf's %g would write it.
+std::string Decimal(double value, int digits)
 {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 9);
+                                      std::chars_format::general, digits);
     return std::string(buffer.data(), result.ptr);
+}
+
+// A text that IsDecimal() accepted, without "+"; false if it lies beyond the
+// range of double.
+bool DecimalToDouble(std::string_view text, double &value)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value,
+                                        std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+#else
+
+std::string Decimal(double value, int digits)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(digits) << value;
+    return out.str();
+}
+
+bool DecimalToDouble(std::string_view text, double &value)
+{
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    in >> value;
+    return !in.fail() && in.peek() == std::char_traits<char>::eof();
+}
+
+#endif
+
+// A number for a message: up to nine significant digits, no trailing zeros.
+std::string Show(double value)
+{
+    return Decimal(value, 9);
 }
 
 std::string Show(std::uint64_t value)
@@ -102,30 +150,57 @@ std::string Show(std::uint64_t value)
     return std::to_string(value);
 }
 
-enum class TNumberError { None, NotANumber, NotFinite };
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A decimal number as the format writes it: an optional sign, digits with an
-// optional point, an optional exponent introduced by E or e. std::from_chars
-// reads it without the C locale; it takes no "+" itself, and would take
-// "inf", "nan" and their kin, which are no measured value.
+// optional point, an optional exponent introduced by E or e (no Fortran D).
+bool IsDecimal(std::string_view text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    for (; i < n && IsDigit(text[i]); ++i)
+        ++digits;
+    if (i < n && text[i] == '.')
+        for (++i; i < n && IsDigit(text[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        std::size_t exponent = 0;
+        for (; i < n && IsDigit(text[i]); ++i)
+            ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    return i == n;
+}
+
+enum class TNumberError { None, NotANumber, NotFinite, OutOfRange };
+
 TNumberError ReadNumber(std::string_view text, double &value)
 {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '-' || text.front() == '+'))
-            return TNumberError::NotANumber;
+    if (!IsDecimal(text)) {
+        std::string_view word = text;
+        if (!word.empty() && (word.front() == '+' || word.front() == '-'))
+            word.remove_prefix(1);
+        if (SameText(word, "inf") || SameText(word, "infinity") || SameText(word, "nan"))
+            return TNumberError::NotFinite;
+        return TNumberError::NotANumber;
     }
-    if (text.empty())
-        return TNumberError::NotANumber;
-    const char *end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (result.ptr != end)
-        return TNumberError::NotANumber;
-    if (result.ec == std::errc::result_out_of_range)
-        return TNumberError::NotFinite;
-    if (result.ec != std::errc())
-        return TNumberError::NotANumber;
-    return std::isfinite(value) ? TNumberError::None : TNumberError::NotFinite;
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    if (!DecimalToDouble(text, value) || !std::isfinite(value))
+        return TNumberError::OutOfRange;
+    return TNumberError::None;
 }
 
 // A count: digits only.
@@ -293,6 +368,8 @@ double TParser::Number(std::string_view word) const
         return value;
     case TNumberError::NotFinite:
         Fail(Quote(word) + " is not a finite number");
+    case TNumberError::OutOfRange:
+        Fail(Quote(word) + " is out of range");
     case TNumberError::NotANumber:
         break;
     }
@@ -786,10 +863,7 @@ namespace {
 void Append(std::string &out, double value)
 {
     // 17 significant digits give back the same double (IEEE 754 binary64).
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 17);
-    out.append(buffer.data(), result.ptr);
+    out += Decimal(value, 17);
 }
 
 } // namespace

@@ -261,7 +261,10 @@ void TestTouchstone::badFiles_data()
     QTest::newRow("two signs") << ri + "+-7.1 0.5 0\n" << s1p << 2 << "\"+-7.1\" is not a number";
     QTest::newRow("nan") << ri + "7.1 nan 0\n" << s1p << 2 << "\"nan\" is not a finite number";
     QTest::newRow("inf") << ri + "7.1 0 -inf\n" << s1p << 2 << "\"-inf\" is not a finite number";
-    QTest::newRow("beyond double") << ri + "7.1 1e999 0\n" << s1p << 2 << "\"1e999\" is not a finite number";
+    QTest::newRow("beyond double") << ri + "7.1 1e999 0\n" << s1p << 2 << "\"1e999\" is out of range";
+    QTest::newRow("exponent without digits") << ri + "7.1 1e 0\n" << s1p << 2 << "\"1e\" is not a number";
+    QTest::newRow("point alone") << ri + "7.1 . 0\n" << s1p << 2 << "\".\" is not a number";
+    QTest::newRow("exponent not whole") << ri + "7.1 1e5.5 0\n" << s1p << 2 << "\"1e5.5\" is not a number";
     QTest::newRow("long word cut short") << ri + QByteArray(100, '7') + "x 0 0\n" << s1p << 2 << "\"7777777777777777777777777777777777777777...\" is not a number";
     QTest::newRow("DB beyond double") << QByteArray("# MHz S DB R 50\n7.1 1e308 0\n") << s1p << 2 << "out of range";
     QTest::newRow("GHz beyond double") << QByteArray("# GHz S RI R 50\n1e306 0 0\n") << s1p << 2 << "the frequency 1e+306 is out of range";
