@@ -322,8 +322,8 @@ private:
 // CRLF). Text holds the line without its comment, trimmed. Strict checking
 // refuses control characters anywhere, and bytes beyond ASCII outside a
 // comment; instruments put such bytes (a degree sign, a name) in comments, so
-// they are let through there though the format is ASCII throughout. Without
-// strict checking a bad line simply ends the text there (for looking ahead).
+// they are let through there though the format is ASCII throughout. Looking
+// ahead, without strict checking, nothing is refused.
 bool TParser::NextLine(std::size_t &position, TLine &line, bool strict) const
 {
     if (position >= Bytes.size())
