@@ -10,6 +10,7 @@
 // reported.
 #include "calc/coax.h"
 #include "calc/seriessection.h"
+#include "window/files/touchstonefile.h"
 #include "window/widgets/tfloatspinedit.h"
 #include "window/forms/u_frmMain.h"
 
@@ -17,11 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QWindow>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cerrno>
@@ -53,12 +56,15 @@ constexpr int StartUpRounds = 150; // each round starts every program once
 constexpr int Keystrokes = 2000;
 constexpr int CalculationBatches = 2000;
 constexpr int CallsPerBatch = 1000;
+constexpr int SweepPoints = 10001;
+constexpr int SweepReadings = 50;
 
 // The targets the figures are held to (the table spells them out again).
 constexpr double StartUpRatioTarget = 1.05; // to the twin's, wall clock
 constexpr double ExtraMemoryTargetMiB = 1.0; // over the twin's
 constexpr double KeystrokeTargetMs = 1.0;
 constexpr double CalculationTargetUs = 1.0;
+constexpr double SweepReadingTargetMs = 20.0;
 
 // Above this interquartile range of the twin's start-up, relative to its
 // median, the machine is reported busy.
@@ -347,6 +353,53 @@ std::vector<double> MeasureCalculation()
     return perCall;
 }
 
+// ---- Reading a measured sweep ------------------------------------------------------
+
+// A 10,001-point sweep from 1 to 31 MHz as an analyser saves it: frequencies
+// in Hz, S11 in real and imaginary parts with nine-digit mantissas. Each
+// reading opens the file and reads it whole, as the window does.
+std::vector<double> MeasureSweepReading()
+{
+    std::string text = "! Sweep of a load, 10001 points\n# Hz S RI R 50\n";
+    const auto append = [&text](double value, std::chars_format format, int precision) {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision).ptr;
+        text.append(buffer, end);
+    };
+    for (int i = 0; i < SweepPoints; ++i) {
+        const double phase = i * 0.01;
+        append(1e6 + i * 3000.0, std::chars_format::fixed, 0);
+        text += ' ';
+        append(0.5 * std::cos(phase), std::chars_format::scientific, 8);
+        text += ' ';
+        append(-0.5 * std::sin(phase), std::chars_format::scientific, 8);
+        text += '\n';
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sweep.s1p"));
+    try {
+        SaveText(path, QByteArray::fromStdString(text));
+    } catch (const EFileError &e) {
+        Fail(e.what());
+    }
+
+    std::vector<double> seconds;
+    for (int round = 0; round < SweepReadings; ++round) {
+        const auto start = Clock::now();
+        std::size_t points = 0;
+        try {
+            points = OpenMeasurement(path).Points.size();
+        } catch (const EFileError &e) {
+            Fail(e.what());
+        }
+        const auto end = Clock::now();
+        if (points != SweepPoints)
+            Fail("the sweep file was not read whole");
+        seconds.push_back(Seconds(end - start));
+    }
+    return seconds;
+}
+
 // ---- One keystroke ----------------------------------------------------------------
 
 // Counts the paints of the result labels, to tell when new captions are on screen.
@@ -524,6 +577,7 @@ int main(int argc, char *argv[])
     if (runsPath)
         WriteRuns(runsPath, programs, runs);
     const TSpread calculation = Spread(MeasureCalculation());
+    const TSpread sweepReading = Spread(MeasureSweepReading());
     const TSpread keystroke = Spread(MeasureKeystroke(argc, argv));
     const std::string loadAfter = LoadAverage();
 
@@ -578,6 +632,8 @@ int main(int argc, char *argv[])
          "< 1 ms", keystroke.median * 1e3 < KeystrokeTargetMs},
         {"calculation alone", Figure(calculation, 1e6, "%.3f") + " us", "", "", "", "", "< 1 us",
          calculation.median * 1e6 < CalculationTargetUs},
+        {"reading a 10,001-point file", Figure(sweepReading, 1e3, "%.2f") + " ms", "", "", "", "",
+         "< 20 ms", sweepReading.median * 1e3 < SweepReadingTargetMs},
     });
     const auto medianRatio = [&](const std::vector<TRun> &other) {
         return spread(program, &TRun::frameSeconds).median
@@ -587,10 +643,11 @@ int main(int argc, char *argv[])
                 "ratios within a round; the ratios of the medians of the start-up to the first "
                 "frame are %.3f to the twin and %.3f to the bare window.\n"
                 "%d rounds of one start of each, order rotating, after %d warm-up rounds (%.0f "
-                "s); %d keystrokes; %d batches of %d calculations. Targets judged on medians, "
+                "s); %d keystrokes; %d batches of %d calculations; %d readings of the sweep file. "
+                "Targets judged on medians, "
                 "start-up on wall-clock time. Load average %s before, %s after.\n",
                 medianRatio(twin), medianRatio(bare), StartUpRounds, WarmUpRounds,
-                startUpSeconds, Keystrokes, CalculationBatches, CallsPerBatch,
+                startUpSeconds, Keystrokes, CalculationBatches, CallsPerBatch, SweepReadings,
                 loadBefore.c_str(), loadAfter.c_str());
     // The twin does the same work every time: a wide spread of its times means
     // the machine was busy, and every figure above is the less certain.

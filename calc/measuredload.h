@@ -1,0 +1,25 @@
+#pragma once
+
+// The load a measurement gives at any frequency of its span.
+
+#include "calc/touchstone.h"
+
+#include <complex>
+
+enum class TLoadKind {
+    Load,         // a finite load: Ohms and Gamma hold it
+    OutsideSpan,  // the frequency lies outside the measured frequencies
+    NoFiniteLoad, // Gamma is 1 (an open circuit) or so near that Z overflows
+};
+
+struct TMeasuredLoad {
+    TLoadKind Kind = TLoadKind::OutsideSpan;
+    std::complex<double> Gamma; // for Load and NoFiniteLoad
+    std::complex<double> Ohms;  // for Load
+};
+
+// The load at freqMHz. Between two points the reflection coefficient is
+// interpolated linearly in its real and imaginary parts; a frequency within
+// 1e-9 of a point (relative) is that point, so that a point read from a GHz
+// file is found at its MHz value. The load is R (1 + Gamma) / (1 - Gamma).
+TMeasuredLoad LoadAt(const TMeasurement &measurement, double freqMHz);

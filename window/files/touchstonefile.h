@@ -1,0 +1,29 @@
+#pragma once
+
+// Opening a measured load from a Touchstone file, and saving text files.
+
+#include "calc/touchstone.h"
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+// A file that cannot be opened, read or written, or whose content is refused.
+// what() is one message for the user, naming the file by its name (UTF-8).
+class EFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The largest measurement file read: a 100,001-point sweep takes some 6 MB.
+inline constexpr qint64 MaxMeasurementBytes = qint64(64) * 1024 * 1024;
+
+// Reads the one-port measurement at `path`: a regular file, not empty and at
+// most MaxMeasurementBytes long (counted while reading, whatever its size
+// claims). Throws EFileError, for a file refused by ParseTouchstone() too.
+TMeasurement OpenMeasurement(const QString &path);
+
+// Writes `bytes` to `path` through a temporary file that replaces the old one
+// only once complete, so a failure leaves no partial file and an earlier file
+// untouched. Throws EFileError.
+void SaveText(const QString &path, const QByteArray &bytes);
