@@ -88,6 +88,30 @@ double DeviceLength(const std::vector<Complex> &points, const TSmithFrame &frame
     return length * frame.Radius * ratio;
 }
 
+// How the painter puts widget pixels on device pixels: device = widget ×
+// Scale + Offset. The painter's device transform carries the device pixel
+// ratio and the widget's place in its window, which can fall between device
+// pixels at a ratio like 1.5; the ratio of painter.device() would not do, as
+// QWidget::render() paints into an image of another ratio with the widget as
+// the device. Under a rotation or a stretch there are no pixel edges to keep.
+struct TDevice {
+    qreal Scale = 1;
+    QPointF Offset;
+};
+
+TDevice DeviceOf(const QPainter &painter)
+{
+    const QTransform t = painter.deviceTransform();
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 && qFuzzyCompare(t.m11(), t.m22()))
+        return {t.m11(), QPointF(t.dx(), t.dy())};
+    return {};
+}
+
+QPointF Fraction(QPointF p)
+{
+    return p - QPointF(std::floor(p.x()), std::floor(p.y()));
+}
+
 } // namespace
 
 TSmithChart::TSmithChart(QWidget *parent)
@@ -110,10 +134,11 @@ void TSmithChart::SetScene(const TSmithScene &newScene)
 
 TSmithFrame TSmithChart::Frame() const
 {
-    return FrameFor(size(), devicePixelRatioF());
+    const qreal ratio = devicePixelRatioF();
+    return FrameFor(size(), ratio, QPointF(mapTo(window(), QPoint())) * ratio);
 }
 
-TSmithFrame TSmithChart::FrameFor(QSize area, qreal ratio) const
+TSmithFrame TSmithChart::FrameFor(QSize area, qreal ratio, QPointF offset) const
 {
     // Room outside the rim for the reactance labels: their width at the sides,
     // a line above and below.
@@ -125,9 +150,9 @@ TSmithFrame TSmithChart::FrameFor(QSize area, qreal ratio) const
     // In device pixels: the centre in the middle of one, the radius whole, so
     // that the axis and the rim's extremes fall on whole device pixels.
     const double radius = std::max(1.0, std::floor(side * ratio / 2));
-    const double cx = std::floor(area.width() * ratio / 2) + 0.5;
-    const double cy = std::floor(area.height() * ratio / 2) + 0.5;
-    return TSmithFrame{QPointF(cx / ratio, cy / ratio), radius / ratio};
+    const double cx = std::floor(offset.x() + area.width() * ratio / 2) + 0.5;
+    const double cy = std::floor(offset.y() + area.height() * ratio / 2) + 0.5;
+    return TSmithFrame{QPointF(cx - offset.x(), cy - offset.y()) / ratio, radius / ratio};
 }
 
 QString TSmithChart::ReadOut() const
@@ -175,24 +200,32 @@ void TSmithChart::leaveEvent(QEvent *event)
 void TSmithChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const qreal ratio = painter.device()->devicePixelRatioF();
+    const TDevice device = DeviceOf(painter);
+    const qreal ratio = device.Scale;
     const QPalette &colours = palette();
-    const TSmithFrame frame = FrameFor(size(), ratio);
+    const TSmithFrame frame = FrameFor(size(), ratio, device.Offset);
 
-    // The grid changes only with the size, the scale, the colours, the font
-    // and the locale; it is painted once for them and then copied.
-    const TGridKey key{size(), ratio, colours.color(QPalette::Base).rgba(), colours.color(QPalette::Text).rgba(),
-                       font().toString(), locale().name()};
+    // The grid changes only with the size, the scale and where the widget
+    // starts within a device pixel, the colours, the font and the locale; it
+    // is painted once for them and then copied pixel for pixel, from the
+    // device pixel the widget starts in.
+    const QPointF fraction = Fraction(device.Offset);
+    const TGridKey key{size(), ratio, fraction, colours.color(QPalette::Base).rgba(),
+                       colours.color(QPalette::Text).rgba(), font().toString(), locale().name()};
     if (grid.isNull() || !(key == gridKey)) {
-        grid = QPixmap(qCeil(width() * ratio), qCeil(height() * ratio));
+        grid = QPixmap(qCeil(width() * ratio) + 1, qCeil(height() * ratio) + 1);
         grid.setDevicePixelRatio(ratio);
         grid.fill(colours.color(QPalette::Base));
         QPainter gridPainter(&grid);
+        gridPainter.translate(fraction / ratio);
         gridPainter.setFont(font());
-        PaintGrid(gridPainter, frame, ratio, colours);
+        PaintGrid(gridPainter, frame, colours);
         gridKey = key;
     }
-    painter.drawPixmap(0, 0, grid);
+    painter.save();
+    painter.setClipRect(rect());
+    painter.drawPixmap(-fraction / ratio, grid);
+    painter.restore();
     PaintScene(painter, size(), frame, ratio, colours);
 
     const QString readOut = ReadOut();
@@ -214,18 +247,20 @@ void TSmithChart::paintEvent(QPaintEvent *)
 
 void TSmithChart::PaintChart(QPainter &painter, QSize area, const QPalette &colours) const
 {
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const TSmithFrame frame = FrameFor(area, ratio);
+    const TDevice device = DeviceOf(painter);
+    const TSmithFrame frame = FrameFor(area, device.Scale, device.Offset);
     painter.save();
     painter.setFont(font());
     painter.fillRect(QRect(QPoint(), area), colours.color(QPalette::Base));
-    PaintGrid(painter, frame, ratio, colours);
+    PaintGrid(painter, frame, colours);
     painter.restore();
-    PaintScene(painter, area, frame, ratio, colours);
+    PaintScene(painter, area, frame, device.Scale, colours);
 }
 
-void TSmithChart::PaintGrid(QPainter &painter, const TSmithFrame &frame, qreal ratio, const QPalette &colours) const
+void TSmithChart::PaintGrid(QPainter &painter, const TSmithFrame &frame, const QPalette &colours) const
 {
+    const TDevice device = DeviceOf(painter);
+    const qreal ratio = device.Scale;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ground = colours.color(QPalette::Base), ink = colours.color(QPalette::Text);
@@ -237,8 +272,8 @@ void TSmithChart::PaintGrid(QPainter &painter, const TSmithFrame &frame, qreal r
     // with a whole radius about a device pixel's middle, and turned back into
     // widget pixels to be drawn.
     const double R = frame.Radius * ratio;
-    const QPointF c = frame.Centre * ratio;
-    const auto toWidget = [ratio](QPointF device) { return device / ratio; };
+    const QPointF c = frame.Centre * ratio + device.Offset;
+    const auto toWidget = [&device](QPointF point) { return (point - device.Offset) / device.Scale; };
     const auto circle = [&](QPointF centre, double radius) {
         painter.drawEllipse(toWidget(centre), radius / ratio, radius / ratio);
     };
@@ -295,7 +330,7 @@ void TSmithChart::PaintGrid(QPainter &painter, const TSmithFrame &frame, qreal r
     // The resistance labels, above the axis just right of each circle's left end.
     painter.setPen(labels);
     for (const double r : GridValues) {
-        const double left = (open.x() - 2 * std::round(R / (r + 1))) / ratio;
+        const double left = toWidget(open - QPointF(2 * std::round(R / (r + 1)), 0)).x();
         const QString text = GridText(r, locale);
         painter.drawText(QRectF(left + 0.15 * metrics.height(), frame.Centre.y() - metrics.height(),
                                 metrics.horizontalAdvance(text) + 1, metrics.height()),

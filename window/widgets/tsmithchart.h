@@ -59,10 +59,11 @@ public:
     void SetScene(const TSmithScene &scene);
     const TSmithScene &Scene() const { return scene; }
 
-    // The unit circle in this widget as painted at its own device pixel ratio,
-    // or in an area of `size` painted at `ratio` device pixels per pixel.
+    // The unit circle in this widget as the screen shows it, or in an area of
+    // `size` painted at `ratio` device pixels per pixel with its top-left
+    // corner at device point `offset`.
     TSmithFrame Frame() const;
-    TSmithFrame FrameFor(QSize size, qreal ratio) const;
+    TSmithFrame FrameFor(QSize size, qreal ratio, QPointF offset = QPointF()) const;
     QPointF PointOf(Complex gamma) const { return Frame().PointOf(gamma); }
     Complex GammaAt(QPointF point) const { return Frame().GammaAt(point); }
 
@@ -82,7 +83,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    void PaintGrid(QPainter &painter, const TSmithFrame &frame, qreal ratio, const QPalette &colours) const;
+    void PaintGrid(QPainter &painter, const TSmithFrame &frame, const QPalette &colours) const;
     void PaintScene(QPainter &painter, QSize size, const TSmithFrame &frame, qreal ratio,
                     const QPalette &colours) const;
 
@@ -93,6 +94,7 @@ private:
     struct TGridKey {
         QSize size;
         qreal ratio = 0;
+        QPointF offset; // the fraction of a device pixel the widget starts at
         QRgb ground = 0, ink = 0;
         QString font, locale;
         bool operator==(const TGridKey &) const = default;
