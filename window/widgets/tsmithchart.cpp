@@ -385,7 +385,7 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
         painter.setPen(pen);
         painter.drawPath(PathThrough(scene.LoadCurve, frame));
     }
-    for (std::size_t k = 0; k < scene.InputLoops.size(); ++k) {
+    for (std::size_t k = scene.InputLoops.size(); k-- > 0;) {
         QPen pen(PlotCurveColour(colours, qsizetype(k)), 0.08 * line, k == 0 ? Qt::SolidLine : Qt::DashLine);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
@@ -400,7 +400,9 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
                 painter.drawEllipse(frame.PointOf(c.Centre), c.Radius * frame.Radius, c.Radius * frame.Radius);
         }
     } else if (scene.Load) {
-        for (std::size_t k = 0; k < scene.Solutions.size() && k < 2; ++k) {
+        // The second first, so that where the two share a circle the first,
+        // the one the main result shows, lies on top.
+        for (std::size_t k = std::min<std::size_t>(scene.Solutions.size(), 2); k-- > 0;) {
             // About one point per device pixel along each arc: a first, coarse
             // path measures them.
             const TSectionAngles &angles = scene.Solutions[k];

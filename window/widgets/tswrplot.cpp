@@ -238,7 +238,6 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
         painter.restore();
         return;
     }
-        return;
     const auto xAt = [&](double mhz) { return plot.left() + (mhz - fromMHz) / (toMHz - fromMHz) * plot.width(); };
     const auto yAt = [&](double swr) { return plot.bottom() - (swr - SwrBottom) / (SwrTop - SwrBottom) * plot.height(); };
 
