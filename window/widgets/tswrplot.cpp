@@ -1,10 +1,14 @@
 #include "window/widgets/tswrplot.h"
 
+#include "window/support/plotpicture.h"
 #include "window/text/numbertext.h"
+#include "window/widgets/curvecolours.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,12 +43,22 @@ int DecimalsFor(double step)
     return decimals;
 }
 
+// An SWR as the read-out gives it.
+QString SwrText(double swr, const QLocale &locale)
+{
+    return std::isfinite(swr) ? FixedText(swr, 2, locale) : QStringLiteral("\u221e");
+}
+
 } // namespace
 
 TSwrPlot::TSwrPlot(QWidget *parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMouseTracking(true);
+    PlotPicture::AddActions(*this, [this](QPainter &painter, QSize size, const QPalette &colours) {
+        PaintPlot(painter, size, colours);
+    });
 }
 
 void TSwrPlot::setLegend(const QStringList &names)
@@ -90,7 +104,89 @@ void TSwrPlot::Clear()
 
 QColor TSwrPlot::CurveColour(qsizetype k) const
 {
-    return palette().color(k == 0 ? QPalette::Highlight : QPalette::LinkVisited);
+    return PlotCurveColour(palette(), k);
+}
+
+// Room for the SWR labels on the left, the legend above, the frequency labels
+// and caption below.
+QRectF TSwrPlot::PlotAreaIn(QSizeF size) const
+{
+    const QFontMetricsF metrics(font());
+    const double line = metrics.height();
+    const double left = metrics.horizontalAdvance(FixedText(SwrTop, 1, locale())) + line;
+    return QRectF(QPointF(left, 2 * line), QPointF(size.width() - 1.5 * line, size.height() - 2.6 * line));
+}
+
+QRectF TSwrPlot::PlotArea() const
+{
+    return PlotAreaIn(size());
+}
+
+double TSwrPlot::XAt(double mhz) const
+{
+    const QRectF plot = PlotArea();
+    return plot.left() + (mhz - fromMHz) / (toMHz - fromMHz) * plot.width();
+}
+
+std::optional<double> TSwrPlot::MHzAt(double x) const
+{
+    const QRectF plot = PlotArea();
+    if (!hasSpan || plot.width() <= 0)
+        return std::nullopt;
+    return fromMHz + (x - plot.left()) / plot.width() * (toMHz - fromMHz);
+}
+
+std::optional<double> TSwrPlot::SwrAt(qsizetype k, double mhz) const
+{
+    if (k < 0 || k >= curves.size())
+        return std::nullopt;
+    const QList<QPointF> &points = curves[k];
+    // The points run up in frequency; the first at or beyond mhz ends the step.
+    const auto after = std::lower_bound(points.cbegin(), points.cend(), mhz,
+                                        [](const QPointF &p, double f) { return p.x() < f; });
+    if (after == points.cend())
+        return std::nullopt;
+    if (after->x() == mhz)
+        return after->y();
+    if (after == points.cbegin())
+        return std::nullopt;
+    const QPointF &before = *(after - 1);
+    const double t = (mhz - before.x()) / (after->x() - before.x());
+    return before.y() + t * (after->y() - before.y());
+}
+
+QString TSwrPlot::ReadOut() const
+{
+    if (!pointer || !PlotArea().contains(*pointer))
+        return QString();
+    const auto mhz = MHzAt(pointer->x());
+    if (!mhz)
+        return QString();
+    const QLocale &locale = this->locale();
+    // As many decimals as a pixel of the plot tells apart.
+    const double perPixel = (toMHz - fromMHz) / std::max(1.0, PlotArea().width());
+    const int decimals = std::clamp(int(std::ceil(-std::log10(perPixel))), 0, 6);
+    QStringList lines{tr("%1 MHz").arg(FixedText(*mhz, decimals, locale))};
+    for (qsizetype k = 0; k < curves.size(); ++k) {
+        const QString name = k < legendNames.size() ? legendNames[k] : QString::number(k + 1);
+        const auto swr = SwrAt(k, *mhz);
+        lines << tr("%1: SWR %2").arg(name, swr ? SwrText(*swr, locale) : QStringLiteral("-"));
+    }
+    return lines.join(u'\n');
+}
+
+void TSwrPlot::mouseMoveEvent(QMouseEvent *event)
+{
+    pointer = event->position();
+    update();
+    QWidget::mouseMoveEvent(event);
+}
+
+void TSwrPlot::leaveEvent(QEvent *event)
+{
+    pointer.reset();
+    update();
+    QWidget::leaveEvent(event);
 }
 
 QSize TSwrPlot::sizeHint() const
@@ -108,19 +204,40 @@ QSize TSwrPlot::minimumSizeHint() const
 void TSwrPlot::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    PaintPlot(painter, size(), palette());
+
+    const QString readOut = ReadOut();
+    if (readOut.isEmpty())
+        return;
+    // In the plot's top-left corner, on its own ground so that the curves
+    // behind do not cross the text.
+    const QFontMetricsF metrics(font());
+    const double line = metrics.height();
+    const QRectF plot = PlotArea();
+    const QRectF text = metrics.boundingRect(QRectF(0, 0, plot.width(), plot.height()), Qt::AlignLeft, readOut);
+    const QRectF box(plot.topLeft() + QPointF(line / 3, line / 3), text.size() + QSizeF(line / 2, line / 3));
+    painter.setPen(QPen(palette().color(QPalette::Dark), 0));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRect(box);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(box.adjusted(line / 4, line / 6, 0, 0), Qt::AlignLeft | Qt::AlignTop, readOut);
+}
+
+void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours) const
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPalette &colours = palette();
+    painter.setFont(font());
     const QFontMetricsF metrics(font());
     const double line = metrics.height();
     const QLocale &locale = this->locale();
+    const int width = size.width(), height = size.height();
 
-    // Room for the SWR labels on the left, the legend above, the frequency
-    // labels and caption below.
-    const double left = metrics.horizontalAdvance(FixedText(SwrTop, 1, locale)) + line;
-    const QRectF plot(QPointF(left, 2 * line),
-                      QPointF(width() - 1.5 * line, height() - 2.6 * line));
-    if (plot.width() < line || plot.height() < line)
+    const QRectF plot = PlotAreaIn(size);
+    if (plot.width() < line || plot.height() < line) {
+        painter.restore();
         return;
+    }
     const auto xAt = [&](double mhz) { return plot.left() + (mhz - fromMHz) / (toMHz - fromMHz) * plot.width(); };
     const auto yAt = [&](double swr) { return plot.bottom() - (swr - SwrBottom) / (SwrTop - SwrBottom) * plot.height(); };
 
@@ -141,8 +258,8 @@ void TSwrPlot::paintEvent(QPaintEvent *)
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, FixedText(swr, 1, locale));
     }
     painter.setPen(text);
-    painter.drawText(QRectF(0, 0, width() / 2.0, 1.4 * line), Qt::AlignLeft | Qt::AlignVCenter, yCaption);
-    painter.drawText(QRectF(plot.left(), height() - 1.2 * line, plot.width(), line),
+    painter.drawText(QRectF(0, 0, width / 2.0, 1.4 * line), Qt::AlignLeft | Qt::AlignVCenter, yCaption);
+    painter.drawText(QRectF(plot.left(), height - 1.2 * line, plot.width(), line),
                      Qt::AlignHCenter | Qt::AlignVCenter, xCaption);
 
     if (hasSpan) {
@@ -173,7 +290,7 @@ void TSwrPlot::paintEvent(QPaintEvent *)
 
     // Curves, clipped to the plot; the second dashed so that colour is not the only difference.
     const auto penFor = [&](qsizetype k) {
-        QPen pen(CurveColour(k), 0.15 * line, k == 0 ? Qt::SolidLine : Qt::DashLine);
+        QPen pen(PlotCurveColour(colours, k), 0.15 * line, k == 0 ? Qt::SolidLine : Qt::DashLine);
         pen.setCapStyle(Qt::FlatCap);
         return pen;
     };
@@ -211,4 +328,5 @@ void TSwrPlot::paintEvent(QPaintEvent *)
             x -= 3.2 * line;
         }
     }
+    painter.restore();
 }

@@ -5,11 +5,16 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 // SWR against frequency for a few curves, painted with the widget's palette so
 // that it suits light and dark desktops and stays sharp at any scale: SWR 1 to
 // 3 upwards (higher values are clipped), frequency in MHz across, grid lines,
 // a mark at the design frequency and a legend. The captions come from the
 // window's definition.
+//
+// Under the pointer it reads out the frequency and each curve's SWR there, in
+// the plot's top-left corner; its context menu saves or copies it as a picture.
 class TSwrPlot : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QStringList legend READ legend WRITE setLegend)
@@ -38,13 +43,33 @@ public:
     // The pen colour of curve k.
     QColor CurveColour(qsizetype k) const;
 
+    // The plot's area within the widget, and the mapping between its x
+    // (widget pixels) and MHz; no frequency while there are no curves.
+    QRectF PlotArea() const;
+    double XAt(double mhz) const;
+    std::optional<double> MHzAt(double x) const;
+    // Curve k's SWR at mhz, by straight lines between its points; nothing
+    // outside the curve's frequencies.
+    std::optional<double> SwrAt(qsizetype k, double mhz) const;
+
+    // What the read-out shows for the pointer where it is: the frequency and
+    // each curve's SWR, one to a line; empty when the pointer is off the plot.
+    QString ReadOut() const;
+
+    // Paints the plot without the read-out over (0, 0, size) in `colours`.
+    void PaintPlot(QPainter &painter, QSize size, const QPalette &colours) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
+    QRectF PlotAreaIn(QSizeF size) const;
+
     QStringList legendNames;
     QString xCaption;
     QString yCaption;
@@ -54,4 +79,5 @@ private:
     double markMHz = 0;
     bool hasSpan = false;
     QList<QList<QPointF>> curves;
+    std::optional<QPointF> pointer;
 };

@@ -1,0 +1,526 @@
+// The Smith chart and the SWR plot as a user sees them: the chart painted in
+// the palette's colours on whole device pixels, the read-outs under the
+// pointer, and both plots saved and copied as pictures.
+#include "calc/seriessection.h"
+#include "window/support/plotpicture.h"
+#include "window/widgets/tsmithchart.h"
+#include "window/widgets/tswrplot.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtMath>
+#include <QtTest>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// 90 - j20 ohms on Z0 = 50 ohms matched with a 75 ohm section: both
+// solutions' angles, worked out apart from the program by a numerical search
+// on the lossless line equation (python3). The second turns 307 degrees
+// along its Z0 section, apart from the first.
+TSmithScene MatchedScene()
+{
+    TSmithScene scene;
+    scene.Load = Complex(90, -20);
+    scene.Solutions = {TSectionAngles{0.92729521800161208, 0.14189705460416385},
+                       TSectionAngles{2.2142974355881813, 2.677945044588987}};
+    return scene;
+}
+
+QPalette LightPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Base, QColor(255, 255, 255));
+    p.setColor(QPalette::Text, QColor(0, 0, 0));
+    p.setColor(QPalette::Window, QColor(239, 239, 239));
+    p.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    p.setColor(QPalette::Highlight, QColor(0, 200, 120));
+    p.setColor(QPalette::LinkVisited, QColor(255, 160, 0));
+    return p;
+}
+
+QPalette DarkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Base, QColor(30, 30, 30));
+    p.setColor(QPalette::Text, QColor(240, 240, 240));
+    p.setColor(QPalette::Window, QColor(45, 45, 48));
+    p.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    p.setColor(QPalette::LinkVisited, QColor(255, 140, 60));
+    return p;
+}
+
+// The widget rendered as a screen at `ratio` shows it: one image pixel per
+// device pixel.
+QImage Rendered(QWidget &widget, qreal ratio)
+{
+    QImage image(qCeil(widget.width() * ratio), qCeil(widget.height() * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+int ColourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+int PixelsNear(const QImage &image, const QColor &colour, int within = 24)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += ColourDistance(image.pixel(x, y), colour.rgb()) <= within;
+    return count;
+}
+
+// The numbers of a read-out's lines, in order.
+QList<double> Numbers(const QString &text)
+{
+    // "a - jb" is the number -b.
+    QString signs = text;
+    signs.replace(QStringLiteral(" - j"), QStringLiteral(" -")).replace(QStringLiteral(" + j"), QStringLiteral(" "));
+    QList<double> numbers;
+    static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?"));
+    for (auto it = number.globalMatch(signs); it.hasNext();)
+        numbers << it.next().captured().toDouble();
+    return numbers;
+}
+
+QAction *Action(QWidget &widget, const char *name)
+{
+    for (QAction *action : widget.actions())
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Complex)
+
+class TestSmithChart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void paintedChart_data();
+    void paintedChart();
+    void solutionsAndRefusal();
+
+    void chartReadOut_data();
+    void chartReadOut();
+    void chartReadOutClears();
+    void swrReadOut();
+    void swrBetweenPoints_data();
+    void swrBetweenPoints();
+
+    void savePicture_data();
+    void savePicture();
+    void failedSave_data();
+    void failedSave();
+    void copyPicture();
+
+private:
+    std::unique_ptr<TSmithChart> chart;
+    std::unique_ptr<TSwrPlot> plot;
+    QStringList told;
+    QString asked;
+};
+
+void TestSmithChart::init()
+{
+    chart = std::make_unique<TSmithChart>();
+    chart->setPalette(LightPalette());
+    chart->resize(400, 400);
+    chart->SetScene(MatchedScene());
+
+    plot = std::make_unique<TSwrPlot>();
+    plot->setPalette(LightPalette());
+    plot->resize(600, 300);
+    plot->setLegend({QStringLiteral("Solution 1"), QStringLiteral("Solution 2")});
+    // SWR 3 falling straight to 1 across 10..20 MHz, and 1 up to 2 and back.
+    plot->SetCurves(10, 20, 15, {{QPointF(10, 3), QPointF(20, 1)},
+                                 {QPointF(10, 1), QPointF(15, 2), QPointF(20, 1)}});
+
+    told.clear();
+    asked.clear();
+    PlotPicture::Tell() = [this](QWidget *, const QString &message) { told << message; };
+    PlotPicture::AskFile() = [this](QWidget *) { return asked; };
+}
+
+void TestSmithChart::cleanup()
+{
+    chart.reset();
+    plot.reset();
+    PlotPicture::Tell() = nullptr;
+    PlotPicture::AskFile() = nullptr;
+}
+
+// Under a light and a dark palette, at the usual scales: the ground Base, the
+// rim in ink with its edges on device pixel edges, the real axis one device
+// pixel high with ground either side, the centre marked.
+void TestSmithChart::paintedChart_data()
+{
+    QTest::addColumn<QPalette>("colours");
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        QTest::addRow("light, ratio %g", ratio) << LightPalette() << ratio;
+        QTest::addRow("dark, ratio %g", ratio) << DarkPalette() << ratio;
+    }
+}
+
+void TestSmithChart::paintedChart()
+{
+    QFETCH(QPalette, colours);
+    QFETCH(qreal, ratio);
+    chart->setPalette(colours);
+    chart->SetScene(TSmithScene());
+    const QImage image = Rendered(*chart, ratio);
+    const QRgb ground = colours.color(QPalette::Base).rgb(), ink = colours.color(QPalette::Text).rgb();
+
+    // The chart's centre in the middle of a device pixel, its radius whole.
+    const TSmithFrame frame = chart->FrameFor(chart->size(), ratio);
+    const double R = frame.Radius * ratio;
+    QCOMPARE(R, std::round(R));
+    const double cx = frame.Centre.x() * ratio - 0.5, cy = frame.Centre.y() * ratio - 0.5;
+    QCOMPARE(cx, std::round(cx));
+    QCOMPARE(cy, std::round(cy));
+    const int x0 = int(cx), y0 = int(cy), r = int(R);
+    // Round, and in the middle of the square widget.
+    QVERIFY(std::abs(x0 - image.width() / 2) <= 1 && std::abs(y0 - image.height() / 2) <= 1);
+    QVERIFY(r > 100 * ratio && r < 200 * ratio);
+
+    // Ground: the corners, and a spot clear of every grid line, left of centre
+    // just above the axis (0.05 from the axis, 0.16 from the rim and r = 0.2).
+    for (const QPoint p : {QPoint(image.width() - 2, image.height() - 2), QPoint(2, image.height() - 2),
+                           QPoint(x0 - int(0.83 * r), y0 - int(0.04 * r))})
+        QVERIFY2(image.pixel(p) == ground, qPrintable(QStringLiteral("(%1, %2) is %3").arg(p.x()).arg(p.y())
+                                                          .arg(image.pixel(p), 8, 16)));
+
+    // The rim at its left end, one device pixel above the axis: round(ratio)
+    // columns of ink ending at the radius, ground either side.
+    const int width = std::max(1, qRound(ratio));
+    for (int k = 0; k < width; ++k)
+        QVERIFY2(ColourDistance(image.pixel(x0 - r - k, y0 - 1), ink) <= 40,
+                 qPrintable(QStringLiteral("rim column %1 is %2").arg(k).arg(image.pixel(x0 - r - k, y0 - 1), 8, 16)));
+    // Half a device pixel out would leave these half inked, 380 away.
+    QVERIFY(ColourDistance(image.pixel(x0 - r - width, y0 - 1), ground) <= 40);
+    QVERIFY(ColourDistance(image.pixel(x0 - r + 1, y0 - 1), ground) <= 40);
+
+    // The real axis halfway between the centre and the rim's left, where
+    // nothing else runs: one whole row, not ground, with ground above and below.
+    const int ax = x0 - r / 2;
+    QVERIFY2(ColourDistance(image.pixel(ax, y0), ground) > 40, "no axis");
+    QCOMPARE(image.pixel(ax, y0 - 1), ground);
+    QCOMPARE(image.pixel(ax, y0 + 1), ground);
+    QCOMPARE(image.pixel(ax + 3, y0), image.pixel(ax, y0));
+
+    // The match, marked in ink.
+    QVERIFY(ColourDistance(image.pixel(x0, y0), ink) <= 12);
+}
+
+// A match draws both solutions in the SWR plot's curve colours; a refusal
+// draws no path, but dashed ink circles of |Gamma_L| = 0.5 and of the
+// matchable loads (through 0 and 0.385) and the text under the chart.
+void TestSmithChart::solutionsAndRefusal()
+{
+    plot->setPalette(LightPalette());
+    const QColor first = plot->CurveColour(0), second = plot->CurveColour(1);
+    const QImage matched = Rendered(*chart, 1);
+    QVERIFY(PixelsNear(matched, first) > 100);
+    QVERIFY(PixelsNear(matched, second) > 100);
+
+    TSmithScene refused;
+    refused.Load = Complex(150, 0);
+    refused.Refused = true;
+    refused.Solutions = MatchedScene().Solutions; // ignored: nothing to draw
+    const QImage before = Rendered(*chart, 1);
+    chart->SetScene(refused);
+    const QImage circles = Rendered(*chart, 1);
+    QCOMPARE(PixelsNear(circles, first), 0);
+    QCOMPARE(PixelsNear(circles, second), 0);
+
+    // Most points around each circle are on a dash, in ink.
+    const auto inkedAround = [&](const QImage &image, Complex centre, double radius) {
+        int inked = 0;
+        for (int k = 0; k < 72; ++k) {
+            const QPoint at = chart->PointOf(centre + std::polar(radius, k * std::numbers::pi / 36)).toPoint();
+            bool dark = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    dark = dark || qGray(image.pixel(at + QPoint(dx, dy))) < 60;
+            inked += dark;
+        }
+        return inked;
+    };
+    QVERIFY(inkedAround(circles, 0, 0.5) > 30);
+    QVERIFY(inkedAround(circles, 0.19230769230769232, 0.19230769230769232) > 30);
+    QVERIFY(inkedAround(before, 0, 0.5) < 20);
+
+    refused.Text = QStringLiteral("The load cannot be matched.");
+    chart->SetScene(refused);
+    const QImage withText = Rendered(*chart, 1);
+    const QRect bottom(0, withText.height() - 20, withText.width(), 20);
+    int changed = 0;
+    for (int y = bottom.top(); y <= bottom.bottom(); ++y)
+        for (int x = bottom.left(); x <= bottom.right(); ++x)
+            changed += withText.pixel(x, y) != circles.pixel(x, y);
+    QVERIFY(changed > 50);
+}
+
+// The pointer over a point of known impedance reads it, to a pixel's
+// precision. Expected values by hand: where r = 1 meets x = 1,
+// Gamma = j / (2 + j) = 0.2 + 0.4j, |Gamma| = sqrt(0.2) = 0.447 at 63.4
+// degrees, SWR (1 + 0.447) / (1 - 0.447) = 2.618.
+void TestSmithChart::chartReadOut_data()
+{
+    QTest::addColumn<Complex>("gamma");
+    QTest::addColumn<QList<double>>("expected"); // r, x, R, X, |Gamma|, degrees, SWR
+    QTest::addColumn<QList<double>>("tolerance");
+    QTest::newRow("r 1, x 1") << Complex(0.2, 0.4) << QList<double>{1, 1, 50, 50, 0.447, 63.4, 2.62}
+                              << QList<double>{0.03, 0.03, 1.5, 1.5, 0.005, 1, 0.03};
+    // x = -1 meets r = 1 at Gamma = -j / (2 - j) = 0.2 - 0.4j.
+    QTest::newRow("r 1, x -1") << Complex(0.2, -0.4) << QList<double>{1, -1, 50, -50, 0.447, -63.4, 2.62}
+                               << QList<double>{0.03, 0.03, 1.5, 1.5, 0.005, 1, 0.03};
+    QTest::newRow("centre") << Complex(0, 0) << QList<double>{1, 0, 50, 0, 0, 0, 1}
+                            << QList<double>{0.02, 0.02, 1, 1, 0.006, 180, 0.02};
+    // r = 0.2 on the axis: Gamma = (0.2 - 1) / (0.2 + 1) = -2/3, SWR 5.
+    QTest::newRow("r 0.2") << Complex(-2.0 / 3, 0) << QList<double>{0.2, 0, 10, 0, 0.667, 180, 5}
+                           << QList<double>{0.01, 0.01, 0.5, 0.5, 0.006, 1, 0.1};
+}
+
+void TestSmithChart::chartReadOut()
+{
+    QFETCH(Complex, gamma);
+    QFETCH(QList<double>, expected);
+    QFETCH(QList<double>, tolerance);
+    chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+
+    QTest::mouseMove(chart.get(), chart->PointOf(gamma).toPoint());
+    const QString text = chart->ReadOut();
+    QList<double> numbers = Numbers(text);
+    // The lines: z, Z, |Gamma| with its angle, and the SWR.
+    QVERIFY2(numbers.size() == 7, qPrintable(text));
+    if (expected[5] == 180 && numbers[5] < 0)
+        numbers[5] += 360; // -180 and 180 are one angle
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QVERIFY2(std::abs(numbers[i] - expected[i]) <= tolerance[i],
+                 qPrintable(QStringLiteral("item %1 of \"%2\"").arg(i).arg(text)));
+}
+
+// Positive reactance lies in the upper half; outside the rim and after the
+// pointer leaves there is nothing to read. The read-out is drawn on the
+// widget but never on its picture.
+void TestSmithChart::chartReadOutClears()
+{
+    chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+    const QImage before = chart->grab().toImage();
+    const QImage pictureBefore = PlotPicture::Image(*chart, [this](QPainter &p, QSize s, const QPalette &c) {
+        chart->PaintChart(p, s, c);
+    });
+
+    // Above the middle of the widget, by the widget's own size.
+    QTest::mouseMove(chart.get(), QPoint(chart->width() / 2, chart->height() / 4));
+    const QList<double> above = Numbers(chart->ReadOut());
+    QVERIFY2(above.size() == 7 && above[1] > 0.5, qPrintable(chart->ReadOut()));
+    QVERIFY(chart->grab().toImage() != before);
+    QCOMPARE(PlotPicture::Image(*chart, [this](QPainter &p, QSize s, const QPalette &c) { chart->PaintChart(p, s, c); }),
+             pictureBefore);
+
+    QTest::mouseMove(chart.get(), QPoint(3, chart->height() - 3));
+    QCOMPARE(chart->ReadOut(), QString());
+
+    QTest::mouseMove(chart.get(), QPoint(chart->width() / 2, chart->height() / 2));
+    QVERIFY(!chart->ReadOut().isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(chart.get(), &leave);
+    QCOMPARE(chart->ReadOut(), QString());
+    QCOMPARE(chart->grab().toImage(), before);
+}
+
+// Over the plot: the frequency at the pointer and each curve's SWR there.
+// Curve 1 falls 0.2 per MHz from 3 at 10 MHz: 2.5 at 12.5 MHz; curve 2 rises
+// 0.2 per MHz from 1: 1.5 at 12.5 MHz.
+void TestSmithChart::swrReadOut()
+{
+    plot->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plot.get()));
+    const QRectF area = plot->PlotArea();
+    const double perPixel = 10 / area.width();
+    const QPoint at(qRound(plot->XAt(12.5)), qRound(area.center().y()));
+    QTest::mouseMove(plot.get(), at);
+    const QString text = plot->ReadOut();
+    const QStringList lines = text.split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].endsWith(QStringLiteral(" MHz")), qPrintable(text));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("Solution 1")), qPrintable(text));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Solution 2")), qPrintable(text));
+    const QList<double> numbers = Numbers(text);
+    QCOMPARE(numbers.size(), 5); // the MHz, then the name's number and the SWR of each
+    QVERIFY2(std::abs(numbers[0] - 12.5) <= perPixel, qPrintable(text));
+    QVERIFY2(std::abs(numbers[2] - 2.5) <= 0.2 * perPixel + 0.006, qPrintable(text));
+    QVERIFY2(std::abs(numbers[4] - 1.5) <= 0.2 * perPixel + 0.006, qPrintable(text));
+
+    // Left of the plot area, in the SWR labels: nothing.
+    QTest::mouseMove(plot.get(), QPoint(qRound(area.left()) - 5, at.y()));
+    QCOMPARE(plot->ReadOut(), QString());
+    QTest::mouseMove(plot.get(), at);
+    QVERIFY(!plot->ReadOut().isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(plot.get(), &leave);
+    QCOMPARE(plot->ReadOut(), QString());
+    // No curves, no frequencies: nothing to read anywhere.
+    plot->Clear();
+    QTest::mouseMove(plot.get(), at);
+    QCOMPARE(plot->ReadOut(), QString());
+}
+
+void TestSmithChart::swrBetweenPoints_data()
+{
+    QTest::addColumn<int>("curve");
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<double>("swr"); // NaN: none
+    const double none = qQNaN();
+    QTest::newRow("first point") << 0 << 10.0 << 3.0;
+    QTest::newRow("last point") << 0 << 20.0 << 1.0;
+    QTest::newRow("a quarter in") << 0 << 12.5 << 2.5;
+    QTest::newRow("on the middle point") << 1 << 15.0 << 2.0;
+    QTest::newRow("past the middle point") << 1 << 17.0 << 1.6;
+    QTest::newRow("below the span") << 0 << 9.0 << none;
+    QTest::newRow("above the span") << 1 << 20.5 << none;
+    QTest::newRow("no such curve") << 2 << 15.0 << none;
+}
+
+void TestSmithChart::swrBetweenPoints()
+{
+    QFETCH(int, curve);
+    QFETCH(double, mhz);
+    QFETCH(double, swr);
+    const auto read = plot->SwrAt(curve, mhz);
+    QCOMPARE(bool(read), !qIsNaN(swr));
+    if (read)
+        QVERIFY2(std::abs(*read - swr) < 1e-12, qPrintable(QString::number(*read, 'g', 17)));
+}
+
+// "Save picture…" writes a PNG twice the widget's size, or a PDF page, in
+// the light scheme even from a dark desktop.
+void TestSmithChart::savePicture_data()
+{
+    QTest::addColumn<bool>("smith");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("chart, PNG") << true << QStringLiteral("chart.png");
+    QTest::newRow("chart, PDF") << true << QStringLiteral("chart.pdf");
+    QTest::newRow("plot, PNG") << false << QStringLiteral("plot.PNG");
+    QTest::newRow("plot, PDF") << false << QStringLiteral("plot.pdf");
+}
+
+void TestSmithChart::savePicture()
+{
+    QFETCH(bool, smith);
+    QFETCH(QString, name);
+    QWidget &widget = smith ? static_cast<QWidget &>(*chart) : static_cast<QWidget &>(*plot);
+    widget.setPalette(DarkPalette());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    asked = dir.filePath(name);
+
+    QAction *save = Action(widget, "actionSavePicture");
+    QVERIFY(save);
+    QCOMPARE(save->text(), QStringLiteral("Save picture…"));
+    QCOMPARE(widget.contextMenuPolicy(), Qt::ActionsContextMenu);
+    save->trigger();
+    QCOMPARE(told, QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+
+    QFile file(asked);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (name.endsWith(QStringLiteral(".pdf"))) {
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY(bytes.contains("/Type /Page\n") || bytes.contains("/Type /Page "));
+        QVERIFY(bytes.contains("/Count 1"));
+        return;
+    }
+    QImage image;
+    QVERIFY(image.loadFromData(bytes, "PNG"));
+    QCOMPARE(image.size(), widget.size() * 2);
+    // White ground and black ink, whatever the desktop's colours.
+    QCOMPARE(QColor(image.pixel(1, image.height() - 2)), QColor(Qt::white));
+    QVERIFY(PixelsNear(image, Qt::black, 60) > 500);
+    if (smith) {
+        // Inside the chart, clear of the grid (as in paintedChart).
+        const TSmithFrame frame = chart->FrameFor(chart->size(), 2);
+        const QPoint spot = (frame.PointOf(Complex(-0.83, 0.04)) * 2).toPoint();
+        QCOMPARE(QColor(image.pixel(spot)), QColor(Qt::white));
+    }
+}
+
+// A save that cannot be made says so once and leaves nothing; a cancelled one
+// does nothing at all.
+void TestSmithChart::failedSave_data()
+{
+    QTest::addColumn<QString>("path"); // relative to a fresh folder holding "file"
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("inside a regular file, PNG") << QStringLiteral("file/chart.png") << true;
+    QTest::newRow("inside a regular file, PDF") << QStringLiteral("file/chart.pdf") << true;
+    QTest::newRow("not a picture's name") << QStringLiteral("chart.jpg") << true;
+    QTest::newRow("cancelled") << QString() << false;
+}
+
+void TestSmithChart::failedSave()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, fails);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile regular(dir.filePath(QStringLiteral("file")));
+    QVERIFY(regular.open(QIODevice::WriteOnly));
+    regular.write("not a folder");
+    regular.close();
+    asked = path.isEmpty() ? QString() : dir.filePath(path);
+
+    Action(*chart, "actionSavePicture")->trigger();
+    QCOMPARE(told.size(), fails ? 1 : 0);
+    if (fails)
+        QVERIFY2(told[0].contains(QDir::toNativeSeparators(asked)), qPrintable(told[0]));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("file")});
+    QFile kept(dir.filePath(QStringLiteral("file")));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("not a folder"));
+}
+
+void TestSmithChart::copyPicture()
+{
+    for (QWidget *widget : {static_cast<QWidget *>(chart.get()), static_cast<QWidget *>(plot.get())}) {
+        QApplication::clipboard()->clear();
+        QAction *copy = Action(*widget, "actionCopyPicture");
+        QVERIFY(copy);
+        QCOMPARE(copy->text(), QStringLiteral("Copy picture"));
+        copy->trigger();
+        const QImage image = QApplication::clipboard()->image();
+        QCOMPARE(image.size(), widget->size() * 2);
+        QVERIFY(PixelsNear(image, Qt::black, 60) > 500);
+    }
+}
+
+QTEST_MAIN(TestSmithChart)
+#include "tst_smithchart.moc"
