@@ -32,11 +32,16 @@ TDesignSolution DesignSolution(const TSectionAngles &angles, const TWorkingValue
             SectionLength(angles.Theta1, freqMHz, in.VF0)};
 }
 
-double Swr(const TWorkingValues &in, const TDesignSolution &solution, double freqMHz)
+Complex InputReflection(const TWorkingValues &in, const TDesignSolution &solution, double freqMHz)
 {
     const Complex atJunction = ThroughLine({in.RL, in.XL}, in.Z0, solution.L1.Metres, in.VF0, freqMHz);
     const Complex zIn = ThroughLine(atJunction, in.Z1, solution.L2.Metres, in.VF1, freqMHz);
-    const double gamma = std::abs(Reflection(zIn, in.Z0));
+    return Reflection(zIn, in.Z0);
+}
+
+double Swr(const TWorkingValues &in, const TDesignSolution &solution, double freqMHz)
+{
+    const double gamma = std::abs(InputReflection(in, solution, freqMHz));
     return (1 + gamma) / (1 - gamma);
 }
 

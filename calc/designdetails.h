@@ -4,6 +4,7 @@
 #include "calc/seriessection.h"
 
 #include <array>
+#include <complex>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct TDesignSolution {
 // One way of matching from its angles.
 TDesignSolution DesignSolution(const TSectionAngles &angles, const TWorkingValues &in,
                                double freqMHz);
+
+// The reflection the Z0 feed line sees at freqMHz, the sections' lengths
+// fixed, the lines lossless and the load RL + jXL the same at every frequency.
+std::complex<double> InputReflection(const TWorkingValues &in, const TDesignSolution &solution,
+                                     double freqMHz);
 
 // The SWR on the Z0 feed line at freqMHz, the sections' lengths fixed, the
 // lines lossless and the load RL + jXL the same at every frequency.

@@ -85,6 +85,34 @@ void TfrmDetails::Follow(const TDesignOutcome &outcome)
     ui->lblStatus->setVisible(!status.isEmpty());
     ShowLengths(outcome);
     ShowSwr(outcome);
+    ShowSmithChart(outcome);
+}
+
+// The chart is drawn from the design as it stands; only the input loops
+// across the span are worked out here, at the SWR curves' frequencies.
+void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome)
+{
+    const TWorkingValues &in = outcome.Inputs.Working;
+    TSmithScene scene;
+    scene.Z0 = in.Z0;
+    scene.Z1 = in.Z1;
+    scene.Load = Complex(in.RL, in.XL);
+    if (outcome.Solved) {
+        const double f0 = outcome.Inputs.FreqMHz;
+        const double from = f0 * (1 - SwrSpan), to = f0 * (1 + SwrSpan);
+        for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
+            scene.Solutions.push_back(outcome.Solutions[k].Angles);
+            std::vector<Complex> &loop = scene.InputLoops[k];
+            loop.reserve(CurvePoints);
+            for (int p = 0; p < CurvePoints; ++p)
+                loop.push_back(InputReflection(in, outcome.Solutions[k],
+                                               from + (to - from) * p / (CurvePoints - 1)));
+        }
+    } else {
+        scene.Refused = true;
+        scene.Text = FailureText(outcome);
+    }
+    ui->smithChart->SetScene(scene);
 }
 
 void TfrmDetails::ShowLengths(const TDesignOutcome &outcome)

@@ -42,6 +42,7 @@ private:
 
     void ShowLengths(const TDesignOutcome &outcome);
     void ShowSwr(const TDesignOutcome &outcome);
+    void ShowSmithChart(const TDesignOutcome &outcome);
     void SetCell(QTableWidget *table, int row, int column, const QString &text);
 
     std::unique_ptr<Ui::TfrmDetails> ui;

@@ -6,6 +6,7 @@
 #include "tests/support/darkpalette.h"
 #include "tests/support/windowdriver.h"
 
+#include "window/widgets/tsmithchart.h"
 #include "window/widgets/tswrplot.h"
 #include "window/forms/u_frmDetails.h"
 
@@ -151,6 +152,8 @@ private slots:
     void arithmeticErrorShowsTheSolutionsThatExist_data();
     void arithmeticErrorShowsTheSolutionsThatExist();
     void plotPaintsInThePalette();
+    void smithChartFollowsTheDesign_data();
+    void smithChartFollowsTheDesign();
     void copyDesign_data();
     void copyDesign();
     void resultTooltips_data();
@@ -476,6 +479,47 @@ void TestDetailsWindow::plotPaintsInThePalette()
     driver.run("pick cbZ1 20"); // Z1 = Z0: refused
     QCOMPARE(PixelsOf(plot, plot->CurveColour(0)), 0);
     QCOMPARE(PixelsOf(plot, plot->CurveColour(1)), 0);
+}
+
+// The chart beside the SWR plot shows the design the window holds: the
+// load, both solutions' paths, or for a refusal the load and no paths.
+void TestDetailsWindow::smithChartFollowsTheDesign_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<double>("rl");
+    QTest::addColumn<int>("solutions");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("start-up") << QStringList{} << 100.0 << 2 << false;
+    QTest::newRow("RL 150: refused") << QStringList{"type fseRL 150"} << 150.0 << 0 << true;
+    QTest::newRow("matched load: the main window's error, the paths that exist")
+        << QStringList{"press fseRL PageDown 5"} << 50.0 << 2 << false;
+}
+
+void TestDetailsWindow::smithChartFollowsTheDesign()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(double, rl);
+    QFETCH(int, solutions);
+    QFETCH(bool, refused);
+
+    TWindowDriver driver;
+    TfrmDetails *details = OpenWithCtrlI(driver);
+    QVERIFY(details);
+    auto *chart = Child<TSmithChart>(details, "smithChart");
+    auto *plot = Child<TSwrPlot>(details, "plotSwr");
+    QVERIFY(chart->isVisible() && plot->isVisible());
+    QVERIFY(!chart->geometry().intersects(plot->geometry()));
+    for (const QString &action : actions)
+        driver.run(action);
+    const TSmithScene &scene = chart->Scene();
+    QCOMPARE(scene.Z0, 50.0);
+    QCOMPARE(scene.Z1, 75.0);
+    QVERIFY(scene.Load);
+    QCOMPARE(*scene.Load, Complex(rl, 0));
+    QCOMPARE(int(scene.Solutions.size()), solutions);
+    QCOMPARE(scene.Refused, refused);
+    QCOMPARE(scene.Text.isEmpty(), !refused);
 }
 
 // Copy design, from the main window's keys or the details window's button.
