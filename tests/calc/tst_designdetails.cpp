@@ -20,7 +20,6 @@
 namespace {
 
 using Complex = std::complex<double>;
-constexpr double Pi = std::numbers::pi;
 
 // The start-up cables: RG-58A (8259) for Z0 and RG-6 for Z1, 100 + j0 ohms.
 TWorkingValues StartUp(double rl = 100, double xl = 0)
