@@ -2,6 +2,12 @@
 
 TDesignOutcome WorkOutDesign(const TDesignInputs &inputs)
 {
+    if (!inputs.LoadProblem.empty()) {
+        TDesignOutcome out;
+        out.Inputs = inputs;
+        out.Verdict = TVerdict::NoLoad;
+        return out;
+    }
     const TMatch match = Match(inputs.Working, inputs.FreqMHz);
     TDesignOutcome out;
     out.Inputs = inputs;

@@ -3,7 +3,10 @@
 #include "calc/designdetails.h"
 #include "calc/seriessection.h"
 
+#include "calc/touchstone.h"
+
 #include <array>
+#include <memory>
 #include <string>
 
 // One design: what the user has entered, and everything that follows from it,
@@ -14,6 +17,13 @@ struct TDesignInputs {
     TWorkingValues Working; // both lines and the load
     std::string Z0Cable;    // the cables' names as the lists show them, UTF-8
     std::string Z1Cable;
+    // The measurement the load is read from, and its file's name; none while
+    // the load is typed. Working.RL and XL then hold the measured load at
+    // the frequency, as the boxes show it.
+    std::shared_ptr<const TMeasurement> Measurement;
+    std::string MeasurementName;
+    // Why the measured load cannot be used at this frequency; empty when it can.
+    std::string LoadProblem;
 };
 
 struct TDesignOutcome {

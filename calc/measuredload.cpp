@@ -49,3 +49,26 @@ TMeasuredLoad LoadAt(const TMeasurement &measurement, double freqMHz)
     const double t = (freqMHz - a.MHz) / (b.MHz - a.MHz);
     return FromGamma(a.Gamma + t * (b.Gamma - a.Gamma), measurement.ReferenceOhms);
 }
+
+std::optional<double> FrequencyWithin(const TMeasurement &measurement, double lowestMHz,
+                                      double highestMHz)
+{
+    if (measurement.Points.empty())
+        return std::nullopt;
+    const double first = measurement.Points.front().MHz, last = measurement.Points.back().MHz;
+    const double from = std::max(first, lowestMHz), to = std::min(last, highestMHz);
+    if (!(from <= to))
+        return std::nullopt;
+    // In whole kHz, so that no sum of decimals drifts off the grid; a
+    // multiple counts as inside within the tolerance LoadAt() allows.
+    const auto inside = [&](double kHz) {
+        const double mhz = kHz / 1000;
+        return mhz >= from * (1 - 1e-9) && mhz <= to * (1 + 1e-9);
+    };
+    double kHz = std::round((from + to) / 2 * 1000);
+    if (!inside(kHz))
+        kHz = kHz / 1000 < from ? std::ceil(from * 1000 * (1 - 1e-12)) : std::floor(to * 1000 * (1 + 1e-12));
+    if (!inside(kHz))
+        return std::nullopt;
+    return kHz / 1000;
+}

@@ -5,6 +5,7 @@
 #include "calc/touchstone.h"
 
 #include <complex>
+#include <optional>
 
 enum class TLoadKind {
     Load,         // a finite load: Ohms and Gamma hold it
@@ -23,3 +24,9 @@ struct TMeasuredLoad {
 // 1e-9 of a point (relative) is that point, so that a point read from a GHz
 // file is found at its MHz value. The load is R (1 + Gamma) / (1 - Gamma).
 TMeasuredLoad LoadAt(const TMeasurement &measurement, double freqMHz);
+
+// A frequency for a measurement that the frequency box can take: the multiple
+// of 0.001 MHz nearest the middle of the part of the span between lowestMHz
+// and highestMHz, among those inside the span; none where there is none.
+std::optional<double> FrequencyWithin(const TMeasurement &measurement, double lowestMHz,
+                                      double highestMHz);

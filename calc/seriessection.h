@@ -25,8 +25,9 @@ struct TSeriesSection {
 };
 
 // The main result's verdict: the lengths, the refusal, or an arithmetic error
-// raised the way a trapping floating-point unit would.
-enum class TVerdict { Matched, Refused, ArithmeticError };
+// raised the way a trapping floating-point unit would; or, for a measured
+// load, no load that can be used at the frequency.
+enum class TVerdict { Matched, Refused, ArithmeticError, NoLoad };
 
 // Raised for a division by zero inside the calculation, the way a trapping
 // floating-point unit would: what() is "Division by zero" for x/0 with x != 0

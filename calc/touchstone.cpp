@@ -89,9 +89,12 @@ std::size_t CountWords(std::string_view text)
 
 std::string Quote(std::string_view text)
 {
-    if (text.size() <= QuoteLimit)
-        return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, QuoteLimit)) + "...\"";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+    // a literal added in front of a temporary string.
+    std::string quoted(1, '"');
+    quoted.append(text.substr(0, QuoteLimit));
+    quoted.append(text.size() <= QuoteLimit ? "\"" : "...\"");
+    return quoted;
 }
 
 // Numbers are converted the same way whatever the C locale, which a Qt
@@ -608,7 +611,10 @@ void TParser::Keyword(std::string_view name, std::string_view arguments)
         if (key.size() > 64)
             break;
     }
-    const std::string shown = Quote("[" + std::string(name.substr(0, QuoteLimit)) + "]");
+    std::string bracketed(1, '[');
+    bracketed.append(name.substr(0, QuoteLimit));
+    bracketed.push_back(']');
+    const std::string shown = Quote(bracketed);
     auto noArguments = [&](const char *keyword) {
         if (!arguments.empty())
             Fail(std::string(keyword) + " takes nothing after it");

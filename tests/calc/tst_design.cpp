@@ -21,7 +21,12 @@ TWorkingValues StartUp(double rl = 100, double xl = 0)
 
 TDesignOutcome Outcome(const TWorkingValues &in, double mhz)
 {
-    return WorkOutDesign({.FreqMHz = mhz, .Working = in, .Z0Cable = "RG-58A (8259)", .Z1Cable = "RG-6"});
+    TDesignInputs inputs;
+    inputs.FreqMHz = mhz;
+    inputs.Working = in;
+    inputs.Z0Cable = "RG-58A (8259)";
+    inputs.Z1Cable = "RG-6";
+    return WorkOutDesign(inputs);
 }
 
 // |Gamma| the feed line sees through both sections of a solution.

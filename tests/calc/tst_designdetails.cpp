@@ -33,7 +33,10 @@ using Oracle::ThroughLine;
 // Both solutions for the inputs, as the program works a design out.
 TDesignOutcome Outcome(const TWorkingValues &in, double mhz)
 {
-    return WorkOutDesign({.FreqMHz = mhz, .Working = in, .Z0Cable = {}, .Z1Cable = {}});
+    TDesignInputs inputs;
+    inputs.FreqMHz = mhz;
+    inputs.Working = in;
+    return WorkOutDesign(inputs);
 }
 
 // What the feed line sees at mhz with the solution's lengths fixed.

@@ -2,6 +2,7 @@
 #include "ui_u_frmDetails.h"
 
 #include "window/session/designsession.h"
+#include "window/support/droppedfile.h"
 #include "window/support/errorguard.h"
 #include "window/text/designtext.h"
 #include "window/text/numbertext.h"
@@ -9,7 +10,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHideEvent>
+#include <QMimeData>
 #include <QShowEvent>
 #include <QScreen>
 
@@ -39,6 +43,7 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     ui->setupUi(this);
     // Closing this window alone never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
+    setAcceptDrops(true);
     for (QTableWidget *table : {ui->tblLengths, ui->tblBands})
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
@@ -54,6 +59,29 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
 }
 
 TfrmDetails::~TfrmDetails() = default;
+
+void TfrmDetails::SetOpenAction(QAction *open)
+{
+    addAction(open);
+    ui->btnOpen->setToolTip(QStringLiteral("%1 (%2)").arg(
+        ui->btnOpen->toolTip(), open->shortcut().toString(QKeySequence::NativeText)));
+    connect(ui->btnOpen, &QPushButton::clicked, open, &QAction::trigger);
+}
+
+void TfrmDetails::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmDetails::dropEvent(QDropEvent *event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit FileDropped(path);
+}
 
 // A closed window is brought up to date when it opens again: its bands and
 // curves would be worked out on every keystroke unseen.

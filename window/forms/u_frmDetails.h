@@ -8,6 +8,9 @@
 
 class QTableWidget;
 class TDesignSession;
+class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 namespace Ui {
 class TfrmDetails;
 }
@@ -23,12 +26,22 @@ public:
     TfrmDetails(TDesignSession *session, QWidget *parent = nullptr);
     ~TfrmDetails() override;
 
+    // Opening a measurement is the main window's: its action serves this
+    // window's keys and button too.
+    void SetOpenAction(QAction *open);
+
     // Moves the window beside `window` where the screen has room for it.
     void PlaceBeside(const QWidget *window);
+
+signals:
+    // One local file was dropped here.
+    void FileDropped(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // Shows the design, or what stands instead of it.

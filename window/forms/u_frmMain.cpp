@@ -3,9 +3,12 @@
 
 #include "calc/coax.h"
 #include "calc/constants.h"
+#include "calc/measuredload.h"
 #include "diagram/diagrampainter.h"
+#include "window/files/touchstonefile.h"
 #include "window/forms/u_frmDetails.h"
 #include "window/session/designsession.h"
+#include "window/support/droppedfile.h"
 #include "window/support/errorguard.h"
 #include "window/support/fontfit.h"
 #include "window/support/typethrough.h"
@@ -16,6 +19,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMessageBox>
@@ -82,6 +90,18 @@ QStyle *WindowStyle()
     return style;
 }
 
+QString AskForFile(QWidget *parent, const QString &caption, const QString &folder,
+                   const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+
+QString Shortest(double value, const QLocale &locale)
+{
+    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
 void ShowModalMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, parent->windowTitle(), text, QMessageBox::Ok, parent);
@@ -105,6 +125,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmMain>())
     , messageBox(ShowModalMessage)
     , session(new TDesignSession(this))
+    , fileDialog(AskForFile)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -121,6 +142,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     for (QGroupBox *group : findChildren<QGroupBox *>())
         group->setStyle(WindowStyle());
     DescribeBoxes();
+    rlToolTip = ui->fseRL->toolTip();
+    xlToolTip = ui->fseXL->toolTip();
+    setAcceptDrops(true);
     if (const QScreen *screen = this->screen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
@@ -148,6 +172,11 @@ TfrmMain::TfrmMain(QWidget *parent)
 }
 
 TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::SetFileDialog(TFileDialog dialog)
+{
+    fileDialog = dialog ? std::move(dialog) : TFileDialog(AskForFile);
+}
 
 void TfrmMain::SetMessageBox(TMessageBox box)
 {
@@ -258,16 +287,22 @@ void TfrmMain::TakeBox(const TFloatSpinEdit *box, double TWorkingValues::*value,
 
 void TfrmMain::fseFreqChange(QObject *)
 {
+    // A measured load follows the frequency.
+    if (measurement)
+        loadProblem = TakeMeasuredLoad();
     TakeBox(ui->fseFreq);
 }
 
+// Any change of RL or XL makes the load typed again.
 void TfrmMain::fseRLChange(QObject *)
 {
+    EndMeasuredLoad();
     TakeBox(ui->fseRL, &TWorkingValues::RL);
 }
 
 void TfrmMain::fseXLChange(QObject *)
 {
+    EndMeasuredLoad();
     TakeBox(ui->fseXL, &TWorkingValues::XL);
 }
 
@@ -316,11 +351,13 @@ void TfrmMain::Calculate()
         // The captions keep their text; the error guard reports it.
         throw EArithmeticError(outcome.Error);
     case TVerdict::Refused:
+    case TVerdict::NoLoad:
         break;
     }
     SetCaption(ui->Label2, QString());
     SetCaption(ui->Label4, QString());
-    messageBox(this, RefusalText);
+    // A measured load that cannot be used is said instead of the refusal.
+    messageBox(this, outcome.Verdict == TVerdict::NoLoad ? loadProblem : RefusalText);
 }
 
 void TfrmMain::InstallDesignDetails()
@@ -329,9 +366,14 @@ void TfrmMain::InstallDesignDetails()
     actDesignDetails->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     actCopyDesign = new QAction(tr("Copy design"), this);
     actCopyDesign->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    addActions({actDesignDetails, actCopyDesign});
+    actOpenMeasurement = new QAction(tr("Open measured load…"), this);
+    actOpenMeasurement->setShortcut(QKeySequence::Open);
+    actForgetMeasurement = new QAction(tr("Forget measured load"), this);
+    addActions({actDesignDetails, actCopyDesign, actOpenMeasurement});
     Bind(actDesignDetails, &QAction::triggered, &TfrmMain::actDesignDetailsExecute);
     Bind(actCopyDesign, &QAction::triggered, &TfrmMain::actCopyDesignExecute);
+    Bind(actOpenMeasurement, &QAction::triggered, &TfrmMain::actOpenMeasurementExecute);
+    Bind(actForgetMeasurement, &QAction::triggered, &TfrmMain::actForgetMeasurementExecute);
     connect(session, &TDesignSession::Changed, this, &TfrmMain::ShowResultToolTips);
 
     // Right clicks on the drawing and the labels reach Panel1; the boxes and
@@ -356,7 +398,123 @@ void TfrmMain::ShowResultToolTips(const TDesignOutcome &outcome)
 TDesignInputs TfrmMain::DesignInputs() const
 {
     return {ui->fseFreq->value(), working, ui->cbZ0->currentText().toStdString(),
-            ui->cbZ1->currentText().toStdString()};
+            ui->cbZ1->currentText().toStdString(), measurement, measurementName.toStdString(),
+            loadProblem.toStdString()};
+}
+
+void TfrmMain::OpenMeasuredLoad(const QString &path)
+{
+    TErrorGuard::Dispatch([&] {
+        std::shared_ptr<const TMeasurement> opened;
+        try {
+            opened = std::make_shared<const TMeasurement>(OpenMeasurement(path));
+        } catch (const std::exception &error) {
+            messageBox(this, QString::fromUtf8(error.what()));
+            return;
+        }
+        const QString name = QFileInfo(path).fileName();
+        // A frequency outside the measurement moves into it, if the box can
+        // take one there.
+        std::optional<double> moveTo;
+        if (LoadAt(*opened, ui->fseFreq->value()).Kind == TLoadKind::OutsideSpan) {
+            moveTo = FrequencyWithin(*opened, ui->fseFreq->minimum(), ui->fseFreq->maximum());
+            if (!moveTo) {
+                messageBox(this, tr("%1 spans %2 to %3 MHz, which holds no frequency the box can take")
+                                     .arg(name, FixedText(opened->Points.front().MHz, 3, locale()),
+                                          FixedText(opened->Points.back().MHz, 3, locale())));
+                return;
+            }
+        }
+        measurement = std::move(opened);
+        measurementName = name;
+        if (moveTo)
+            Load(ui->fseFreq, *moveTo);
+        loadProblem = TakeMeasuredLoad();
+        DescribeLoadBoxes();
+        Calculate();
+    });
+}
+
+QString TfrmMain::TakeMeasuredLoad()
+{
+    const double f = ui->fseFreq->value();
+    const TMeasuredLoad load = LoadAt(*measurement, f);
+    const QLocale l = locale();
+    switch (load.Kind) {
+    case TLoadKind::OutsideSpan:
+        return tr("The measured load has no value at %1 MHz: it spans %2 to %3 MHz")
+            .arg(FixedText(f, 3, l), FixedText(measurement->Points.front().MHz, 3, l),
+                 FixedText(measurement->Points.back().MHz, 3, l));
+    case TLoadKind::NoFiniteLoad:
+        return tr("The measured load at %1 MHz is no finite load: it reflects everything, as an "
+                  "open circuit does")
+            .arg(FixedText(f, 3, l));
+    case TLoadKind::Load:
+        break;
+    }
+    const double rl = load.Ohms.real(), xl = load.Ohms.imag();
+    const TFloatSpinEdit *r = ui->fseRL, *x = ui->fseXL;
+    if (rl < r->minimum() || rl > r->maximum() || xl < x->minimum() || xl > x->maximum())
+        return tr("The measured load at %1 MHz, %2 %3 j%4 ohm, lies outside the range of the load "
+                  "boxes (RL %5 to %6, XL %7 to %8 ohm)")
+            .arg(FixedText(f, 3, l), FixedText(rl, 1, l), xl < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+                 FixedText(std::abs(xl), 1, l), Shortest(r->minimum(), l), Shortest(r->maximum(), l),
+                 Shortest(x->minimum(), l), Shortest(x->maximum(), l));
+    // As the program sets them, and read back as the boxes hold them: the
+    // design uses what the user sees.
+    working.RL = Load(ui->fseRL, rl);
+    working.XL = Load(ui->fseXL, xl);
+    return {};
+}
+
+void TfrmMain::EndMeasuredLoad()
+{
+    if (!measurement)
+        return;
+    measurement.reset();
+    measurementName.clear();
+    loadProblem.clear();
+    DescribeLoadBoxes();
+}
+
+// The load boxes name the file while a measurement is the load.
+void TfrmMain::DescribeLoadBoxes()
+{
+    const QString from = measurement ? u'\n' + tr("Measured load: %1").arg(measurementName) : QString();
+    ui->fseRL->setToolTip(rlToolTip + from);
+    ui->fseXL->setToolTip(xlToolTip + from);
+}
+
+void TfrmMain::actOpenMeasurementExecute(QObject *)
+{
+    const QString path = fileDialog(this, tr("Open measured load"), lastFolder,
+                                    tr("Touchstone files (*.s1p *.ts);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    lastFolder = QFileInfo(path).absolutePath();
+    OpenMeasuredLoad(path);
+}
+
+void TfrmMain::actForgetMeasurementExecute(QObject *)
+{
+    EndMeasuredLoad();
+    Calculate();
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+// Opened once the drag is over, so that a message box never stalls it.
+void TfrmMain::dropEvent(QDropEvent *event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(this, [this, path] { OpenMeasuredLoad(path); }, Qt::QueuedConnection);
 }
 
 void TfrmMain::actDesignDetailsExecute(QObject *)
@@ -364,6 +522,9 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
     if (!frmDetails) {
         frmDetails = new TfrmDetails(session, this);
         frmDetails->setObjectName(QStringLiteral("frmDetails"));
+        frmDetails->SetOpenAction(actOpenMeasurement);
+        connect(frmDetails, &TfrmDetails::FileDropped, this, &TfrmMain::OpenMeasuredLoad,
+                Qt::QueuedConnection);
         frmDetails->PlaceBeside(this);
     }
     frmDetails->show();
@@ -383,5 +544,9 @@ void TfrmMain::Panel1ContextPopup(const QPoint &pos)
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addActions({actDesignDetails, actCopyDesign});
+    menu->addSeparator();
+    menu->addAction(actOpenMeasurement);
+    if (measurement)
+        menu->addAction(actForgetMeasurement);
     menu->popup(ui->Panel1->mapToGlobal(pos));
 }

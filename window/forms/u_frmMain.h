@@ -10,6 +10,9 @@ namespace Ui {
 class TfrmMain;
 }
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+struct TMeasurement;
 class QComboBox;
 class QLabel;
 class TFloatSpinEdit;
@@ -35,6 +38,17 @@ public:
 
     static const QString RefusalText;
 
+    // How a measurement file is chosen: the program asks with a file dialog,
+    // tests may answer themselves. Returns the path, or nothing when cancelled.
+    using TFileDialog = std::function<QString(QWidget *parent, const QString &caption,
+                                              const QString &folder, const QString &filter)>;
+    void SetFileDialog(TFileDialog dialog);
+
+    // Makes the measurement in `path` the load, or says why it cannot and
+    // leaves everything as it was.
+    void OpenMeasuredLoad(const QString &path);
+    bool HasMeasuredLoad() const { return measurement != nullptr; }
+
     const TWorkingValues &WorkingValues() const { return working; }
     // The design as it stands, which every view of it follows.
     TDesignSession *Session() const { return session; }
@@ -44,6 +58,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -78,6 +94,13 @@ private:
     void ShowResultToolTips(const TDesignOutcome &outcome);
     TDesignInputs DesignInputs() const;
     void actDesignDetailsExecute(QObject *Sender);
+    void actOpenMeasurementExecute(QObject *Sender);
+    void actForgetMeasurementExecute(QObject *Sender);
+    // Sets RL and XL to the measured load at the frequency, as the program;
+    // returns why it cannot, or nothing.
+    QString TakeMeasuredLoad();
+    void EndMeasuredLoad();
+    void DescribeLoadBoxes();
     void actCopyDesignExecute(QObject *Sender);
     void Panel1ContextPopup(const QPoint &pos);
 
@@ -89,5 +112,14 @@ private:
 
     QAction *actDesignDetails = nullptr;
     QAction *actCopyDesign = nullptr;
+    QAction *actOpenMeasurement = nullptr;
+    QAction *actForgetMeasurement = nullptr;
+    TFileDialog fileDialog;
+    QString lastFolder; // the folder a measurement was last opened from, in this run
+
+    std::shared_ptr<const TMeasurement> measurement; // none while the load is typed
+    QString measurementName;
+    QString loadProblem; // why the measured load cannot be used now
+    QString rlToolTip, xlToolTip;
     TfrmDetails *frmDetails = nullptr; // created on first use
 };

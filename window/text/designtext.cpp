@@ -52,6 +52,8 @@ QString FailureText(const TDesignOutcome &outcome)
         return {};
     case TVerdict::Refused:
         return RefusalMessage();
+    case TVerdict::NoLoad:
+        return QString::fromStdString(outcome.Inputs.LoadProblem);
     case TVerdict::ArithmeticError:
         break;
     }
@@ -87,6 +89,17 @@ QString LoadText(double rl, double xl, const QLocale &locale)
              FixedText(std::abs(xl), 1, locale));
 }
 
+QString LoadSourceText(const TDesignInputs &inputs, const QLocale &locale)
+{
+    if (!inputs.Measurement)
+        return Tr("typed");
+    const std::vector<TMeasuredPoint> &points = inputs.Measurement->Points;
+    return Tr("measured, %1 (%2 points, %3 to %4 MHz)")
+        .arg(QString::fromStdString(inputs.MeasurementName))
+        .arg(points.size())
+        .arg(FixedText(points.front().MHz, 3, locale), FixedText(points.back().MHz, 3, locale));
+}
+
 QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale)
 {
     const TWorkingValues &w = inputs.Working;
@@ -94,7 +107,9 @@ QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale)
                       QString::fromStdString(inputs.Z0Cable), w.Z0, w.VF0, locale),
             CableLine("Z1 line (ℓ2): %1, %2 Ω, velocity factor %3",
                       QString::fromStdString(inputs.Z1Cable), w.Z1, w.VF1, locale),
-            Tr("Load: %1").arg(LoadText(w.RL, w.XL, locale)),
+            inputs.LoadProblem.empty()
+                ? Tr("Load: %1, %2").arg(LoadText(w.RL, w.XL, locale), LoadSourceText(inputs, locale))
+                : Tr("Load: %1").arg(LoadSourceText(inputs, locale)),
             Tr("Frequency: %1").arg(MHzText(inputs.FreqMHz, locale))};
 }
 

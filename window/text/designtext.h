@@ -32,6 +32,10 @@ QString BandEdgeText(const std::optional<double> &edgeMHz, double spanEdgeMHz, c
 // The load as "100.0 + j0.0 Ω".
 QString LoadText(double rl, double xl, const QLocale &locale);
 
+// Where the load comes from: "typed", or "measured, antenna.s1p (201 points,
+// 6.800 to 7.500 MHz)".
+QString LoadSourceText(const TDesignInputs &inputs, const QLocale &locale);
+
 // One line each for the two cables, the load and the frequency.
 QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale);
 

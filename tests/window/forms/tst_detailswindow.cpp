@@ -245,7 +245,7 @@ void TestDetailsWindow::contextMenu()
     RightClick(driver, driver.find<QWidget>(qPrintable(target)), pos);
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-    QCOMPARE(Entries(menu), (QStringList{"Design details…", "Copy design"}));
+    QCOMPARE(Entries(menu), (QStringList{"Design details…", "Copy design", "Open measured load…"}));
 
     QAction *chosen = menu->actions().at(entry);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
@@ -532,7 +532,7 @@ void TestDetailsWindow::copyDesign_data()
         "Series-section matching transformer\n"
         "Z0 line (feed line and ℓ1): RG-58A (8259), 50 Ω, velocity factor 0.66\n"
         "Z1 line (ℓ2): RG-6, 75 Ω, velocity factor 0.75\n"
-        "Load: 100.0 + j0.0 Ω\n"
+        "Load: 100.0 + j0.0 Ω, typed\n"
         "Frequency: 3.700 MHz\n"
         "\n"
         "Solution 1, the main window's result\n"
@@ -551,7 +551,7 @@ void TestDetailsWindow::copyDesign_data()
                "Series-section matching transformer\n"
                "Z0 line (feed line and ℓ1): RG-58A (8259), 50 Ω, velocity factor 0.66\n"
                "Z1 line (ℓ2): User defined, 75 Ω, velocity factor 0.80\n"
-               "Load: 40.0 - j20.0 Ω\n"
+               "Load: 40.0 - j20.0 Ω, typed\n"
                "Frequency: 3.700 MHz\n"
                "\n"
                "Solution 1, the main window's result (it shows ℓ1 as -3.946 m, half a wavelength shorter)\n"
@@ -568,7 +568,7 @@ void TestDetailsWindow::copyDesign_data()
         "Series-section matching transformer\n"
         "Z0 line (feed line and ℓ1): RG-58A (8259), 50 Ω, velocity factor 0.66\n"
         "Z1 line (ℓ2): RG-58A (8259), 50 Ω, velocity factor 0.66\n"
-        "Load: 100.0 + j0.0 Ω\n"
+        "Load: 100.0 + j0.0 Ω, typed\n"
         "Frequency: 3.700 MHz\n"
         "\n"
         "Parameters cannot be used! Please select new cable/parameters!\n");
