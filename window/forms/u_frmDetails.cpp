@@ -44,6 +44,8 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     // Closing this window alone never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setAcceptDrops(true);
+    typedNote = ui->lblLossless->text();
+    measuredNote = tr("Lossless lines, the lengths above fixed, and the load as measured.");
     for (QTableWidget *table : {ui->tblLengths, ui->tblBands})
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
@@ -107,6 +109,7 @@ void TfrmDetails::hideEvent(QHideEvent *event)
 
 void TfrmDetails::Follow(const TDesignOutcome &outcome)
 {
+    ui->lblLossless->setText(outcome.Inputs.Measurement ? measuredNote : typedNote);
     ui->lblInputs->setText(InputLines(outcome.Inputs, locale()).join(u'\n'));
     const QString status = outcome.Solved ? UnevaluatedText(outcome, locale()) : FailureText(outcome);
     ui->lblStatus->setText(status);

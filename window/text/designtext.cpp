@@ -153,9 +153,12 @@ QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 
                      .arg(BandEdgeText(bands[k].LowerMHz, f0 * (1 - SwrSpan), locale),
                           BandEdgeText(bands[k].UpperMHz, f0 * (1 + SwrSpan), locale));
     }
-    lines << QString()
-          << Tr("SWR for lossless lines, the load held at %1 across the band.")
-                 .arg(LoadText(outcome.Inputs.Working.RL, outcome.Inputs.Working.XL, locale));
+    lines << QString();
+    if (outcome.Inputs.Measurement)
+        lines << Tr("SWR for lossless lines, the load as measured.");
+    else
+        lines << Tr("SWR for lossless lines, the load held at %1 across the band.")
+                     .arg(LoadText(outcome.Inputs.Working.RL, outcome.Inputs.Working.XL, locale));
     return lines.join(u'\n') + u'\n';
 }
 
