@@ -63,6 +63,7 @@ constexpr int SweepReadings = 50;
 constexpr double StartUpRatioTarget = 1.05; // to the twin's, wall clock
 constexpr double ExtraMemoryTargetMiB = 1.0; // over the twin's
 constexpr double KeystrokeTargetMs = 1.0;
+constexpr double KeystrokeChartTargetMs = 3.0;
 constexpr double CalculationTargetUs = 1.0;
 constexpr double SweepReadingTargetMs = 20.0;
 
@@ -432,11 +433,10 @@ Widget *Child(const QObject &parent, const char *name)
 // to its focus widget. It is typed over the box's first digit, so that the
 // load goes between 60 and 70 ohms: both give results, so every keystroke
 // recalculates.
-std::vector<double> MeasureKeystroke(int &argc, char **argv)
+// With the details window open, until its SWR plot and Smith chart have been
+// repainted too.
+std::vector<double> MeasureKeystroke(bool withDetails)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    unsetenv("QT_QPA_GENERIC_PLUGINS");
-    QApplication app(argc, argv);
     TfrmMain window;
     int refusals = 0;
     window.SetMessageBox([&refusals](QWidget *, const QString &) { ++refusals; });
@@ -447,9 +447,19 @@ std::vector<double> MeasureKeystroke(int &argc, char **argv)
     auto *rl = Child<TFloatSpinEdit>(window, "fseRL");
     auto *edit = Child<QLineEdit>(*rl, "qt_spinbox_lineedit");
     QLabel *labels[] = {Child<QLabel>(window, "Label2"), Child<QLabel>(window, "Label4")};
-    TPaintCounter counter[2];
-    for (int i = 0; i < 2; ++i)
-        labels[i]->installEventFilter(&counter[i]);
+    std::vector<QWidget *> watched{labels[0], labels[1]};
+    if (withDetails) {
+        QKeyEvent ctrlI(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &ctrlI);
+        QCoreApplication::processEvents();
+        auto *details = Child<QWidget>(window, "frmDetails");
+        watched.push_back(Child<QWidget>(*details, "plotSwr"));
+        watched.push_back(Child<QWidget>(*details, "smithChart"));
+        window.activateWindow();
+    }
+    std::vector<TPaintCounter> counter(watched.size());
+    for (std::size_t i = 0; i < watched.size(); ++i)
+        watched[i]->installEventFilter(&counter[i]);
     rl->setFocus();
     rl->setValue(60);
     QCoreApplication::processEvents();
@@ -473,14 +483,22 @@ std::vector<double> MeasureKeystroke(int &argc, char **argv)
         const QString text = toSeventy ? QStringLiteral("7") : QStringLiteral("6");
         const QString before = labels[0]->text();
         edit->setSelection(0, 1);
-        const int paintsBefore[] = {counter[0].paints, counter[1].paints};
+        std::vector<int> paintsBefore;
+        for (const TPaintCounter &c : counter)
+            paintsBefore.push_back(c.paints);
+        const auto allRepainted = [&] {
+            for (std::size_t w = 0; w < counter.size(); ++w)
+                if (counter[w].paints == paintsBefore[w])
+                    return false;
+            return true;
+        };
 
         const auto start = Clock::now();
         press(QEvent::KeyPress, key, text);
-        while (counter[0].paints == paintsBefore[0] || counter[1].paints == paintsBefore[1]) {
+        while (!allRepainted()) {
             QCoreApplication::processEvents();
             if (Clock::now() - start > giveUp)
-                Fail("the result labels were not repainted after a keystroke");
+                Fail("the results were not repainted after a keystroke");
         }
         const auto end = Clock::now();
         press(QEvent::KeyRelease, key, text);
@@ -578,7 +596,11 @@ int main(int argc, char *argv[])
         WriteRuns(runsPath, programs, runs);
     const TSpread calculation = Spread(MeasureCalculation());
     const TSpread sweepReading = Spread(MeasureSweepReading());
-    const TSpread keystroke = Spread(MeasureKeystroke(argc, argv));
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("QT_QPA_GENERIC_PLUGINS");
+    QApplication app(argc, argv);
+    const TSpread keystroke = Spread(MeasureKeystroke(false));
+    const TSpread keystrokeDetails = Spread(MeasureKeystroke(true));
     const std::string loadAfter = LoadAverage();
 
     const std::vector<TRun> &program = runs[0], &twin = runs[1], &bare = runs[2];
@@ -630,6 +652,9 @@ int main(int argc, char *argv[])
         peak,
         {"keystroke to new captions", Figure(keystroke, 1e3, "%.3f") + " ms", "", "", "", "",
          "< 1 ms", keystroke.median * 1e3 < KeystrokeTargetMs},
+        {"keystroke to new captions, SWR plot and Smith chart, details open",
+         Figure(keystrokeDetails, 1e3, "%.3f") + " ms", "", "", "", "", "< 3 ms",
+         keystrokeDetails.median * 1e3 < KeystrokeChartTargetMs},
         {"calculation alone", Figure(calculation, 1e6, "%.3f") + " us", "", "", "", "", "< 1 us",
          calculation.median * 1e6 < CalculationTargetUs},
         {"reading a 10,001-point file", Figure(sweepReading, 1e3, "%.2f") + " ms", "", "", "", "",
