@@ -203,8 +203,13 @@ void TestMeasuredDesign::frequencies_data()
                                            << QList<double>{6.9, 7.0, 7.1, 7.3};
     QTest::newRow("points on the span's edges kept")
         << QList<double>{5.3, 5.325, 7.0, 8.875, 8.9} << 7.1 << QList<double>{5.325, 7.0, 7.1, 8.875};
+    // 3.7 x 0.75 comes to 2.7750000000000004 in doubles, above the file's 2.775.
+    QTest::newRow("a point on the span's edge as a file writes it")
+        << QList<double>{2.7, 2.775, 3.7, 4.625, 4.7} << 3.7 << QList<double>{2.775, 3.7, 4.625};
     QTest::newRow("f0 the first point") << QList<double>{7.1, 8.0} << 7.1 << QList<double>{7.1, 8.0};
     QTest::newRow("f0 the last point") << QList<double>{6.0, 7.1} << 7.1 << QList<double>{6.0, 7.1};
+    QTest::newRow("no point in the span, f0 between two")
+        << QList<double>{5.0, 9.5} << 7.1 << QList<double>{7.1};
     QTest::newRow("one point, f0") << QList<double>{7.1} << 7.1 << QList<double>{7.1};
     QTest::newRow("no points") << QList<double>{} << 7.1 << QList<double>{};
     QTest::newRow("no frequency") << wide << 0.0 << QList<double>{};
@@ -394,10 +399,15 @@ void TestMeasuredDesign::band_data()
               [](const TMeasuredPoint &a, const TMeasuredPoint &b) { return a.MHz < b.MHz; });
     QTest::newRow("a narrow notch between the scan's steps") << notch << 7.1 << 0 << span << found << 0.0;
 
-    // An open circuit at 7.5 MHz: the SWR climbs towards it.
-    TMeasurement open = Sweep(5, 9.5, 46, 50, Resistor100);
-    open.Points[25].Gamma = 1;
-    QTest::newRow("an open circuit at 7.5 MHz") << open << 7.1 << 0 << span << found << 0.0;
+    // An open circuit at 7.4 MHz, 100 ohms 0.0001 MHz either side, all
+    // between two of the scan's steps (7.3982 and 7.4053 MHz): the open
+    // itself is past 2:1, whatever the lines.
+    TMeasurement open = resistor;
+    for (const double f : {7.3999, 7.4, 7.4001})
+        open.Points.push_back({f, f == 7.4 ? Complex(1) : GammaOf(100, 50)});
+    std::sort(open.Points.begin(), open.Points.end(),
+              [](const TMeasuredPoint &a, const TMeasuredPoint &b) { return a.MHz < b.MHz; });
+    QTest::newRow("a narrow open circuit at 7.4 MHz") << open << 7.1 << 0 << span << found << 0.0;
     // The last measured point is past 2:1 though the scan's last step inside is not.
     // (The scan's steps there are 7.597 and 7.6041 MHz.)
     TMeasurement endsHigh = Sweep(6.5, 7.6, 12, 50, Resistor100);
