@@ -193,7 +193,7 @@ void TestMeasuredDesign::frequencies_data()
         << wide << 7.0 << QList<double>{5.5, 6.0, 6.5, 7.0, 7.5, 8.0, 8.5};
     QTest::newRow("f0 within 1e-9 of a point is that point")
         << wide << 7.0 * (1 + 5e-10) << QList<double>{5.5, 6.0, 6.5, 7.0, 7.5, 8.0, 8.5};
-    QTest::newRow("upper part only: nothing below the sweep")
+    QTest::newRow("measured from 7 MHz up: nothing below the sweep")
         << QList<double>{7.0, 7.5, 8.0, 8.5, 9.0} << 7.1 << QList<double>{7.0, 7.1, 7.5, 8.0, 8.5};
     QTest::newRow("sweep above f0: f0 not extrapolated")
         << QList<double>{7.5, 8.0, 8.5, 9.0} << 7.1 << QList<double>{7.5, 8.0, 8.5};
