@@ -59,6 +59,9 @@ std::vector<TSwrPoint> SwrCurve(const TWorkingValues &in, const TDesignSolution 
 struct TSwrBand {
     std::optional<double> LowerMHz;
     std::optional<double> UpperMHz;
+    // For a measured load: no edge because the measurement ends first.
+    bool LowerPastMeasurement = false;
+    bool UpperPastMeasurement = false;
 };
 
 TSwrBand SwrBand(const TWorkingValues &in, const TDesignSolution &solution, double f0MHz);

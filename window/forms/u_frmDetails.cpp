@@ -1,6 +1,8 @@
 #include "window/forms/u_frmDetails.h"
 #include "ui_u_frmDetails.h"
 
+#include "calc/measureddesign.h"
+#include "calc/measuredload.h"
 #include "window/session/designsession.h"
 #include "window/support/droppedfile.h"
 #include "window/support/errorguard.h"
@@ -127,8 +129,24 @@ void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome)
     TSmithScene scene;
     scene.Z0 = in.Z0;
     scene.Z1 = in.Z1;
-    scene.Load = Complex(in.RL, in.XL);
-    if (outcome.Solved) {
+    const TDesignInputs &inputs = outcome.Inputs;
+    if (inputs.LoadProblem.empty())
+        scene.Load = Complex(in.RL, in.XL);
+    if (inputs.Measurement) {
+        // The measurement's curve across the plotted span, on the Z0 line.
+        const TMeasurement &m = *inputs.Measurement;
+        for (const double f : MeasuredFrequencies(m, inputs.FreqMHz))
+            if (const TMeasuredLoad load = LoadAt(m, f); load.Kind == TLoadKind::Load)
+                scene.LoadCurve.push_back(Reflection(load.Ohms, in.Z0));
+    }
+    if (outcome.Solved && inputs.Measurement) {
+        for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
+            scene.Solutions.push_back(outcome.Solutions[k].Angles);
+            for (const TMeasuredPoint &p :
+                 MatchedInputMeasured(in, outcome.Solutions[k], *inputs.Measurement, inputs.FreqMHz).Points)
+                scene.InputLoops[k].push_back(p.Gamma);
+        }
+    } else if (outcome.Solved) {
         const double f0 = outcome.Inputs.FreqMHz;
         const double from = f0 * (1 - SwrSpan), to = f0 * (1 + SwrSpan);
         for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
@@ -167,30 +185,52 @@ void TfrmDetails::ShowLengths(const TDesignOutcome &outcome)
     }
 }
 
+namespace {
+
+QList<QPointF> Points(const std::vector<TSwrPoint> &curve)
+{
+    QList<QPointF> points;
+    points.reserve(qsizetype(curve.size()));
+    for (const TSwrPoint &p : curve)
+        points << QPointF(p.MHz, p.Swr);
+    return points;
+}
+
+} // namespace
+
 void TfrmDetails::ShowSwr(const TDesignOutcome &outcome)
 {
-    const double f0 = outcome.Inputs.FreqMHz;
+    const TDesignInputs &in = outcome.Inputs;
+    const double f0 = in.FreqMHz, from = f0 * (1 - SwrSpan), to = f0 * (1 + SwrSpan);
     const bool solved = outcome.Solved;
     const std::array<TSwrBand, 2> none;
     const std::array<TSwrBand, 2> &bands = solved ? session->Bands() : none;
+    // A long measurement is thinned to what the plot's device pixels can show.
+    const int columns = std::max(1, int(ui->plotSwr->width() * ui->plotSwr->devicePixelRatioF()));
+    const auto shown = [&](const std::vector<TSwrPoint> &curve) {
+        return Points(ReduceToColumns(curve, from, to, columns));
+    };
     QList<QList<QPointF>> curves;
     for (int k = 0; k < 2; ++k) {
         const std::size_t which = std::size_t(k);
         const TSwrBand &band = bands[which];
         SetCell(ui->tblBands, k, 0,
-                solved ? BandEdgeText(band.LowerMHz, f0 * (1 - SwrSpan), locale()) : QString());
+                solved ? BandEdgeText(band.LowerMHz, from, locale(), band.LowerPastMeasurement) : QString());
         SetCell(ui->tblBands, k, 1,
-                solved ? BandEdgeText(band.UpperMHz, f0 * (1 + SwrSpan), locale()) : QString());
+                solved ? BandEdgeText(band.UpperMHz, to, locale(), band.UpperPastMeasurement) : QString());
         if (!solved)
-            continue;
-        QList<QPointF> points;
-        for (const TSwrPoint &p :
-             SwrCurve(outcome.Inputs.Working, outcome.Solutions[which], f0, CurvePoints))
-            points << QPointF(p.MHz, p.Swr);
-        curves << points;
+            curves << QList<QPointF>();
+        else if (in.Measurement)
+            curves << shown(MeasuredSwrCurve(in.Working, outcome.Solutions[which], *in.Measurement, f0));
+        else
+            curves << Points(SwrCurve(in.Working, outcome.Solutions[which], f0, CurvePoints));
     }
-    if (solved)
-        ui->plotSwr->SetCurves(f0 * (1 - SwrSpan), f0 * (1 + SwrSpan), f0, curves);
+    // A measured load's own SWR, before the match, stays even where the
+    // design cannot be made.
+    if (in.Measurement)
+        curves << shown(UnmatchedSwrCurve(in.Working.Z0, *in.Measurement, f0));
+    if (solved || in.Measurement)
+        ui->plotSwr->SetCurves(from, to, f0, curves);
     else
         ui->plotSwr->Clear();
 }

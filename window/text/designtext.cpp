@@ -75,10 +75,13 @@ QStringList LengthTexts(const TSectionLength &length, const QLocale &locale)
             FixedText(length.Degrees, 1, locale), FixedText(length.Wavelengths, 3, locale)};
 }
 
-QString BandEdgeText(const std::optional<double> &edgeMHz, double spanEdgeMHz, const QLocale &locale)
+QString BandEdgeText(const std::optional<double> &edgeMHz, double spanEdgeMHz, const QLocale &locale,
+                     bool pastMeasurement)
 {
     if (edgeMHz)
         return MHzText(*edgeMHz, locale);
+    if (pastMeasurement)
+        return Tr("beyond the measurement");
     return Tr("beyond %1").arg(MHzText(spanEdgeMHz, locale));
 }
 
@@ -150,8 +153,10 @@ QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 
         lines << Tr("  ℓ2, Z1 section at the feed line: %1").arg(FourUnits(s.L2, locale))
               << Tr("  ℓ1, Z0 section at the load: %1").arg(FourUnits(s.L1, locale))
               << Tr("  2:1 SWR from %1 to %2")
-                     .arg(BandEdgeText(bands[k].LowerMHz, f0 * (1 - SwrSpan), locale),
-                          BandEdgeText(bands[k].UpperMHz, f0 * (1 + SwrSpan), locale));
+                     .arg(BandEdgeText(bands[k].LowerMHz, f0 * (1 - SwrSpan), locale,
+                                       bands[k].LowerPastMeasurement),
+                          BandEdgeText(bands[k].UpperMHz, f0 * (1 + SwrSpan), locale,
+                                       bands[k].UpperPastMeasurement));
     }
     lines << QString();
     if (outcome.Inputs.Measurement)

@@ -26,8 +26,10 @@ QString UnevaluatedText(const TDesignOutcome &outcome, const QLocale &locale);
 QStringList LengthTexts(const TSectionLength &length, const QLocale &locale);
 
 // A band edge, "3.268 MHz", or "beyond 2.775 MHz" with the span's edge where
-// the SWR stays below 2 that far.
-QString BandEdgeText(const std::optional<double> &edgeMHz, double spanEdgeMHz, const QLocale &locale);
+// the SWR stays below 2 that far, or "beyond the measurement" where a
+// measured load ends first.
+QString BandEdgeText(const std::optional<double> &edgeMHz, double spanEdgeMHz, const QLocale &locale,
+                     bool pastMeasurement = false);
 
 // The load as "100.0 + j0.0 Ω".
 QString LoadText(double rl, double xl, const QLocale &locale);

@@ -290,7 +290,8 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
 
     // Curves, clipped to the plot; the second dashed so that colour is not the only difference.
     const auto penFor = [&](qsizetype k) {
-        QPen pen(PlotCurveColour(colours, k), 0.15 * line, k == 0 ? Qt::SolidLine : Qt::DashLine);
+        QPen pen(PlotCurveColour(colours, k), 0.15 * line,
+                 k == 0 ? Qt::SolidLine : k == 1 ? Qt::DashLine : Qt::DotLine);
         pen.setCapStyle(Qt::FlatCap);
         return pen;
     };
@@ -317,6 +318,8 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
         double x = plot.right();
         const double y = 0.75 * line;
         for (qsizetype k = std::min(curves.size(), legendNames.size()) - 1; k >= 0; --k) {
+            if (curves[k].isEmpty())
+                continue; // a curve left out keeps its place and colour, not its name
             const double textWidth = metrics.horizontalAdvance(legendNames[k]);
             x -= textWidth;
             painter.setPen(text);
