@@ -3,6 +3,7 @@
 
 #include "calc/measureddesign.h"
 #include "calc/measuredload.h"
+#include "window/files/touchstonefile.h"
 #include "window/session/designsession.h"
 #include "window/support/droppedfile.h"
 #include "window/support/errorguard.h"
@@ -13,6 +14,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QDropEvent>
 #include <QHideEvent>
 #include <QMimeData>
@@ -25,6 +29,17 @@ namespace {
 
 // Points on each SWR curve: a step of f0/400 shows the curve smooth at any size.
 constexpr int CurvePoints = 201;
+
+QString AskWhereToSave(QWidget *parent, const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(parent, TfrmDetails::tr("Export matched input"), suggested,
+                                        TfrmDetails::tr("Touchstone files (*.s1p)"));
+}
+
+void ShowWarning(QWidget *parent, const QString &text)
+{
+    QMessageBox::warning(parent, parent->windowTitle(), text);
+}
 
 } // namespace
 
@@ -46,6 +61,13 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     // Closing this window alone never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setAcceptDrops(true);
+    saveDialog = AskWhereToSave;
+    message = ShowWarning;
+    auto *exportMenu = new QMenu(ui->btnExport);
+    for (std::size_t k = 0; k < 2; ++k)
+        connect(exportMenu->addAction(tr("Solution %1").arg(k + 1)), &QAction::triggered, this,
+                [this, k] { TErrorGuard::Dispatch([&] { ExportMatchedInput(k); }); });
+    ui->btnExport->setMenu(exportMenu);
     typedNote = ui->lblLossless->text();
     measuredNote = tr("Lossless lines, the lengths above fixed, and the load as measured.");
     for (QTableWidget *table : {ui->tblLengths, ui->tblBands})
@@ -119,6 +141,7 @@ void TfrmDetails::Follow(const TDesignOutcome &outcome)
     ShowLengths(outcome);
     ShowSwr(outcome);
     ShowSmithChart(outcome);
+    ui->btnExport->setEnabled(outcome.Verdict == TVerdict::Matched);
 }
 
 // The chart is drawn from the design as it stands; only the input loops
@@ -244,6 +267,56 @@ void TfrmDetails::SetCell(QTableWidget *table, int row, int column, const QStrin
         table->setItem(row, column, item);
     }
     item->setText(text);
+}
+
+void TfrmDetails::SetSaveDialog(TSaveDialog dialog)
+{
+    saveDialog = dialog ? std::move(dialog) : TSaveDialog(AskWhereToSave);
+}
+
+void TfrmDetails::SetMessage(TMessage box)
+{
+    message = box ? std::move(box) : TMessage(ShowWarning);
+}
+
+// The input reflection of one solution, as the feed line sees it at each
+// frequency of its curve, as a Touchstone 1.1 file.
+void TfrmDetails::ExportMatchedInput(std::size_t solution)
+{
+    if (!session->HasOutcome() || session->Outcome().Verdict != TVerdict::Matched)
+        return;
+    const TDesignOutcome &outcome = session->Outcome();
+    const TDesignInputs &in = outcome.Inputs;
+    const TWorkingValues &w = in.Working;
+    const TDesignSolution &s = outcome.Solutions[solution];
+    const TMeasurement input =
+        in.Measurement ? MatchedInputMeasured(w, s, *in.Measurement, in.FreqMHz)
+                       : MatchedInputTyped(w, s, SwrCurve(w, s, in.FreqMHz, CurvePoints));
+    const auto number = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
+    const QString load = in.Measurement
+        ? tr("measured, %1").arg(QString::fromStdString(in.MeasurementName))
+        : tr("%1 %2 j%3 ohm, typed").arg(number(w.RL, 1), w.XL < 0 ? "-" : "+", number(std::abs(w.XL), 1));
+    const QStringList header{
+        tr("Matched input of a series-section transformer, solution %1").arg(solution + 1),
+        tr("Z0 line: %1, %2 ohm, velocity factor %3")
+            .arg(QString::fromStdString(in.Z0Cable), number(w.Z0, 0), number(w.VF0, 2)),
+        tr("Z1 line: %1, %2 ohm, velocity factor %3")
+            .arg(QString::fromStdString(in.Z1Cable), number(w.Z1, 0), number(w.VF1, 2)),
+        tr("l2, Z1 section at the feed line: %1 m; l1, Z0 section at the load: %2 m")
+            .arg(number(s.L2.Metres, 3), number(s.L1.Metres, 3)),
+        tr("Designed at %1 MHz; load %2").arg(number(in.FreqMHz, 3), load)};
+    std::vector<std::string> comments;
+    for (const QString &line : header)
+        comments.push_back(line.toStdString());
+
+    const QString path = saveDialog(this, tr("matched-input-%1.s1p").arg(solution + 1));
+    if (path.isEmpty())
+        return;
+    try {
+        SaveText(path, QByteArray::fromStdString(WriteTouchstone(input, comments)));
+    } catch (const std::exception &error) {
+        message(this, QString::fromUtf8(error.what()));
+    }
 }
 
 void TfrmDetails::btnCopyClick(QObject *)

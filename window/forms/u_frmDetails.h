@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QTableWidget;
@@ -30,6 +31,14 @@ public:
     // window's keys and button too.
     void SetOpenAction(QAction *open);
 
+    // Where an export goes: the program asks with a file dialog, tests may
+    // answer themselves. Returns the path, or nothing when cancelled.
+    using TSaveDialog = std::function<QString(QWidget *parent, const QString &suggested)>;
+    void SetSaveDialog(TSaveDialog dialog);
+    // How a failed export is told; the program shows a warning box.
+    using TMessage = std::function<void(QWidget *parent, const QString &text)>;
+    void SetMessage(TMessage message);
+
     // Moves the window beside `window` where the screen has room for it.
     void PlaceBeside(const QWidget *window);
 
@@ -48,6 +57,7 @@ private:
     void Follow(const TDesignOutcome &outcome);
 
     void btnCopyClick(QObject *Sender);
+    void ExportMatchedInput(std::size_t solution);
     void btnCloseClick(QObject *Sender);
 
     template <class Control, class Signal>
@@ -61,6 +71,8 @@ private:
     std::unique_ptr<Ui::TfrmDetails> ui;
     TDesignSession *session;
     QMetaObject::Connection following;
+    TSaveDialog saveDialog;
+    TMessage message;
     QString typedNote, measuredNote; // under the plot: where the load across the band comes from
 };
 
