@@ -3,13 +3,21 @@
 // cannot be used, and ended by typing a load or forgetting it.
 #include "window/forms/u_frmDetails.h"
 #include "window/session/designsession.h"
+#include "window/files/touchstonefile.h"
+#include "window/widgets/tswrplot.h"
 #include "tests/support/windowdriver.h"
 
 #include <QDropEvent>
+#include <QLabel>
+#include <QTableWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <complex>
 
 namespace {
 
@@ -81,6 +89,25 @@ bool ChooseFromMenu(TWindowDriver &driver, const QString &text)
     return there;
 }
 
+TfrmDetails *OpenDetails(TWindowDriver &driver)
+{
+    QTest::keyClick(driver.box("fseRL"), Qt::Key_I, Qt::ControlModifier);
+    return driver.window.findChild<TfrmDetails *>();
+}
+
+QString Cell(const TfrmDetails *details, const char *table, int row, int column)
+{
+    const QTableWidgetItem *item = details->findChild<QTableWidget *>(QString::fromLatin1(table))->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// SWR of an impedance on 50 ohms, from |Gamma| = |Z - 50| / |Z + 50|.
+double SwrOn50(std::complex<double> z)
+{
+    const double gamma = std::abs((z - 50.0) / (z + 50.0));
+    return (1 + gamma) / (1 - gamma);
+}
+
 } // namespace
 
 class TestMeasuredLoad : public QObject {
@@ -100,6 +127,10 @@ private slots:
     void failedOpenChangesNothing();
     void typingOrForgettingEndsIt_data();
     void typingOrForgettingEndsIt();
+    void detailsShowTheLoadAsMeasured();
+    void detailsOfAnUnusableLoad();
+    void exportReadsBack_data();
+    void exportReadsBack();
 };
 
 // The frequency of 3.7 MHz lies outside the measurement and moves to the
@@ -276,6 +307,132 @@ void TestMeasuredLoad::typingOrForgettingEndsIt()
     f.driver.type("fseFreq", "7");
     QCOMPARE(f.boxes().mid(1), load);
     QCOMPARE(f.driver.window.Session()->Outcome().Inputs.Measurement, nullptr);
+}
+
+// The details say where the load comes from, draw both solutions through the
+// measured points and the load's own SWR beside them, and end the 2:1 band
+// where the measurement ends.
+void TestMeasuredLoad::detailsShowTheLoadAsMeasured()
+{
+    TMeasuredLoadFixture f;
+    f.driver.window.OpenMeasuredLoad(f.write("antenna.ts", Antenna));
+    TfrmDetails *details = OpenDetails(f.driver);
+    QVERIFY(details);
+    const QString inputs = details->findChild<QLabel *>(QStringLiteral("lblInputs"))->text();
+    QVERIFY2(inputs.contains(QStringLiteral(
+                 "Load: 70.0 + j0.0 Ω, measured, antenna.ts (3 points, 7.000 to 7.200 MHz)")),
+             qPrintable(inputs));
+    QVERIFY(details->findChild<QLabel *>(QStringLiteral("lblLossless"))->text().endsWith(
+        QStringLiteral("the load as measured.")));
+
+    auto *plot = details->findChild<TSwrPlot *>(QStringLiteral("plotSwr"));
+    QCOMPARE(plot->CurveCount(), 3);
+    // The load without the match, on its measured points: 60 - j10, 70 and 80 + j10 ohms.
+    const struct {
+        double mhz;
+        std::complex<double> z;
+    } points[] = {{7.0, {60, -10}}, {7.1, {70, 0}}, {7.2, {80, 10}}};
+    for (const auto &p : points) {
+        const std::optional<double> swr = plot->SwrAt(2, p.mhz);
+        QVERIFY(swr);
+        QVERIFY2(std::abs(*swr - SwrOn50(p.z)) < 1e-9, qPrintable(QString::number(*swr)));
+    }
+    // Matched at the design frequency; nothing drawn beyond the measurement.
+    QVERIFY(std::abs(*plot->SwrAt(0, 7.1) - 1) < 1e-9);
+    QVERIFY(!plot->SwrAt(0, 6.9) && !plot->SwrAt(2, 7.3));
+    for (int column = 0; column < 2; ++column)
+        QCOMPARE(Cell(details, "tblBands", 0, column), "beyond the measurement");
+
+    // Copy design says the same.
+    QTest::keyClick(details, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.contains(QStringLiteral("measured, antenna.ts (3 points")));
+    QVERIFY(copied.contains(QStringLiteral("2:1 SWR from beyond the measurement to beyond the measurement")));
+    QVERIFY(copied.contains(QStringLiteral("SWR for lossless lines, the load as measured.")));
+}
+
+// Where the measured load cannot be used the details show the message and no
+// solutions, and still the load's own SWR.
+void TestMeasuredLoad::detailsOfAnUnusableLoad()
+{
+    TMeasuredLoadFixture f;
+    f.driver.window.OpenMeasuredLoad(f.write("antenna.ts", Antenna));
+    TfrmDetails *details = OpenDetails(f.driver);
+    QVERIFY(details);
+    f.driver.type("fseFreq", "8");
+    const QString message = QStringLiteral("The measured load has no value at 8.000 MHz: it spans 7.000 to 7.200 MHz");
+    QCOMPARE(details->findChild<QLabel *>(QStringLiteral("lblStatus"))->text(), message);
+    QCOMPARE(Cell(details, "tblLengths", 0, 0), QString());
+    auto *plot = details->findChild<TSwrPlot *>(QStringLiteral("plotSwr"));
+    QCOMPARE(plot->CurveCount(), 3);
+    QVERIFY(!plot->SwrAt(0, 7.1));
+    QVERIFY(plot->SwrAt(2, 7.1));
+    QVERIFY(!details->findChild<QPushButton *>(QStringLiteral("btnExport"))->isEnabled());
+}
+
+// The matched input, written as a Touchstone file and read back by the
+// program's own reader: one line per frequency of the solution's curve,
+// strictly increasing, matched at the design frequency, and each point's
+// |Gamma| the SWR the plot shows there.
+void TestMeasuredLoad::exportReadsBack_data()
+{
+    QTest::addColumn<bool>("measured");
+    QTest::addColumn<int>("points");
+    QTest::newRow("typed load: the plot's samples") << false << 201;
+    QTest::newRow("measured load: the measured points") << true << 3;
+}
+
+void TestMeasuredLoad::exportReadsBack()
+{
+    QFETCH(bool, measured);
+    QFETCH(int, points);
+
+    TMeasuredLoadFixture f;
+    if (measured)
+        f.driver.window.OpenMeasuredLoad(f.write("antenna.ts", Antenna));
+    TfrmDetails *details = OpenDetails(f.driver);
+    QVERIFY(details);
+    const QString path = f.folder.filePath(QStringLiteral("matched.s1p"));
+    QStringList messages;
+    details->SetSaveDialog([&](QWidget *, const QString &) { return path; });
+    details->SetMessage([&](QWidget *, const QString &text) { messages << text; });
+    auto *button = details->findChild<QPushButton *>(QStringLiteral("btnExport"));
+    QVERIFY(button->isEnabled());
+    button->menu()->actions().at(1)->trigger();
+    QVERIFY(messages.isEmpty());
+
+    const TMeasurement back = OpenMeasurement(path);
+    QCOMPARE(back.ReferenceOhms, 50.0);
+    QCOMPARE(int(back.Points.size()), points);
+    const double f0 = f.driver.box("fseFreq")->value();
+    auto *plot = details->findChild<TSwrPlot *>(QStringLiteral("plotSwr"));
+    bool sawF0 = false;
+    for (std::size_t i = 0; i < back.Points.size(); ++i) {
+        const TMeasuredPoint &p = back.Points[i];
+        if (i > 0)
+            QVERIFY(p.MHz > back.Points[i - 1].MHz);
+        const double gamma = std::abs(p.Gamma);
+        const std::optional<double> shown = plot->SwrAt(1, p.MHz);
+        QVERIFY(shown);
+        QVERIFY2(std::abs((1 + gamma) / (1 - gamma) - *shown) < 1e-6, qPrintable(QString::number(p.MHz)));
+        if (std::abs(p.MHz - f0) < 1e-9) {
+            sawF0 = true;
+            QVERIFY(gamma < 1e-9);
+        }
+    }
+    QVERIFY(sawF0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("! Matched input of a series-section transformer, solution 2"));
+    QVERIFY(text.contains("# MHz S RI R 50"));
+
+    // A failed write says so and leaves no file.
+    const QString blocked = f.write("plain", "x") + QStringLiteral("/matched.s1p");
+    details->SetSaveDialog([&](QWidget *, const QString &) { return blocked; });
+    button->menu()->actions().at(0)->trigger();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(!QFileInfo::exists(blocked));
 }
 
 QTEST_MAIN(TestMeasuredLoad)
