@@ -64,6 +64,7 @@ constexpr double StartUpRatioTarget = 1.05; // to the twin's, wall clock
 constexpr double ExtraMemoryTargetMiB = 1.0; // over the twin's
 constexpr double KeystrokeTargetMs = 1.0;
 constexpr double KeystrokeChartTargetMs = 3.0;
+constexpr double KeystrokeMeasuredTargetMs = 5.0;
 constexpr double CalculationTargetUs = 1.0;
 constexpr double SweepReadingTargetMs = 20.0;
 
@@ -359,7 +360,7 @@ std::vector<double> MeasureCalculation()
 // A 10,001-point sweep from 1 to 31 MHz as an analyser saves it: frequencies
 // in Hz, S11 in real and imaginary parts with nine-digit mantissas. Each
 // reading opens the file and reads it whole, as the window does.
-std::vector<double> MeasureSweepReading()
+std::string SweepText(double gamma)
 {
     std::string text = "! Sweep of a load, 10001 points\n# Hz S RI R 50\n";
     const auto append = [&text](double value, std::chars_format format, int precision) {
@@ -371,11 +372,17 @@ std::vector<double> MeasureSweepReading()
         const double phase = i * 0.01;
         append(1e6 + i * 3000.0, std::chars_format::fixed, 0);
         text += ' ';
-        append(0.5 * std::cos(phase), std::chars_format::scientific, 8);
+        append(gamma * std::cos(phase), std::chars_format::scientific, 8);
         text += ' ';
-        append(-0.5 * std::sin(phase), std::chars_format::scientific, 8);
+        append(-gamma * std::sin(phase), std::chars_format::scientific, 8);
         text += '\n';
     }
+    return text;
+}
+
+std::vector<double> MeasureSweepReading()
+{
+    const std::string text = SweepText(0.5);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sweep.s1p"));
     try {
@@ -435,7 +442,10 @@ Widget *Child(const QObject &parent, const char *name)
 // recalculates.
 // With the details window open, until its SWR plot and Smith chart have been
 // repainted too.
-std::vector<double> MeasureKeystroke(bool withDetails)
+//
+// With a measurement as the load, the key goes into the frequency box instead,
+// between 7.1 and 8.1 MHz, and the load follows it.
+std::vector<double> MeasureKeystroke(bool withDetails, const QString &measurement = {})
 {
     TfrmMain window;
     int refusals = 0;
@@ -444,7 +454,8 @@ std::vector<double> MeasureKeystroke(bool withDetails)
     window.activateWindow();
     QCoreApplication::processEvents();
 
-    auto *rl = Child<TFloatSpinEdit>(window, "fseRL");
+    const bool measured = !measurement.isEmpty();
+    auto *rl = Child<TFloatSpinEdit>(window, measured ? "fseFreq" : "fseRL");
     auto *edit = Child<QLineEdit>(*rl, "qt_spinbox_lineedit");
     QLabel *labels[] = {Child<QLabel>(window, "Label2"), Child<QLabel>(window, "Label4")};
     std::vector<QWidget *> watched{labels[0], labels[1]};
@@ -460,11 +471,16 @@ std::vector<double> MeasureKeystroke(bool withDetails)
     std::vector<TPaintCounter> counter(watched.size());
     for (std::size_t i = 0; i < watched.size(); ++i)
         watched[i]->installEventFilter(&counter[i]);
+    if (measured) {
+        window.OpenMeasuredLoad(measurement);
+        if (!window.HasMeasuredLoad())
+            Fail("the measurement did not open");
+    }
     rl->setFocus();
-    rl->setValue(60);
+    rl->setValue(measured ? 8.1 : 60);
     QCoreApplication::processEvents();
     if (QApplication::focusWidget() != rl || refusals != 0)
-        Fail("the RL box did not take the focus with a load of 60 ohms");
+        Fail("the box did not take the focus with a load that can be matched");
 
     const auto press = [&window](QEvent::Type type, int key, const QString &text) {
         if (type == QEvent::KeyPress) {
@@ -479,8 +495,9 @@ std::vector<double> MeasureKeystroke(bool withDetails)
     seconds.reserve(Keystrokes);
     for (int i = 0; i < Keystrokes; ++i) {
         const bool toSeventy = i % 2 == 0;
-        const int key = toSeventy ? Qt::Key_7 : Qt::Key_6;
-        const QString text = toSeventy ? QStringLiteral("7") : QStringLiteral("6");
+        const int other = measured ? Qt::Key_8 : Qt::Key_6;
+        const int key = toSeventy ? Qt::Key_7 : other;
+        const QString text = QChar(toSeventy ? u'7' : measured ? u'8' : u'6');
         const QString before = labels[0]->text();
         edit->setSelection(0, 1);
         std::vector<int> paintsBefore;
@@ -503,9 +520,12 @@ std::vector<double> MeasureKeystroke(bool withDetails)
         const auto end = Clock::now();
         press(QEvent::KeyRelease, key, text);
 
-        if (refusals != 0 || rl->value() != (toSeventy ? 70 : 60) || labels[0]->text().isEmpty()
+        const double expected = measured ? (toSeventy ? 7.1 : 8.1) : (toSeventy ? 70 : 60);
+        if (refusals != 0 || rl->value() != expected || labels[0]->text().isEmpty()
             || labels[0]->text() == before)
-            Fail("a keystroke did not give new results");
+            Fail("a keystroke did not give new results (" + std::to_string(refusals) + " refusals, "
+                 + std::to_string(rl->value()) + ", \"" + labels[0]->text().toStdString() + "\" after \""
+                 + before.toStdString() + "\")");
         seconds.push_back(Seconds(end - start));
     }
     return seconds;
@@ -601,6 +621,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const TSpread keystroke = Spread(MeasureKeystroke(false));
     const TSpread keystrokeDetails = Spread(MeasureKeystroke(true));
+    // A 10,001-point sweep of a load the start-up cables can match at every
+    // frequency (|Gamma| 0.15 about 50 ohms).
+    QTemporaryDir sweepFolder;
+    const QString sweep = sweepFolder.filePath(QStringLiteral("sweep.s1p"));
+    try {
+        SaveText(sweep, QByteArray::fromStdString(SweepText(0.15)));
+    } catch (const EFileError &e) {
+        Fail(e.what());
+    }
+    const TSpread keystrokeMeasured = Spread(MeasureKeystroke(true, sweep));
     const std::string loadAfter = LoadAverage();
 
     const std::vector<TRun> &program = runs[0], &twin = runs[1], &bare = runs[2];
@@ -655,6 +685,9 @@ int main(int argc, char *argv[])
         {"keystroke to new captions, SWR plot and Smith chart, details open",
          Figure(keystrokeDetails, 1e3, "%.3f") + " ms", "", "", "", "", "< 3 ms",
          keystrokeDetails.median * 1e3 < KeystrokeChartTargetMs},
+        {"keystroke in the frequency, 10,001-point measured load, details open",
+         Figure(keystrokeMeasured, 1e3, "%.3f") + " ms", "", "", "", "", "< 5 ms",
+         keystrokeMeasured.median * 1e3 < KeystrokeMeasuredTargetMs},
         {"calculation alone", Figure(calculation, 1e6, "%.3f") + " us", "", "", "", "", "< 1 us",
          calculation.median * 1e6 < CalculationTargetUs},
         {"reading a 10,001-point file", Figure(sweepReading, 1e3, "%.2f") + " ms", "", "", "", "",
