@@ -586,17 +586,64 @@ std::string LoadAverage()
     return Format("%.2f %.2f %.2f", load[0], load[1], load[2]);
 }
 
+// The three keystrokes, each measured in a window of its own under one
+// application on the offscreen platform.
+std::vector<TRow> KeystrokeRows(int &argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("QT_QPA_GENERIC_PLUGINS");
+    QApplication app(argc, argv);
+    const TSpread keystroke = Spread(MeasureKeystroke(false));
+    const TSpread keystrokeDetails = Spread(MeasureKeystroke(true));
+    // A 10,001-point sweep of a load the start-up cables can match at every
+    // frequency (|Gamma| 0.15 about 50 ohms).
+    QTemporaryDir sweepFolder;
+    const QString sweep = sweepFolder.filePath(QStringLiteral("sweep.s1p"));
+    try {
+        SaveText(sweep, QByteArray::fromStdString(SweepText(0.15)));
+    } catch (const EFileError &e) {
+        Fail(e.what());
+    }
+    const TSpread keystrokeMeasured = Spread(MeasureKeystroke(true, sweep));
+    return {
+        {"keystroke to new captions", Figure(keystroke, 1e3, "%.3f") + " ms", "", "", "", "",
+         "< 1 ms", keystroke.median * 1e3 < KeystrokeTargetMs},
+        {"keystroke to new captions, SWR plot and Smith chart, details open",
+         Figure(keystrokeDetails, 1e3, "%.3f") + " ms", "", "", "", "", "< 3 ms",
+         keystrokeDetails.median * 1e3 < KeystrokeChartTargetMs},
+        {"keystroke in the frequency, 10,001-point measured load, details open",
+         Figure(keystrokeMeasured, 1e3, "%.3f") + " ms", "", "", "", "", "< 5 ms",
+         keystrokeMeasured.median * 1e3 < KeystrokeMeasuredTargetMs},
+    };
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // --runs FILE writes every start to FILE as CSV.
+    // --runs FILE writes every start to FILE as CSV; --keystrokes measures
+    // the keystrokes alone, for quick turns while working on them.
     const char *runsPath = nullptr;
-    if (argc >= 3 && std::strcmp(argv[1], "--runs") == 0) {
-        runsPath = argv[2];
-        argv[2] = argv[0];
-        argv += 2;
-        argc -= 2;
+    bool keystrokesOnly = false;
+    for (bool more = true; more;) {
+        if (argc >= 3 && std::strcmp(argv[1], "--runs") == 0) {
+            runsPath = argv[2];
+            argv[2] = argv[0];
+            argv += 2;
+            argc -= 2;
+        } else if (argc >= 2 && std::strcmp(argv[1], "--keystrokes") == 0) {
+            keystrokesOnly = true;
+            argv[1] = argv[0];
+            ++argv;
+            --argc;
+        } else {
+            more = false;
+        }
+    }
+    if (keystrokesOnly) {
+        std::printf("series-section keystrokes, %s build, %s\n", BUILD_TYPE, Today().c_str());
+        PrintTable(KeystrokeRows(argc, argv));
+        return EXIT_SUCCESS;
     }
     const std::string lists = std::to_string(CoaxCount) + "," + std::to_string(CoaxCount);
     // Children are started before this process has a QApplication or any thread.
@@ -616,21 +663,7 @@ int main(int argc, char *argv[])
         WriteRuns(runsPath, programs, runs);
     const TSpread calculation = Spread(MeasureCalculation());
     const TSpread sweepReading = Spread(MeasureSweepReading());
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    unsetenv("QT_QPA_GENERIC_PLUGINS");
-    QApplication app(argc, argv);
-    const TSpread keystroke = Spread(MeasureKeystroke(false));
-    const TSpread keystrokeDetails = Spread(MeasureKeystroke(true));
-    // A 10,001-point sweep of a load the start-up cables can match at every
-    // frequency (|Gamma| 0.15 about 50 ohms).
-    QTemporaryDir sweepFolder;
-    const QString sweep = sweepFolder.filePath(QStringLiteral("sweep.s1p"));
-    try {
-        SaveText(sweep, QByteArray::fromStdString(SweepText(0.15)));
-    } catch (const EFileError &e) {
-        Fail(e.what());
-    }
-    const TSpread keystrokeMeasured = Spread(MeasureKeystroke(true, sweep));
+    const std::vector<TRow> keystrokes = KeystrokeRows(argc, argv);
     const std::string loadAfter = LoadAverage();
 
     const std::vector<TRun> &program = runs[0], &twin = runs[1], &bare = runs[2];
@@ -675,24 +708,20 @@ int main(int argc, char *argv[])
 
     std::printf("series-section benchmark, %s build, %u cores, %s\n", BUILD_TYPE,
                 std::thread::hardware_concurrency(), Today().c_str());
-    PrintTable({
+    std::vector<TRow> table{
         frame,
         row("  its CPU time (user+sys)", &TRun::frameCpuSeconds),
         row("start-up to exit", &TRun::exitSeconds),
         peak,
-        {"keystroke to new captions", Figure(keystroke, 1e3, "%.3f") + " ms", "", "", "", "",
-         "< 1 ms", keystroke.median * 1e3 < KeystrokeTargetMs},
-        {"keystroke to new captions, SWR plot and Smith chart, details open",
-         Figure(keystrokeDetails, 1e3, "%.3f") + " ms", "", "", "", "", "< 3 ms",
-         keystrokeDetails.median * 1e3 < KeystrokeChartTargetMs},
-        {"keystroke in the frequency, 10,001-point measured load, details open",
-         Figure(keystrokeMeasured, 1e3, "%.3f") + " ms", "", "", "", "", "< 5 ms",
-         keystrokeMeasured.median * 1e3 < KeystrokeMeasuredTargetMs},
+    };
+    table.insert(table.end(), keystrokes.begin(), keystrokes.end());
+    table.insert(table.end(), {
         {"calculation alone", Figure(calculation, 1e6, "%.3f") + " us", "", "", "", "", "< 1 us",
          calculation.median * 1e6 < CalculationTargetUs},
         {"reading a 10,001-point file", Figure(sweepReading, 1e3, "%.2f") + " ms", "", "", "", "",
          "< 20 ms", sweepReading.median * 1e3 < SweepReadingTargetMs},
     });
+    PrintTable(table);
     const auto medianRatio = [&](const std::vector<TRun> &other) {
         return spread(program, &TRun::frameSeconds).median
                / spread(other, &TRun::frameSeconds).median;

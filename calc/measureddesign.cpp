@@ -143,29 +143,57 @@ std::vector<double> MeasuredFrequencies(const TMeasurement &measurement, double 
     return frequencies;
 }
 
+std::vector<TLoadSample> MeasuredLoads(const TMeasurement &measurement, double f0MHz)
+{
+    std::vector<TLoadSample> loads;
+    for (const double f : MeasuredFrequencies(measurement, f0MHz))
+        if (const TMeasuredLoad load = LoadAt(measurement, f); load.Kind == TLoadKind::Load)
+            loads.push_back({f, load.Ohms});
+    return loads;
+}
+
+std::vector<Complex> InputReflections(const TWorkingValues &lines, const TDesignSolution &solution,
+                                      const std::vector<TLoadSample> &loads)
+{
+    std::vector<Complex> reflections;
+    reflections.reserve(loads.size());
+    for (const TLoadSample &load : loads)
+        reflections.push_back(InputReflectionFor(lines, solution, load.Ohms, load.MHz));
+    return reflections;
+}
+
+std::vector<Complex> UnmatchedReflections(double z0, const std::vector<TLoadSample> &loads)
+{
+    // The measurement's reference need not be z0: the load's own impedance,
+    // seen by a z0 line, gives its reflection there.
+    std::vector<Complex> reflections;
+    reflections.reserve(loads.size());
+    for (const TLoadSample &load : loads)
+        reflections.push_back(Reflection(load.Ohms, z0));
+    return reflections;
+}
+
+std::vector<TSwrPoint> SwrAt(const std::vector<TLoadSample> &loads, const std::vector<Complex> &reflections)
+{
+    std::vector<TSwrPoint> curve;
+    const std::size_t n = std::min(loads.size(), reflections.size());
+    curve.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        curve.push_back({loads[i].MHz, SwrOf(reflections[i])});
+    return curve;
+}
+
 std::vector<TSwrPoint> MeasuredSwrCurve(const TWorkingValues &lines, const TDesignSolution &solution,
                                         const TMeasurement &measurement, double f0MHz)
 {
-    std::vector<TSwrPoint> curve;
-    for (const double f : MeasuredFrequencies(measurement, f0MHz)) {
-        const TMeasuredLoad load = LoadAt(measurement, f);
-        if (load.Kind == TLoadKind::Load)
-            curve.push_back({f, SwrOf(InputReflectionFor(lines, solution, load.Ohms, f))});
-    }
-    return curve;
+    const std::vector<TLoadSample> loads = MeasuredLoads(measurement, f0MHz);
+    return SwrAt(loads, InputReflections(lines, solution, loads));
 }
 
 std::vector<TSwrPoint> UnmatchedSwrCurve(double z0, const TMeasurement &measurement, double f0MHz)
 {
-    std::vector<TSwrPoint> curve;
-    for (const double f : MeasuredFrequencies(measurement, f0MHz)) {
-        const TMeasuredLoad load = LoadAt(measurement, f);
-        // The measurement's reference need not be z0: the load's own
-        // impedance, seen by a z0 line, gives its reflection there.
-        if (load.Kind == TLoadKind::Load)
-            curve.push_back({f, SwrOf(Reflection(load.Ohms, z0))});
-    }
-    return curve;
+    const std::vector<TLoadSample> loads = MeasuredLoads(measurement, f0MHz);
+    return SwrAt(loads, UnmatchedReflections(z0, loads));
 }
 
 TMeasuredBand MeasuredSwrBand(const TWorkingValues &lines, const TDesignSolution &solution,
@@ -240,13 +268,10 @@ TMeasurement MatchedInputMeasured(const TWorkingValues &lines, const TDesignSolu
 {
     TMeasurement out;
     out.ReferenceOhms = lines.Z0;
-    for (const double f : MeasuredFrequencies(measurement, f0MHz)) {
-        const TMeasuredLoad load = LoadAt(measurement, f);
-        if (load.Kind != TLoadKind::Load)
-            continue;
-        const Complex gamma = InputReflectionFor(lines, solution, load.Ohms, f);
-        if (Finite(gamma))
-            out.Points.push_back({f, gamma});
-    }
+    const std::vector<TLoadSample> loads = MeasuredLoads(measurement, f0MHz);
+    const std::vector<Complex> reflections = InputReflections(lines, solution, loads);
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        if (Finite(reflections[i]))
+            out.Points.push_back({loads[i].MHz, reflections[i]});
     return out;
 }

@@ -8,6 +8,7 @@
 #include "calc/designdetails.h"
 #include "calc/seriessection.h"
 #include "calc/touchstone.h"
+#include "calc/transmissionline.h"
 
 #include <vector>
 
@@ -17,6 +18,30 @@
 // (relative), in strictly increasing order. A point within 1e-9 of the
 // span's edge counts as inside. Empty for an f0 that is not positive.
 std::vector<double> MeasuredFrequencies(const TMeasurement &measurement, double f0MHz);
+
+// The measured load at one of MeasuredFrequencies(), in ohms.
+struct TLoadSample {
+    double MHz = 0;
+    Complex Ohms;
+};
+
+// The measured load at MeasuredFrequencies(), leaving out those where it is
+// not finite (an open circuit): what the measured curves are drawn through.
+// Worked out once, it serves every curve of a design.
+std::vector<TLoadSample> MeasuredLoads(const TMeasurement &measurement, double f0MHz);
+
+// The reflection the Z0 feed line sees with each sample as the load, the
+// sections' lengths fixed; `lines` gives Z0, Z1, VF0 and VF1. Not finite
+// where the lines turn the load into no finite impedance.
+std::vector<Complex> InputReflections(const TWorkingValues &lines, const TDesignSolution &solution,
+                                      const std::vector<TLoadSample> &loads);
+
+// The SWR of each reflection, at its sample's frequency: (1 + |Gamma|) /
+// (1 - |Gamma|), infinite where the reflection reaches 1 or is not finite.
+std::vector<TSwrPoint> SwrAt(const std::vector<TLoadSample> &loads, const std::vector<Complex> &reflections);
+
+// The loads' own reflections on a line of impedance z0, nothing matching them.
+std::vector<Complex> UnmatchedReflections(double z0, const std::vector<TLoadSample> &loads);
 
 // The SWR the Z0 feed line sees at each of MeasuredFrequencies(), the
 // sections' lengths fixed and the load read from the measurement there. A

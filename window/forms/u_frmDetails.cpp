@@ -3,6 +3,7 @@
 
 #include "calc/measureddesign.h"
 #include "calc/measuredload.h"
+#include "calc/vectorstate.h"
 #include "window/files/touchstonefile.h"
 #include "window/session/designsession.h"
 #include "window/support/droppedfile.h"
@@ -24,6 +25,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +45,13 @@ void ShowWarning(QWidget *parent, const QString &text)
 }
 
 } // namespace
+
+// A measured load's points inside the plotted span and each solution's input
+// there, for the SWR plot and the Smith chart alike.
+struct TMeasuredCurves {
+    std::vector<TLoadSample> Loads;
+    std::array<std::vector<Complex>, 2> Inputs; // empty unless the design is solved
+};
 
 // Every handler is entered through the error guard, as in the main window.
 template <class Control, class Signal>
@@ -72,6 +82,11 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     measuredNote = tr("Lossless lines, the lengths above fixed, and the load as measured.");
     for (QTableWidget *table : {ui->tblLengths, ui->tblBands})
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The note on a negative l1 comes and goes as the user types; its room
+    // stays, so that the plots below do not jump up and down with it.
+    QSizePolicy notePolicy = ui->lblShownL1->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    ui->lblShownL1->setSizePolicy(notePolicy);
 
     auto *copy = new QAction(this);
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -139,35 +154,42 @@ void TfrmDetails::Follow(const TDesignOutcome &outcome)
     ui->lblStatus->setText(status);
     ui->lblStatus->setVisible(!status.isEmpty());
     ShowLengths(outcome);
-    ShowSwr(outcome);
-    ShowSmithChart(outcome);
+    TMeasuredCurves measured;
+    if (const TDesignInputs &in = outcome.Inputs; in.Measurement) {
+        ClearVectorUpperState();
+        measured.Loads = MeasuredLoads(*in.Measurement, in.FreqMHz);
+        if (outcome.Solved)
+            for (std::size_t k = 0; k < measured.Inputs.size(); ++k)
+                measured.Inputs[k] = InputReflections(in.Working, outcome.Solutions[k], measured.Loads);
+    }
+    ShowSwr(outcome, measured);
+    ShowSmithChart(outcome, measured);
     ui->btnExport->setEnabled(outcome.Verdict == TVerdict::Matched);
 }
 
 // The chart is drawn from the design as it stands; only the input loops
 // across the span are worked out here, at the SWR curves' frequencies.
-void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome)
+void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome, const TMeasuredCurves &measured)
 {
     const TWorkingValues &in = outcome.Inputs.Working;
     TSmithScene scene;
     scene.Z0 = in.Z0;
     scene.Z1 = in.Z1;
     const TDesignInputs &inputs = outcome.Inputs;
+    ClearVectorUpperState();
     if (inputs.LoadProblem.empty())
         scene.Load = Complex(in.RL, in.XL);
-    if (inputs.Measurement) {
+    if (inputs.Measurement)
         // The measurement's curve across the plotted span, on the Z0 line.
-        const TMeasurement &m = *inputs.Measurement;
-        for (const double f : MeasuredFrequencies(m, inputs.FreqMHz))
-            if (const TMeasuredLoad load = LoadAt(m, f); load.Kind == TLoadKind::Load)
-                scene.LoadCurve.push_back(Reflection(load.Ohms, in.Z0));
-    }
+        scene.LoadCurve = UnmatchedReflections(in.Z0, measured.Loads);
     if (outcome.Solved && inputs.Measurement) {
         for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
             scene.Solutions.push_back(outcome.Solutions[k].Angles);
-            for (const TMeasuredPoint &p :
-                 MatchedInputMeasured(in, outcome.Solutions[k], *inputs.Measurement, inputs.FreqMHz).Points)
-                scene.InputLoops[k].push_back(p.Gamma);
+            // Where the lines turn the load into no finite impedance, the
+            // loop goes on from the next point, as the exported file does.
+            for (const Complex &gamma : measured.Inputs[k])
+                if (std::isfinite(gamma.real()) && std::isfinite(gamma.imag()))
+                    scene.InputLoops[k].push_back(gamma);
         }
     } else if (outcome.Solved) {
         const double f0 = outcome.Inputs.FreqMHz;
@@ -221,7 +243,7 @@ QList<QPointF> Points(const std::vector<TSwrPoint> &curve)
 
 } // namespace
 
-void TfrmDetails::ShowSwr(const TDesignOutcome &outcome)
+void TfrmDetails::ShowSwr(const TDesignOutcome &outcome, const TMeasuredCurves &measured)
 {
     const TDesignInputs &in = outcome.Inputs;
     const double f0 = in.FreqMHz, from = f0 * (1 - SwrSpan), to = f0 * (1 + SwrSpan);
@@ -233,25 +255,29 @@ void TfrmDetails::ShowSwr(const TDesignOutcome &outcome)
     const auto shown = [&](const std::vector<TSwrPoint> &curve) {
         return Points(ReduceToColumns(curve, from, to, columns));
     };
+    // The curves first, in one stretch of maths, then the table.
+    ClearVectorUpperState();
     QList<QList<QPointF>> curves;
     for (int k = 0; k < 2; ++k) {
         const std::size_t which = std::size_t(k);
-        const TSwrBand &band = bands[which];
-        SetCell(ui->tblBands, k, 0,
-                solved ? BandEdgeText(band.LowerMHz, from, locale(), band.LowerPastMeasurement) : QString());
-        SetCell(ui->tblBands, k, 1,
-                solved ? BandEdgeText(band.UpperMHz, to, locale(), band.UpperPastMeasurement) : QString());
         if (!solved)
             curves << QList<QPointF>();
         else if (in.Measurement)
-            curves << shown(MeasuredSwrCurve(in.Working, outcome.Solutions[which], *in.Measurement, f0));
+            curves << shown(SwrAt(measured.Loads, measured.Inputs[which]));
         else
             curves << Points(SwrCurve(in.Working, outcome.Solutions[which], f0, CurvePoints));
     }
     // A measured load's own SWR, before the match, stays even where the
     // design cannot be made.
     if (in.Measurement)
-        curves << shown(UnmatchedSwrCurve(in.Working.Z0, *in.Measurement, f0));
+        curves << shown(SwrAt(measured.Loads, UnmatchedReflections(in.Working.Z0, measured.Loads)));
+    for (int k = 0; k < 2; ++k) {
+        const TSwrBand &band = bands[std::size_t(k)];
+        SetCell(ui->tblBands, k, 0,
+                solved ? BandEdgeText(band.LowerMHz, from, locale(), band.LowerPastMeasurement) : QString());
+        SetCell(ui->tblBands, k, 1,
+                solved ? BandEdgeText(band.UpperMHz, to, locale(), band.UpperPastMeasurement) : QString());
+    }
     if (solved || in.Measurement)
         ui->plotSwr->SetCurves(from, to, f0, curves);
     else

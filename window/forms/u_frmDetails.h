@@ -9,6 +9,7 @@
 
 class QTableWidget;
 class TDesignSession;
+struct TMeasuredCurves;
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
@@ -64,8 +65,9 @@ private:
     void Bind(Control *control, Signal signal, void (TfrmDetails::*handler)(QObject *));
 
     void ShowLengths(const TDesignOutcome &outcome);
-    void ShowSwr(const TDesignOutcome &outcome);
-    void ShowSmithChart(const TDesignOutcome &outcome);
+    // A measured load's curves are worked out once for the plot and the chart.
+    void ShowSwr(const TDesignOutcome &outcome, const TMeasuredCurves &measured);
+    void ShowSmithChart(const TDesignOutcome &outcome, const TMeasuredCurves &measured);
     void SetCell(QTableWidget *table, int row, int column, const QString &text);
 
     std::unique_ptr<Ui::TfrmDetails> ui;

@@ -1,5 +1,7 @@
 #include "window/session/designsession.h"
 
+#include "calc/vectorstate.h"
+
 TDesignSession::TDesignSession(QObject *parent)
     : QObject(parent)
 {
@@ -7,6 +9,7 @@ TDesignSession::TDesignSession(QObject *parent)
 
 const TDesignOutcome &TDesignSession::Work(const TDesignInputs &inputs)
 {
+    ClearVectorUpperState();
     outcome = WorkOutDesign(inputs);
     bands.reset();
     worked = true;
@@ -16,7 +19,9 @@ const TDesignOutcome &TDesignSession::Work(const TDesignInputs &inputs)
 
 const std::array<TSwrBand, 2> &TDesignSession::Bands()
 {
-    if (!bands)
+    if (!bands) {
+        ClearVectorUpperState();
         bands = SwrBands(outcome);
+    }
     return *bands;
 }

@@ -1,9 +1,11 @@
 #include "window/widgets/tsmithchart.h"
 
 #include "calc/smithchart.h"
+#include "calc/vectorstate.h"
 #include "window/support/plotpicture.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/curvecolours.h"
+#include "window/widgets/thinpath.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,24 +61,18 @@ QPen HairPen(const QColor &colour)
 }
 
 // A polyline through the Gamma points on the chart; a point that is not
-// finite breaks it.
-QPainterPath PathThrough(const std::vector<Complex> &points, const TSmithFrame &frame)
+// finite breaks it. Points whose leaving out moves the line by less than
+// `tolerance` pixels are left out; a tolerance of 0 keeps them all.
+QPainterPath PathThrough(const std::vector<Complex> &points, const TSmithFrame &frame, qreal tolerance)
 {
-    QPainterPath path;
-    bool open = false;
+    TThinPath path(tolerance);
     for (const Complex &g : points) {
-        if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) {
-            open = false;
-            continue;
-        }
-        const QPointF at = frame.PointOf(g);
-        if (open)
-            path.lineTo(at);
+        if (std::isfinite(g.real()) && std::isfinite(g.imag()))
+            path.Add(frame.PointOf(g));
         else
-            path.moveTo(at);
-        open = true;
+            path.Break();
     }
-    return path;
+    return path.Finish();
 }
 
 // The length of a polyline through Gamma points, in device pixels.
@@ -373,23 +369,28 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
     painter.drawText(QRectF(line / 4, line / 4, area.width(), line), Qt::AlignLeft | Qt::AlignTop,
                      tr("Z0 = %1 Ω").arg(OhmsText(scene.Z0, locale)));
 
-    // Nothing strays far beyond the rim.
+    // Nothing strays far beyond the rim (only an active load lies outside
+    // it): the square about the rim is the clip, as a round one would cost
+    // the painter a mask of the whole chart on every paint.
     painter.save();
-    QPainterPath inside;
-    inside.addEllipse(frame.Centre, frame.Radius * 1.02, frame.Radius * 1.02);
-    painter.setClipPath(inside);
+    const double reach = frame.Radius * 1.02;
+    painter.setClipRect(QRectF(frame.Centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
+    // Curves through data stray from their points by at most a quarter of a
+    // device pixel; the arcs, worked out at a point per device pixel, keep
+    // every point.
+    const qreal dataStep = 0.25 / ratio, arcStep = 0;
 
     if (!scene.LoadCurve.empty()) {
         QPen pen(Blend(ground, ink, 0.75), 0.1 * line);
-        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setJoinStyle(Qt::BevelJoin);
         painter.setPen(pen);
-        painter.drawPath(PathThrough(scene.LoadCurve, frame));
+        painter.drawPath(PathThrough(scene.LoadCurve, frame, dataStep));
     }
     for (std::size_t k = scene.InputLoops.size(); k-- > 0;) {
         QPen pen(PlotCurveColour(colours, qsizetype(k)), 0.08 * line, k == 0 ? Qt::SolidLine : Qt::DashLine);
-        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setJoinStyle(Qt::BevelJoin);
         painter.setPen(pen);
-        painter.drawPath(PathThrough(scene.InputLoops[k], frame));
+        painter.drawPath(PathThrough(scene.InputLoops[k], frame, dataStep));
     }
 
     if (scene.Refused && scene.Load) {
@@ -400,6 +401,7 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
                 painter.drawEllipse(frame.PointOf(c.Centre), c.Radius * frame.Radius, c.Radius * frame.Radius);
         }
     } else if (scene.Load) {
+        ClearVectorUpperState();
         // The second first, so that where the two share a circle the first,
         // the one the main result shows, lies on top.
         for (std::size_t k = std::min<std::size_t>(scene.Solutions.size(), 2); k-- > 0;) {
@@ -417,10 +419,10 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
             const QColor colour = PlotCurveColour(colours, qsizetype(k));
             QPen pen(colour, 0.15 * line, k == 0 ? Qt::SolidLine : Qt::DashLine);
             pen.setCapStyle(Qt::FlatCap);
-            pen.setJoinStyle(Qt::RoundJoin);
+            pen.setJoinStyle(Qt::BevelJoin);
             painter.setPen(pen);
-            painter.drawPath(PathThrough(path->FirstArc, frame));
-            painter.drawPath(PathThrough(path->SecondArc, frame));
+            painter.drawPath(PathThrough(path->FirstArc, frame, arcStep));
+            painter.drawPath(PathThrough(path->SecondArc, frame, arcStep));
             dot(path->Junction, colour, 0.25 * line);
         }
     }

@@ -3,6 +3,7 @@
 #include "window/support/plotpicture.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/curvecolours.h"
+#include "window/widgets/thinpath.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +48,31 @@ int DecimalsFor(double step)
 QString SwrText(double swr, const QLocale &locale)
 {
     return std::isfinite(swr) ? FixedText(swr, 2, locale) : QStringLiteral("\u221e");
+}
+
+// The polyline through `points` (in pixels) cut off above `ceiling`: each
+// segment that crosses it ends or starts where it crosses, so what lies
+// below is drawn exactly as the whole line would be, and the stroker gets no
+// work from what the clip would hide. The line is thinned to `tolerance`.
+QPainterPath PathBelow(const QList<QPointF> &points, double ceiling, qreal tolerance)
+{
+    TThinPath path(tolerance);
+    const auto crossing = [ceiling](QPointF a, QPointF b) {
+        const double t = (ceiling - a.y()) / (b.y() - a.y());
+        return QPointF(a.x() + t * (b.x() - a.x()), ceiling);
+    };
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPointF &here = points[i];
+        const bool below = here.y() >= ceiling;
+        const bool wasBelow = i > 0 && points[i - 1].y() >= ceiling;
+        if (i > 0 && below != wasBelow)
+            path.Add(crossing(points[i - 1], here));
+        if (below)
+            path.Add(here);
+        else
+            path.Break();
+    }
+    return path.Finish();
 }
 
 } // namespace
@@ -297,19 +323,21 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     };
     painter.save();
     painter.setClipRect(plot);
+    // Within a quarter of a device pixel, the curve drawn is the curve: more
+    // points show nothing more, and cost the stroker a join each.
+    const QTransform device = painter.deviceTransform();
+    const qreal scale = device.type() <= QTransform::TxScale && device.m11() > 0 ? device.m11() : 1;
+    // Above the plot, a pen's width beyond its top edge, nothing shows.
+    const double ceiling = plot.top() - 0.3 * line;
     for (qsizetype k = 0; k < curves.size(); ++k) {
-        QPainterPath path;
-        for (qsizetype i = 0; i < curves[k].size(); ++i) {
-            const QPointF &point = curves[k][i];
+        QList<QPointF> pixels;
+        pixels.reserve(curves[k].size());
+        for (const QPointF &point : curves[k]) {
             // Far above the top is as good as infinite, and keeps the path finite.
             const double swr = std::isfinite(point.y()) ? std::min(point.y(), 2 * SwrTop) : 2 * SwrTop;
-            const QPointF at(xAt(point.x()), yAt(swr));
-            if (i == 0)
-                path.moveTo(at);
-            else
-                path.lineTo(at);
+            pixels << QPointF(xAt(point.x()), yAt(swr));
         }
-        painter.strokePath(path, penFor(k));
+        painter.strokePath(PathBelow(pixels, ceiling, 0.25 / scale), penFor(k));
     }
     painter.restore();
 
