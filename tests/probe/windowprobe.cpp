@@ -1,9 +1,10 @@
 // A Qt generic plugin that watches an unmodified program from inside its own
 // process: loaded with QT_QPA_GENERIC_PLUGINS=windowprobe (and QT_PLUGIN_PATH
 // pointing at the folder above generic/), it waits until a top-level window
-// has been shown and the event queue has drained, prints the texts of the
-// result labels Label2 and Label4 to stdout, and closes the window as a user's
-// close box would.
+// has been shown and what the program queued behind showing it has run (a
+// measurement named on its command line opens there), prints the texts of
+// the result labels Label2 and Label4 to stdout, and closes the window as a
+// user's close box would.
 //
 // That is enough to read the results, but the report comes from a zero timer,
 // which runs before the window system's first expose of the window is
@@ -64,7 +65,11 @@ protected:
         auto *window = qobject_cast<QWidget *>(watched);
         if (event->type() == QEvent::Show && window && window->isWindow() && !seen) {
             seen = true;
-            QTimer::singleShot(0, window, [window] { Report(window); });
+            // The first zero timer runs before any the program starts after
+            // show() returns; the second, started from it, after them.
+            QTimer::singleShot(0, window, [window] {
+                QTimer::singleShot(0, window, [window] { Report(window); });
+            });
         }
         return false;
     }
