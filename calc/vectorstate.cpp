@@ -1,6 +1,6 @@
 #include "calc/vectorstate.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(_MSC_VER) && (defined(__x86_64__) || defined(__i386__))
 
 // Out of line, so that no caller keeps a value in a vector register across
 // it: VZEROUPPER keeps only their lower halves, which the calling
