@@ -1,9 +1,17 @@
 #include "window/widgets/thinpath.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// The points one simplification looks at, at most. Douglas-Peucker takes
+// time in the square of a piece's length when each split peels off one
+// point (a tight spiral does that), and a measurement can put 10,001 points
+// in one piece; in runs of this many, sharing their ends, the worst case
+// stays linear in the length, and the ends kept add nothing one can see.
+constexpr qsizetype RunLength = 256;
 
 // The square of the distance from p to the segment from a to b.
 qreal SquaredDistanceToSegment(QPointF p, QPointF a, QPointF b)
@@ -25,11 +33,14 @@ void TThinPath::Break()
         return;
     std::vector<bool> keep(std::size_t(n), tolerance <= 0);
     keep.front() = keep.back() = true;
-    if (tolerance > 0 && n > 2) {
-        // The spans still to look at, on a stack of our own: a piece of
-        // thousands of points would nest as deep.
-        const qreal limit = tolerance * tolerance;
-        std::vector<std::pair<qsizetype, qsizetype>> spans{{0, n - 1}};
+    const qreal limit = tolerance * tolerance;
+    // The spans still to look at, on a stack of our own: a run of hundreds
+    // of points would nest as deep.
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    for (qsizetype start = 0; tolerance > 0 && start + 1 < n; start += RunLength) {
+        const qsizetype end = std::min(start + RunLength, n - 1);
+        keep[std::size_t(start)] = keep[std::size_t(end)] = true;
+        spans.emplace_back(start, end);
         while (!spans.empty()) {
             const auto [first, last] = spans.back();
             spans.pop_back();
