@@ -45,18 +45,24 @@ double Swr(const TWorkingValues &in, const TDesignSolution &solution, double fre
     return (1 + gamma) / (1 - gamma);
 }
 
+std::vector<double> SpanFrequencies(double f0MHz, int points)
+{
+    std::vector<double> frequencies;
+    if (points < 2)
+        return frequencies;
+    frequencies.reserve(static_cast<std::size_t>(points));
+    const double from = f0MHz * (1 - SwrSpan), to = f0MHz * (1 + SwrSpan);
+    for (int k = 0; k < points; ++k)
+        frequencies.push_back(from + (to - from) * k / (points - 1));
+    return frequencies;
+}
+
 std::vector<TSwrPoint> SwrCurve(const TWorkingValues &in, const TDesignSolution &solution,
                                 double f0MHz, int points)
 {
     std::vector<TSwrPoint> curve;
-    if (points < 2)
-        return curve;
-    curve.reserve(static_cast<std::size_t>(points));
-    const double from = f0MHz * (1 - SwrSpan), to = f0MHz * (1 + SwrSpan);
-    for (int k = 0; k < points; ++k) {
-        const double f = from + (to - from) * k / (points - 1);
+    for (const double f : SpanFrequencies(f0MHz, points))
         curve.push_back({f, Swr(in, solution, f)});
-    }
     return curve;
 }
 

@@ -49,8 +49,11 @@ struct TSwrPoint {
     double Swr = 0;
 };
 
-// `points` (at least 2) evenly spaced SWR values from f0 (1 - SwrSpan) to
-// f0 (1 + SwrSpan), both ends included.
+// `points` (at least 2) evenly spaced frequencies from f0 (1 - SwrSpan) to
+// f0 (1 + SwrSpan), both ends included; none for fewer points.
+std::vector<double> SpanFrequencies(double f0MHz, int points);
+
+// The SWR at each of SpanFrequencies(f0MHz, points).
 std::vector<TSwrPoint> SwrCurve(const TWorkingValues &in, const TDesignSolution &solution,
                                 double f0MHz, int points);
 

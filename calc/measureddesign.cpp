@@ -152,6 +152,14 @@ std::vector<TLoadSample> MeasuredLoads(const TMeasurement &measurement, double f
     return loads;
 }
 
+std::vector<TLoadSample> TypedLoads(Complex ohms, double f0MHz, int points)
+{
+    std::vector<TLoadSample> loads;
+    for (const double f : SpanFrequencies(f0MHz, points))
+        loads.push_back({f, ohms});
+    return loads;
+}
+
 std::vector<Complex> InputReflections(const TWorkingValues &lines, const TDesignSolution &solution,
                                       const std::vector<TLoadSample> &loads)
 {

@@ -30,6 +30,10 @@ struct TLoadSample {
 // Worked out once, it serves every curve of a design.
 std::vector<TLoadSample> MeasuredLoads(const TMeasurement &measurement, double f0MHz);
 
+// A typed load, the same at each of SpanFrequencies(f0MHz, points): the
+// samples of the curves drawn for it.
+std::vector<TLoadSample> TypedLoads(Complex ohms, double f0MHz, int points);
+
 // The reflection the Z0 feed line sees with each sample as the load, the
 // sections' lengths fixed; `lines` gives Z0, Z1, VF0 and VF1. Not finite
 // where the lines turn the load into no finite impedance.

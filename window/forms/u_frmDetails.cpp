@@ -46,9 +46,10 @@ void ShowWarning(QWidget *parent, const QString &text)
 
 } // namespace
 
-// A measured load's points inside the plotted span and each solution's input
-// there, for the SWR plot and the Smith chart alike.
-struct TMeasuredCurves {
+// Where the curves are drawn, for the SWR plot and the Smith chart alike: the
+// load at each frequency (a measured load's points inside the plotted span,
+// or the typed load at evenly spaced ones) and each solution's input there.
+struct TCurveSamples {
     std::vector<TLoadSample> Loads;
     std::array<std::vector<Complex>, 2> Inputs; // empty unless the design is solved
 };
@@ -154,53 +155,44 @@ void TfrmDetails::Follow(const TDesignOutcome &outcome)
     ui->lblStatus->setText(status);
     ui->lblStatus->setVisible(!status.isEmpty());
     ShowLengths(outcome);
-    TMeasuredCurves measured;
-    if (const TDesignInputs &in = outcome.Inputs; in.Measurement) {
-        ClearVectorUpperState();
-        measured.Loads = MeasuredLoads(*in.Measurement, in.FreqMHz);
-        if (outcome.Solved)
-            for (std::size_t k = 0; k < measured.Inputs.size(); ++k)
-                measured.Inputs[k] = InputReflections(in.Working, outcome.Solutions[k], measured.Loads);
-    }
-    ShowSwr(outcome, measured);
-    ShowSmithChart(outcome, measured);
+    // The curves' maths in one stretch, worked out once for both plots.
+    const TDesignInputs &in = outcome.Inputs;
+    ClearVectorUpperState();
+    TCurveSamples samples;
+    if (in.Measurement)
+        samples.Loads = MeasuredLoads(*in.Measurement, in.FreqMHz);
+    else if (outcome.Solved)
+        samples.Loads = TypedLoads(Complex(in.Working.RL, in.Working.XL), in.FreqMHz, CurvePoints);
+    if (outcome.Solved)
+        for (std::size_t k = 0; k < samples.Inputs.size(); ++k)
+            samples.Inputs[k] = InputReflections(in.Working, outcome.Solutions[k], samples.Loads);
+    ShowSwr(outcome, samples);
+    ShowSmithChart(outcome, samples);
     ui->btnExport->setEnabled(outcome.Verdict == TVerdict::Matched);
 }
 
 // The chart is drawn from the design as it stands; only the input loops
 // across the span are worked out here, at the SWR curves' frequencies.
-void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome, const TMeasuredCurves &measured)
+void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome, const TCurveSamples &samples)
 {
     const TWorkingValues &in = outcome.Inputs.Working;
     TSmithScene scene;
     scene.Z0 = in.Z0;
     scene.Z1 = in.Z1;
     const TDesignInputs &inputs = outcome.Inputs;
-    ClearVectorUpperState();
     if (inputs.LoadProblem.empty())
         scene.Load = Complex(in.RL, in.XL);
     if (inputs.Measurement)
         // The measurement's curve across the plotted span, on the Z0 line.
-        scene.LoadCurve = UnmatchedReflections(in.Z0, measured.Loads);
-    if (outcome.Solved && inputs.Measurement) {
+        scene.LoadCurve = UnmatchedReflections(in.Z0, samples.Loads);
+    if (outcome.Solved) {
         for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
             scene.Solutions.push_back(outcome.Solutions[k].Angles);
             // Where the lines turn the load into no finite impedance, the
             // loop goes on from the next point, as the exported file does.
-            for (const Complex &gamma : measured.Inputs[k])
+            for (const Complex &gamma : samples.Inputs[k])
                 if (std::isfinite(gamma.real()) && std::isfinite(gamma.imag()))
                     scene.InputLoops[k].push_back(gamma);
-        }
-    } else if (outcome.Solved) {
-        const double f0 = outcome.Inputs.FreqMHz;
-        const double from = f0 * (1 - SwrSpan), to = f0 * (1 + SwrSpan);
-        for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
-            scene.Solutions.push_back(outcome.Solutions[k].Angles);
-            std::vector<Complex> &loop = scene.InputLoops[k];
-            loop.reserve(CurvePoints);
-            for (int p = 0; p < CurvePoints; ++p)
-                loop.push_back(InputReflection(in, outcome.Solutions[k],
-                                               from + (to - from) * p / (CurvePoints - 1)));
         }
     } else {
         scene.Refused = true;
@@ -243,7 +235,7 @@ QList<QPointF> Points(const std::vector<TSwrPoint> &curve)
 
 } // namespace
 
-void TfrmDetails::ShowSwr(const TDesignOutcome &outcome, const TMeasuredCurves &measured)
+void TfrmDetails::ShowSwr(const TDesignOutcome &outcome, const TCurveSamples &samples)
 {
     const TDesignInputs &in = outcome.Inputs;
     const double f0 = in.FreqMHz, from = f0 * (1 - SwrSpan), to = f0 * (1 + SwrSpan);
@@ -255,22 +247,15 @@ void TfrmDetails::ShowSwr(const TDesignOutcome &outcome, const TMeasuredCurves &
     const auto shown = [&](const std::vector<TSwrPoint> &curve) {
         return Points(ReduceToColumns(curve, from, to, columns));
     };
-    // The curves first, in one stretch of maths, then the table.
-    ClearVectorUpperState();
     QList<QList<QPointF>> curves;
-    for (int k = 0; k < 2; ++k) {
-        const std::size_t which = std::size_t(k);
-        if (!solved)
-            curves << QList<QPointF>();
-        else if (in.Measurement)
-            curves << shown(SwrAt(measured.Loads, measured.Inputs[which]));
-        else
-            curves << Points(SwrCurve(in.Working, outcome.Solutions[which], f0, CurvePoints));
+    for (const std::vector<Complex> &inputs : samples.Inputs) {
+        const std::vector<TSwrPoint> curve = SwrAt(samples.Loads, inputs);
+        curves << (in.Measurement ? shown(curve) : Points(curve));
     }
     // A measured load's own SWR, before the match, stays even where the
     // design cannot be made.
     if (in.Measurement)
-        curves << shown(SwrAt(measured.Loads, UnmatchedReflections(in.Working.Z0, measured.Loads)));
+        curves << shown(SwrAt(samples.Loads, UnmatchedReflections(in.Working.Z0, samples.Loads)));
     for (int k = 0; k < 2; ++k) {
         const TSwrBand &band = bands[std::size_t(k)];
         SetCell(ui->tblBands, k, 0,

@@ -9,7 +9,7 @@
 
 class QTableWidget;
 class TDesignSession;
-struct TMeasuredCurves;
+struct TCurveSamples;
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
@@ -65,9 +65,9 @@ private:
     void Bind(Control *control, Signal signal, void (TfrmDetails::*handler)(QObject *));
 
     void ShowLengths(const TDesignOutcome &outcome);
-    // A measured load's curves are worked out once for the plot and the chart.
-    void ShowSwr(const TDesignOutcome &outcome, const TMeasuredCurves &measured);
-    void ShowSmithChart(const TDesignOutcome &outcome, const TMeasuredCurves &measured);
+    // The curves are worked out once, in Follow(), for the plot and the chart.
+    void ShowSwr(const TDesignOutcome &outcome, const TCurveSamples &samples);
+    void ShowSmithChart(const TDesignOutcome &outcome, const TCurveSamples &samples);
     void SetCell(QTableWidget *table, int row, int column, const QString &text);
 
     std::unique_ptr<Ui::TfrmDetails> ui;

@@ -2,6 +2,7 @@
 // the palette's colours on whole device pixels, the read-outs under the
 // pointer, and both plots saved and copied as pictures.
 #include "calc/seriessection.h"
+#include "tests/support/darkpalette.h"
 #include "window/support/plotpicture.h"
 #include "window/widgets/tsmithchart.h"
 #include "window/widgets/tswrplot.h"
@@ -47,18 +48,6 @@ QPalette LightPalette()
     p.setColor(QPalette::WindowText, QColor(0, 0, 0));
     p.setColor(QPalette::Highlight, QColor(0, 200, 120));
     p.setColor(QPalette::LinkVisited, QColor(255, 160, 0));
-    return p;
-}
-
-QPalette DarkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Base, QColor(30, 30, 30));
-    p.setColor(QPalette::Text, QColor(240, 240, 240));
-    p.setColor(QPalette::Window, QColor(45, 45, 48));
-    p.setColor(QPalette::WindowText, QColor(240, 240, 240));
-    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
-    p.setColor(QPalette::LinkVisited, QColor(255, 140, 60));
     return p;
 }
 
@@ -181,7 +170,7 @@ void TestSmithChart::paintedChart_data()
     QTest::addColumn<qreal>("ratio");
     for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
         QTest::addRow("light, ratio %g", ratio) << LightPalette() << ratio;
-        QTest::addRow("dark, ratio %g", ratio) << DarkPalette() << ratio;
+        QTest::addRow("dark, ratio %g", ratio) << DarkPalette(LightPalette()) << ratio;
     }
 }
 
@@ -437,7 +426,7 @@ void TestSmithChart::savePicture()
     QFETCH(bool, smith);
     QFETCH(QString, name);
     QWidget &widget = smith ? static_cast<QWidget &>(*chart) : static_cast<QWidget &>(*plot);
-    widget.setPalette(DarkPalette());
+    widget.setPalette(DarkPalette(LightPalette()));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     asked = dir.filePath(name);
