@@ -622,9 +622,11 @@ std::vector<TRow> KeystrokeRows(int &argc, char **argv)
 int main(int argc, char *argv[])
 {
     // --runs FILE writes every start to FILE as CSV; --keystrokes measures
-    // the keystrokes alone, for quick turns while working on them.
+    // the keystrokes alone and --startup the starts alone, for quick turns
+    // while working on either.
     const char *runsPath = nullptr;
     bool keystrokesOnly = false;
+    bool startUpOnly = false;
     for (bool more = true; more;) {
         if (argc >= 3 && std::strcmp(argv[1], "--runs") == 0) {
             runsPath = argv[2];
@@ -633,6 +635,11 @@ int main(int argc, char *argv[])
             argc -= 2;
         } else if (argc >= 2 && std::strcmp(argv[1], "--keystrokes") == 0) {
             keystrokesOnly = true;
+            argv[1] = argv[0];
+            ++argv;
+            --argc;
+        } else if (argc >= 2 && std::strcmp(argv[1], "--startup") == 0) {
+            startUpOnly = true;
             argv[1] = argv[0];
             ++argv;
             --argc;
@@ -661,9 +668,11 @@ int main(int argc, char *argv[])
     const double startUpSeconds = Seconds(Clock::now() - started);
     if (runsPath)
         WriteRuns(runsPath, programs, runs);
-    const TSpread calculation = Spread(MeasureCalculation());
-    const TSpread sweepReading = Spread(MeasureSweepReading());
-    const std::vector<TRow> keystrokes = KeystrokeRows(argc, argv);
+    const TSpread calculation = Spread(startUpOnly ? std::vector<double>{0} : MeasureCalculation());
+    const TSpread sweepReading =
+        Spread(startUpOnly ? std::vector<double>{0} : MeasureSweepReading());
+    const std::vector<TRow> keystrokes =
+        startUpOnly ? std::vector<TRow>{} : KeystrokeRows(argc, argv);
     const std::string loadAfter = LoadAverage();
 
     const std::vector<TRun> &program = runs[0], &twin = runs[1], &bare = runs[2];
@@ -715,12 +724,15 @@ int main(int argc, char *argv[])
         peak,
     };
     table.insert(table.end(), keystrokes.begin(), keystrokes.end());
-    table.insert(table.end(), {
-        {"calculation alone", Figure(calculation, 1e6, "%.3f") + " us", "", "", "", "", "< 1 us",
-         calculation.median * 1e6 < CalculationTargetUs},
-        {"reading a 10,001-point file", Figure(sweepReading, 1e3, "%.2f") + " ms", "", "", "", "",
-         "< 20 ms", sweepReading.median * 1e3 < SweepReadingTargetMs},
-    });
+    if (!startUpOnly)
+        table.insert(table.end(),
+                     {
+                         {"calculation alone", Figure(calculation, 1e6, "%.3f") + " us", "", "",
+                          "", "", "< 1 us", calculation.median * 1e6 < CalculationTargetUs},
+                         {"reading a 10,001-point file",
+                          Figure(sweepReading, 1e3, "%.2f") + " ms", "", "", "", "", "< 20 ms",
+                          sweepReading.median * 1e3 < SweepReadingTargetMs},
+                     });
     PrintTable(table);
     const auto medianRatio = [&](const std::vector<TRun> &other) {
         return spread(program, &TRun::frameSeconds).median

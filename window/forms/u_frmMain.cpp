@@ -12,6 +12,7 @@
 #include "window/support/errorguard.h"
 #include "window/support/fontfit.h"
 #include "window/support/typethrough.h"
+#include "window/support/unbuiltpopups.h"
 #include "window/text/designtext.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/twindowstyle.h"
@@ -135,12 +136,6 @@ TfrmMain::TfrmMain(QWidget *parent)
     // its text takes the colour made to contrast with that, under any scheme.
     for (QLabel *label : findChildren<QLabel *>())
         label->setForegroundRole(QPalette::Text);
-    for (TFloatSpinEdit *box : findChildren<TFloatSpinEdit *>())
-        box->setStyle(WindowStyle());
-    for (QComboBox *list : findChildren<QComboBox *>())
-        list->setStyle(WindowStyle());
-    for (QGroupBox *group : findChildren<QGroupBox *>())
-        group->setStyle(WindowStyle());
     DescribeBoxes();
     rlToolTip = ui->fseRL->toolTip();
     xlToolTip = ui->fseXL->toolTip();
@@ -149,12 +144,18 @@ TfrmMain::TfrmMain(QWidget *parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
 
-    // The lists are filled once the window has its font. Setting their style
-    // above has made each build its pop-up list already (QComboBox does on a
-    // style change), and a font change lays out every entry of that pop-up:
-    // filled first, the lists would lay out all their cables at the
-    // desktop's font only to lay them out again when one is opened.
-    FitFont();
+    {
+        // The controls on the drawing take the adjusted style, and the window
+        // its fitted font, without the lists building their pop-ups.
+        const TUnbuiltPopups unbuilt(*this);
+        for (TFloatSpinEdit *box : findChildren<TFloatSpinEdit *>())
+            box->setStyle(WindowStyle());
+        for (QComboBox *list : findChildren<QComboBox *>())
+            list->setStyle(WindowStyle());
+        for (QGroupBox *group : findChildren<QGroupBox *>())
+            group->setStyle(WindowStyle());
+        FitFont();
+    }
     FormCreate();
 
     Bind(ui->btnExit, &QPushButton::clicked, &TfrmMain::btnExitClick);
@@ -229,10 +230,15 @@ void TfrmMain::FitFont()
     const QStringList cables = CableNames();
     fit.AlsoShows(ui->cbZ1, cables);
     fit.AlsoShows(ui->cbZ0, cables);
-    setFont(fit.Fitted(QApplication::font()));
-    // Labels take the size of their text.
-    for (QLabel *label : findChildren<QLabel *>())
-        label->adjustSize();
+    const TFontFit::TFitted fitted = fit.Fitted(QApplication::font());
+    setFont(fitted.font);
+    // Labels take the size of their text, as measured for the fit where it was.
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (const auto size = fitted.labelSizes.constFind(label); size != fitted.labelSizes.cend())
+            label->resize(*size);
+        else
+            label->adjustSize();
+    }
 }
 
 void TfrmMain::FormCreate()

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,19 @@ QRect ListField(const QComboBox &list)
                                         &list);
 }
 
+// Whether a label's size hint is the bounding box of its text as the fit
+// measures it: plain text without a mnemonic, no frame, margin, indent or
+// word wrap. (An empty label is not: QLabel gives it a width of its own.)
+bool SizedAsMeasured(const QLabel &label)
+{
+    const QString &text = label.text();
+    return !text.isEmpty() && !text.contains(u'&') && label.textFormat() != Qt::RichText
+           && !(label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text))
+           && label.frameWidth() == 0 && label.margin() == 0 && label.indent() <= 0
+           && !label.wordWrap() && label.contentsMargins().isNull()
+           && label.minimumSize().isNull();
+}
+
 bool IsControl(const QWidget *widget)
 {
     return !qobject_cast<const QLabel *>(widget);
@@ -114,23 +128,75 @@ public:
         return *known;
     }
 
+private:
+    const QFontMetrics metrics;
+    QHash<QString, int> advances;
+    QHash<QString, QSize> labelSizes;
+};
+
+// One size tried: the texts' sizes at it and, once a text has failed, how
+// far the font would have to shrink for that text to fit.
+class TFontFit::TTrial {
+public:
+    TTrial(const QFont &font, const QWidget &window)
+        : sizes(font, window)
+    {
+    }
+
+    TTextSizes sizes;
+    double shrink = 1;
+
+    // Fails the size: the text needs `needed` pixels where `available` are
+    // left. Widths and heights scale about linearly with the size.
+    bool Short(double available, double needed) { return ShortBy(available / needed); }
+    // Fails the size where the text gives no estimate of its own.
+    bool Short() { return ShortBy(1); }
+
     // A line edit's text has room when it needs no scrolling: QLineEdit keeps
     // two pixels a side and a pixel for the cursor.
     bool LineFits(const QString &text, const QRect &field)
     {
-        return Advance(text) + 1 <= field.width() - 4 && Height() <= field.height();
+        if (const int advance = sizes.Advance(text); advance + 1 > field.width() - 4)
+            return Short(field.width() - 5, advance);
+        return HeightFits(field);
     }
 
     // A closed list draws its text one pixel in from each side of its edit field.
     bool ListEntryFits(const QString &text, const QRect &field)
     {
-        return Advance(text) <= field.width() - 2 && Height() <= field.height();
+        if (const int advance = sizes.Advance(text); advance > field.width() - 2)
+            return Short(field.width() - 2, advance);
+        return HeightFits(field);
+    }
+
+    // A label's text at `area` is inside `room` and off `taken`.
+    bool LabelFits(const QRect &area, const QRect &room, const QList<QRect> &taken)
+    {
+        if (area.right() > room.right())
+            return Short(room.right() + 1 - area.left(), area.width());
+        if (area.bottom() > room.bottom())
+            return Short(room.bottom() + 1 - area.top(), area.height());
+        if (!room.contains(area))
+            return Short(); // it starts outside: no size helps
+        for (const QRect &r : taken)
+            if (r.intersects(area))
+                // Clear of it to its left or above it, whichever needs less.
+                return ShortBy(std::max(double(r.left() - area.left()) / area.width(),
+                                        double(r.top() - area.top()) / area.height()));
+        return true;
     }
 
 private:
-    const QFontMetrics metrics;
-    QHash<QString, int> advances;
-    QHash<QString, QSize> labelSizes;
+    bool ShortBy(double scale)
+    {
+        shrink = std::isfinite(scale) ? std::clamp(scale, 0.0, 1.0) : 1.0;
+        return false;
+    }
+
+    bool HeightFits(const QRect &field)
+    {
+        return sizes.Height() <= field.height() || Short(field.height(), sizes.Height());
+    }
 };
 
 TFontFit::TFontFit(const QWidget &window, const QWidget *drawing)
@@ -151,12 +217,17 @@ void TFontFit::SetInk(const QList<QRect> &newInk)
 
 bool TFontFit::Fits(const QFont &font) const
 {
-    // Cheapest first: a size that fails usually fails on a label.
-    TTextSizes sizes(font, window);
-    return LabelsFit(font, sizes) && GroupsFit(font) && FieldsFit(sizes);
+    TTrial trial(font, window);
+    return Fits(font, trial);
 }
 
-bool TFontFit::LabelsFit(const QFont &font, TTextSizes &sizes) const
+bool TFontFit::Fits(const QFont &font, TTrial &trial) const
+{
+    // Cheapest first: a size that fails usually fails on a label.
+    return LabelsFit(font, trial) && GroupsFit(font, trial) && FieldsFit(trial);
+}
+
+bool TFontFit::LabelsFit(const QFont &font, TTrial &trial) const
 {
     for (const QLabel *label : window.findChildren<QLabel *>()) {
         if (label == drawing)
@@ -183,25 +254,19 @@ bool TFontFit::LabelsFit(const QFont &font, TTextSizes &sizes) const
 
         QStringList texts = alsoShows.value(label);
         texts << label->text();
-        for (const QString &text : std::as_const(texts)) {
-            if (text.isEmpty())
-                continue;
-            const QRect area(label->pos(), sizes.LabelSize(text));
-            if (!room.contains(area))
+        for (const QString &text : std::as_const(texts))
+            if (!text.isEmpty()
+                && !trial.LabelFits(QRect(label->pos(), trial.sizes.LabelSize(text)), room, taken))
                 return false;
-            for (const QRect &r : std::as_const(taken))
-                if (r.intersects(area))
-                    return false;
-        }
     }
     return true;
 }
 
-bool TFontFit::GroupsFit(const QFont &font) const
+bool TFontFit::GroupsFit(const QFont &font, TTrial &trial) const
 {
     for (const QGroupBox *group : window.findChildren<QGroupBox *>()) {
-        if (!group->rect().contains(GroupCaption(*group, font)))
-            return false;
+        if (const QRect caption = GroupCaption(*group, font); !group->rect().contains(caption))
+            return trial.Short(group->width() - caption.left(), caption.width());
         const QRect client = GroupClientArea(*group, font);
         for (const QWidget *holder : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (group->layout()->indexOf(holder) < 0)
@@ -209,47 +274,86 @@ bool TFontFit::GroupsFit(const QFont &font) const
             const QRect room(QPoint(0, 0), client.size());
             for (const QWidget *child : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                 if (IsControl(child) && !room.contains(child->geometry()))
-                    return false;
+                    return trial.Short(); // the caption takes the room, not the control's text
         }
     }
     return true;
 }
 
-bool TFontFit::FieldsFit(TTextSizes &sizes) const
+bool TFontFit::FieldsFit(TTrial &trial) const
 {
     for (const TFloatSpinEdit *box : window.findChildren<TFloatSpinEdit *>()) {
         const QRect field = box->EditField();
         for (const double limit : {box->minimum(), box->maximum()})
-            if (!sizes.LineFits(box->textFromValue(limit), field))
+            if (!trial.LineFits(box->textFromValue(limit), field))
                 return false;
     }
     for (const QComboBox *list : window.findChildren<QComboBox *>()) {
         const QRect field = ListField(*list);
         for (int i = 0; i < list->count(); ++i)
-            if (!sizes.ListEntryFits(list->itemText(i), field))
+            if (!trial.ListEntryFits(list->itemText(i), field))
                 return false;
         for (const QString &entry : alsoShows.value(list))
-            if (!sizes.ListEntryFits(entry, field))
+            if (!trial.ListEntryFits(entry, field))
                 return false;
     }
     return true;
 }
 
-QFont TFontFit::Fitted(const QFont &desktop) const
+TFontFit::TFitted TFontFit::Fitted(const QFont &desktop) const
 {
-    if (Fits(desktop))
-        return desktop;
+    TFitted fitted;
+    const auto labelSizes = [this](TTrial &trial) {
+        QHash<QLabel *, QSize> sizes;
+        for (QLabel *label : window.findChildren<QLabel *>())
+            if (label != drawing && SizedAsMeasured(*label))
+                sizes.insert(label, trial.sizes.LabelSize(label->text()));
+        return sizes;
+    };
+    const auto fitsAt = [&](const QFont &font, double *shrink) {
+        ++fitted.tries;
+        TTrial trial(font, window);
+        if (!Fits(font, trial)) {
+            if (shrink)
+                *shrink = trial.shrink;
+            return false;
+        }
+        fitted.font = font;
+        fitted.labelSizes = labelSizes(trial);
+        return true;
+    };
+
+    double shrink = 1;
+    if (fitsAt(desktop, &shrink))
+        return fitted;
     const double desktopPixels = desktop.pixelSize() > 0
                                      ? desktop.pixelSize()
                                      : desktop.pointSizeF() * window.logicalDpiY() / 72.0;
+    // The largest size known to fail, and the largest to consider below it.
+    int failing = int(std::ceil(desktopPixels));
     QFont font = desktop;
-    for (int pixels = int(std::ceil(desktopPixels)) - 1; pixels >= MinimumPixelSize; --pixels) {
+    int pixels = failing - 1;
+    while (pixels >= MinimumPixelSize) {
+        // Straight to where the failing text would fit, but at least a pixel down.
+        pixels = std::clamp(int(std::floor(failing * shrink)), MinimumPixelSize, pixels);
         font.setPixelSize(pixels);
-        if (Fits(font))
-            return font;
+        if (!fitsAt(font, &shrink)) {
+            failing = pixels--;
+            continue;
+        }
+        // It fits: so may sizes above it, up to the one known to fail.
+        for (++pixels; pixels < failing; ++pixels) {
+            font.setPixelSize(pixels);
+            if (!fitsAt(font, nullptr))
+                break;
+        }
+        return fitted;
     }
-    if (desktopPixels <= MinimumPixelSize)
-        return desktop;
-    font.setPixelSize(MinimumPixelSize);
-    return font;
+    fitted.font = desktop;
+    if (desktopPixels > MinimumPixelSize)
+        fitted.font.setPixelSize(MinimumPixelSize);
+    // Nothing fits: the labels take the size of their text all the same.
+    TTrial trial(fitted.font, window);
+    fitted.labelSizes = labelSizes(trial);
+    return fitted;
 }

@@ -22,6 +22,13 @@ class QWidget;
 //   client area;
 // - each entry of a closed list, and each spin box's text at its limits, has
 //   its whole width and height in the edit field the running style gives it.
+//
+// Sizes are not tried one by one down from the desktop's: text widths scale
+// almost linearly with the pixel size, so the text that fails at one size says
+// roughly which size it would fit at. That size is tried (and lower ones if it
+// fails), then the sizes above it while they fit, up to one known to fail: a
+// text that fits at one size is taken to fit at every smaller one. With a
+// desktop font one pixel too large that makes two tries in all.
 class TFontFit {
 public:
     static constexpr int MinimumPixelSize = 10;
@@ -36,14 +43,25 @@ public:
     void SetInk(const QList<QRect> &ink);
 
     bool Fits(const QFont &font) const;
-    QFont Fitted(const QFont &desktop) const;
+
+    struct TFitted {
+        QFont font;
+        // The size hint each label with plain text, no mnemonic and no
+        // margins has at that font, from the texts measured for the fit.
+        QHash<QLabel *, QSize> labelSizes;
+        // How many sizes were tried.
+        int tries = 0;
+    };
+    TFitted Fitted(const QFont &desktop) const;
 
 private:
     class TTextSizes;
+    class TTrial;
 
-    bool LabelsFit(const QFont &font, TTextSizes &sizes) const;
-    bool GroupsFit(const QFont &font) const;
-    bool FieldsFit(TTextSizes &sizes) const;
+    bool Fits(const QFont &font, TTrial &trial) const;
+    bool LabelsFit(const QFont &font, TTrial &trial) const;
+    bool GroupsFit(const QFont &font, TTrial &trial) const;
+    bool FieldsFit(TTrial &trial) const;
 
     const QWidget &window;
     const QWidget *drawing;

@@ -3,6 +3,7 @@
 #include "ui_u_frmMain.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/tdiagramview.h"
+#include "window/widgets/twindowstyle.h"
 #include "tests/support/darkpalette.h"
 #include "tests/support/windowdriver.h"
 
@@ -33,6 +34,7 @@ private slots:
     void accessibility_data();
     void accessibility();
     void darkScheme();
+    void listsBuildTheirPopUpsWhenOpened();
     void exitAndCloseEndTheProgram_data();
     void exitAndCloseEndTheProgram();
 };
@@ -318,6 +320,33 @@ void TestMainWindow::darkScheme()
     for (const QGroupBox *group : driver.window.findChildren<QGroupBox *>()) {
         const QRect caption = Caption(*group);
         check(group->objectName(), caption.translated(group->mapTo(&driver.window, QPoint(0, 0))));
+    }
+}
+
+// A list's pop-up is built when the user first opens it, not while the window
+// is set up, and it shows every cable in the window's font, the list keeping
+// the style adjusted for the drawing.
+void TestMainWindow::listsBuildTheirPopUpsWhenOpened()
+{
+    // A desktop font too large for the window, which takes a smaller one.
+    const QFont before = QApplication::font();
+    QFont desktop(QStringLiteral("DejaVu Sans"));
+    desktop.setPointSize(13);
+    QApplication::setFont(desktop);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    TWindowDriver driver;
+    QVERIFY(driver.window.font() != desktop);
+    for (const char *name : {"cbZ1", "cbZ0"}) {
+        auto *list = driver.find<QComboBox>(name);
+        QVERIFY2(!list->findChild<QAbstractItemView *>(), name);
+        list->showPopup();
+        const auto closePopup = qScopeGuard([list] { list->hidePopup(); });
+        QAbstractItemView *view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        QCOMPARE(view->font(), driver.window.font());
+        QCOMPARE(view->model()->rowCount(), 45);
+        QCOMPARE(view->model()->index(20, 0).data().toString(), QStringLiteral("RG-58A (8259)"));
+        QVERIFY(dynamic_cast<const TWindowStyle *>(list->style()));
     }
 }
 

@@ -1,5 +1,6 @@
 // The window's one font, fitted to the desktop's so that every text is whole.
 #include "ui_u_frmMain.h"
+#include "window/support/fontfit.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/tdiagramview.h"
 #include "tests/support/windowdriver.h"
@@ -23,6 +24,8 @@ private slots:
 
     void textsFitTheDesktopFont_data();
     void textsFitTheDesktopFont();
+    void aFewSizesAreTried_data();
+    void aFewSizesAreTried();
 };
 
 void TestFontFit::init()
@@ -48,6 +51,84 @@ void TestFontFit::textsFitTheDesktopFont_data()
     QTest::newRow("DejaVu Sans 11 pt") << font(11) << false;
     QTest::newRow("DejaVu Sans 13 pt") << font(13) << false;
     QTest::newRow("DejaVu Sans 8 pt, which fits") << font(8) << true;
+}
+
+// What does not fit in the window as it stands, one line each: the checks
+// of the fit's rules made on the widgets as laid out.
+QStringList Overflows(TfrmMain &window)
+{
+    QStringList overflows;
+    const auto check = [&overflows](bool ok, const QString &what) {
+        if (!ok)
+            overflows << what;
+    };
+
+    // Each label lies inside its parent (below a group's caption), off the
+    // controls beside and below it, including the window's own over the panel.
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        const QString name = label->objectName();
+        check(label->font() == window.font(), name + " has a font of its own");
+        check(label->width() >= label->sizeHint().width()
+                  && label->height() >= label->sizeHint().height(),
+              name + " is smaller than its text");
+        const QWidget *parent = label->parentWidget();
+        const QRect room = qobject_cast<const QGroupBox *>(parent->parentWidget()) ? parent->rect()
+                                                                                   : parent->contentsRect();
+        check(room.contains(label->geometry()), name + " runs out of its parent");
+        const QRect onWindow(label->mapTo(&window, QPoint(0, 0)), label->size());
+        for (const QWidget *control : window.findChildren<QWidget *>()) {
+            const bool input = qobject_cast<const QAbstractSpinBox *>(control)
+                               || qobject_cast<const QComboBox *>(control)
+                               || qobject_cast<const QPushButton *>(control);
+            const bool group = qobject_cast<const QGroupBox *>(control) && !control->isAncestorOf(label);
+            if (!input && !group)
+                continue;
+            const QRect other(control->mapTo(&window, QPoint(0, 0)), control->size());
+            check(!other.intersects(onWindow), name + " runs under " + control->objectName());
+        }
+    }
+
+    // Each group's caption lies inside it, and its controls inside its client area.
+    for (const QGroupBox *group : window.findChildren<QGroupBox *>()) {
+        const QRect caption = Caption(*group);
+        check(group->rect().contains(caption), group->objectName() + "'s caption runs out");
+        const QWidget *client = group->findChild<QWidget *>(group->objectName() + "Client");
+        check(client->geometry() == group->contentsRect(), group->objectName() + "'s client area");
+        for (const QWidget *child : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            check(client->rect().contains(child->geometry()),
+                  child->objectName() + " runs out of " + group->objectName());
+    }
+
+    // Every catalogue name whole in both closed lists.
+    for (QComboBox *list : window.findChildren<QComboBox *>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.frame = list->hasFrame();
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        check(list->fontMetrics().height() <= field.height(), list->objectName() + " is too low");
+        for (int i = 0; i < list->count(); ++i)
+            check(list->fontMetrics().horizontalAdvance(list->itemText(i)) <= field.width() - 2,
+                  list->objectName() + ": " + list->itemText(i));
+    }
+
+    // Each spin box at its widest values, sign and last digit in view: the line
+    // edit shows them without scrolling.
+    for (TFloatSpinEdit *box : window.findChildren<TFloatSpinEdit *>()) {
+        const QSignalBlocker quiet(box);
+        const double value = box->value();
+        for (const double limit : {box->minimum(), box->maximum()}) {
+            box->setValue(limit);
+            const QLineEdit *edit = box->findChild<QLineEdit *>();
+            check(edit->fontMetrics().height() <= edit->height(), box->objectName() + " is too low");
+            check(edit->fontMetrics().horizontalAdvance(edit->text()) + 1 <= edit->width() - 4,
+                  box->objectName() + ": " + edit->text());
+        }
+        box->setValue(value);
+    }
+    return overflows;
 }
 
 void TestFontFit::textsFitTheDesktopFont()
@@ -79,68 +160,73 @@ void TestFontFit::textsFitTheDesktopFont()
         QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("text"), QMessageBox::Ok, &window);
         QCOMPARE(box.font(), desktop);
     }
+    const QStringList overflows = Overflows(window);
+    QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join(u"; ")));
 
-    // Each label lies inside its parent (below a group's caption), off the
-    // controls beside and below it, including the window's own over the panel.
-    for (const QLabel *label : window.findChildren<QLabel *>()) {
-        if (label->text().isEmpty())
-            continue;
-        QCOMPARE(label->font(), used);
-        QVERIFY2(label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height(),
-                 qPrintable(label->objectName()));
-        const QWidget *parent = label->parentWidget();
-        const QRect room = qobject_cast<const QGroupBox *>(parent->parentWidget()) ? parent->rect()
-                                                                                   : parent->contentsRect();
-        QVERIFY2(room.contains(label->geometry()), qPrintable(label->objectName()));
-        const QRect onWindow(label->mapTo(&window, QPoint(0, 0)), label->size());
-        for (const QWidget *control : window.findChildren<QWidget *>()) {
-            const bool input = qobject_cast<const QAbstractSpinBox *>(control)
-                               || qobject_cast<const QComboBox *>(control)
-                               || qobject_cast<const QPushButton *>(control);
-            const bool group = qobject_cast<const QGroupBox *>(control) && !control->isAncestorOf(label);
-            if (!input && !group)
-                continue;
-            const QRect other(control->mapTo(&window, QPoint(0, 0)), control->size());
-            QVERIFY2(!other.intersects(onWindow),
-                     qPrintable(label->objectName() + " runs under " + control->objectName()));
-        }
+    // And it is the largest such size: a pixel more, below the desktop's,
+    // and something no longer fits.
+    if (!keptAsItIs && usedPixels + 1 < desktopPixels) {
+        QFont larger = used;
+        larger.setPixelSize(usedPixels + 1);
+        window.setFont(larger);
+        for (QLabel *label : window.findChildren<QLabel *>())
+            label->adjustSize();
+        QVERIFY2(!Overflows(window).isEmpty(), qPrintable(QStringLiteral("%1 px fits too").arg(usedPixels + 1)));
     }
+}
 
-    // Each group's caption lies inside it, and its controls inside its client area.
-    for (const QGroupBox *group : window.findChildren<QGroupBox *>()) {
-        const QRect caption = Caption(*group);
-        QVERIFY2(group->rect().contains(caption), qPrintable(group->objectName()));
-        const QWidget *client = group->findChild<QWidget *>(group->objectName() + "Client");
-        QCOMPARE(client->geometry(), group->contentsRect());
-        for (const QWidget *child : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            QVERIFY2(client->rect().contains(child->geometry()), qPrintable(child->objectName()));
-    }
+// One label in a window of a given width, a desktop font far too large for
+// it: the fit goes nearly straight to the largest size at which a label sizes
+// itself within the window, where counting down would try every size between.
+void TestFontFit::aFewSizesAreTried_data()
+{
+    QTest::addColumn<int>("desktopPixels");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("roomWidth");
 
-    // Every catalogue name whole in both closed lists.
-    for (QComboBox *list : window.findChildren<QComboBox *>()) {
-        QStyleOptionComboBox option;
-        option.initFrom(list);
-        option.frame = list->hasFrame();
-        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                          QStyle::SC_ComboBoxEditField, list);
-        QVERIFY(list->fontMetrics().height() <= field.height());
-        for (int i = 0; i < list->count(); ++i)
-            QVERIFY2(list->fontMetrics().horizontalAdvance(list->itemText(i)) <= field.width() - 2,
-                     qPrintable(list->objectName() + ": " + list->itemText(i)));
-    }
+    QTest::newRow("30 px desktop, 96 px of room") << 30 << "Specify frequency" << 96;
+    QTest::newRow("30 px desktop, 150 px of room") << 30 << "Velocity factor" << 150;
+    QTest::newRow("16 px desktop, 30 px of room") << 16 << "ohm" << 30;
+    QTest::newRow("24 px desktop, 100 px of room") << 24 << "RG-58A (8259)" << 100;
+    QTest::newRow("30 px desktop, no room even at 10 px") << 30 << "Specify frequency" << 40;
+    QTest::newRow("12 px desktop, room enough") << 12 << "MHz" << 100;
+}
 
-    // Each spin box at its widest values, sign and last digit in view: the line
-    // edit shows them without scrolling.
-    for (TFloatSpinEdit *box : window.findChildren<TFloatSpinEdit *>()) {
-        const QSignalBlocker quiet(box);
-        for (const double limit : {box->minimum(), box->maximum()}) {
-            box->setValue(limit);
-            const QLineEdit *edit = box->findChild<QLineEdit *>();
-            QVERIFY(edit->fontMetrics().height() <= edit->height());
-            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) + 1 <= edit->width() - 4,
-                     qPrintable(box->objectName() + ": " + edit->text()));
-        }
-    }
+void TestFontFit::aFewSizesAreTried()
+{
+    QFETCH(int, desktopPixels);
+    QFETCH(QString, text);
+    QFETCH(int, roomWidth);
+
+    QFont desktop(QStringLiteral("DejaVu Sans"));
+    desktop.setPixelSize(desktopPixels);
+    QWidget window;
+    window.setFixedSize(roomWidth, 100);
+    QLabel label(text, &window);
+    label.move(0, 0);
+
+    // The largest size that fits, as QLabel sizes its text; the minimum when
+    // none does.
+    const auto fitsAt = [&](int pixels) {
+        QFont font = desktop;
+        font.setPixelSize(pixels);
+        QLabel probe(text);
+        probe.setFont(font);
+        return probe.sizeHint().width() <= roomWidth;
+    };
+    int expected = desktopPixels;
+    while (expected > TFontFit::MinimumPixelSize && !fitsAt(expected))
+        --expected;
+
+    const TFontFit::TFitted fitted = TFontFit(window, nullptr).Fitted(desktop);
+    QCOMPARE(QFontInfo(fitted.font).pixelSize(), expected);
+    QCOMPARE(fitted.font.family(), desktop.family());
+    QVERIFY2(fitted.tries <= 4, qPrintable(QString::number(fitted.tries)));
+    // The label's size comes with it, as the label itself would give it.
+    QLabel probe(text);
+    probe.setFont(fitted.font);
+    QCOMPARE(fitted.labelSizes.value(&label), probe.sizeHint());
+    qInfo("%d px in %d tries", expected, fitted.tries);
 }
 
 QTEST_MAIN(TestFontFit)
