@@ -627,25 +627,26 @@ int main(int argc, char *argv[])
     const char *runsPath = nullptr;
     bool keystrokesOnly = false;
     bool startUpOnly = false;
+    // Takes the option `name` off the front of argv, and its value into
+    // `value` where it has one.
+    const auto option = [&](const char *name, const char **value = nullptr) {
+        const int taken = value ? 2 : 1;
+        if (argc <= taken || std::strcmp(argv[1], name) != 0)
+            return false;
+        if (value)
+            *value = argv[2];
+        argv[taken] = argv[0];
+        argv += taken;
+        argc -= taken;
+        return true;
+    };
     for (bool more = true; more;) {
-        if (argc >= 3 && std::strcmp(argv[1], "--runs") == 0) {
-            runsPath = argv[2];
-            argv[2] = argv[0];
-            argv += 2;
-            argc -= 2;
-        } else if (argc >= 2 && std::strcmp(argv[1], "--keystrokes") == 0) {
+        if (option("--keystrokes"))
             keystrokesOnly = true;
-            argv[1] = argv[0];
-            ++argv;
-            --argc;
-        } else if (argc >= 2 && std::strcmp(argv[1], "--startup") == 0) {
+        else if (option("--startup"))
             startUpOnly = true;
-            argv[1] = argv[0];
-            ++argv;
-            --argc;
-        } else {
-            more = false;
-        }
+        else
+            more = option("--runs", &runsPath);
     }
     if (keystrokesOnly) {
         std::printf("series-section keystrokes, %s build, %s\n", BUILD_TYPE, Today().c_str());
@@ -668,11 +669,21 @@ int main(int argc, char *argv[])
     const double startUpSeconds = Seconds(Clock::now() - started);
     if (runsPath)
         WriteRuns(runsPath, programs, runs);
-    const TSpread calculation = Spread(startUpOnly ? std::vector<double>{0} : MeasureCalculation());
-    const TSpread sweepReading =
-        Spread(startUpOnly ? std::vector<double>{0} : MeasureSweepReading());
-    const std::vector<TRow> keystrokes =
-        startUpOnly ? std::vector<TRow>{} : KeystrokeRows(argc, argv);
+    // The rows below the starts'.
+    std::vector<TRow> others;
+    if (!startUpOnly) {
+        const TSpread calculation = Spread(MeasureCalculation());
+        const TSpread sweepReading = Spread(MeasureSweepReading());
+        others = KeystrokeRows(argc, argv);
+        others.insert(others.end(),
+                      {
+                          {"calculation alone", Figure(calculation, 1e6, "%.3f") + " us", "", "",
+                           "", "", "< 1 us", calculation.median * 1e6 < CalculationTargetUs},
+                          {"reading a 10,001-point file",
+                           Figure(sweepReading, 1e3, "%.2f") + " ms", "", "", "", "", "< 20 ms",
+                           sweepReading.median * 1e3 < SweepReadingTargetMs},
+                      });
+    }
     const std::string loadAfter = LoadAverage();
 
     const std::vector<TRun> &program = runs[0], &twin = runs[1], &bare = runs[2];
@@ -723,16 +734,7 @@ int main(int argc, char *argv[])
         row("start-up to exit", &TRun::exitSeconds),
         peak,
     };
-    table.insert(table.end(), keystrokes.begin(), keystrokes.end());
-    if (!startUpOnly)
-        table.insert(table.end(),
-                     {
-                         {"calculation alone", Figure(calculation, 1e6, "%.3f") + " us", "", "",
-                          "", "", "< 1 us", calculation.median * 1e6 < CalculationTargetUs},
-                         {"reading a 10,001-point file",
-                          Figure(sweepReading, 1e3, "%.2f") + " ms", "", "", "", "", "< 20 ms",
-                          sweepReading.median * 1e3 < SweepReadingTargetMs},
-                     });
+    table.insert(table.end(), others.begin(), others.end());
     PrintTable(table);
     const auto medianRatio = [&](const std::vector<TRun> &other) {
         return spread(program, &TRun::frameSeconds).median

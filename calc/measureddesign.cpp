@@ -191,19 +191,6 @@ std::vector<TSwrPoint> SwrAt(const std::vector<TLoadSample> &loads, const std::v
     return curve;
 }
 
-std::vector<TSwrPoint> MeasuredSwrCurve(const TWorkingValues &lines, const TDesignSolution &solution,
-                                        const TMeasurement &measurement, double f0MHz)
-{
-    const std::vector<TLoadSample> loads = MeasuredLoads(measurement, f0MHz);
-    return SwrAt(loads, InputReflections(lines, solution, loads));
-}
-
-std::vector<TSwrPoint> UnmatchedSwrCurve(double z0, const TMeasurement &measurement, double f0MHz)
-{
-    const std::vector<TLoadSample> loads = MeasuredLoads(measurement, f0MHz);
-    return SwrAt(loads, UnmatchedReflections(z0, loads));
-}
-
 TMeasuredBand MeasuredSwrBand(const TWorkingValues &lines, const TDesignSolution &solution,
                               const TMeasurement &measurement, double f0MHz)
 {

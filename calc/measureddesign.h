@@ -47,20 +47,6 @@ std::vector<TSwrPoint> SwrAt(const std::vector<TLoadSample> &loads, const std::v
 // The loads' own reflections on a line of impedance z0, nothing matching them.
 std::vector<Complex> UnmatchedReflections(double z0, const std::vector<TLoadSample> &loads);
 
-// The SWR the Z0 feed line sees at each of MeasuredFrequencies(), the
-// sections' lengths fixed and the load read from the measurement there. A
-// frequency whose load is not finite (an open circuit) is left out. `lines`
-// gives Z0, Z1, VF0 and VF1; its RL and XL are not used. Where the reflection
-// reaches 1 or more (a measurement of an active or lossless reactive load)
-// the SWR is infinite.
-std::vector<TSwrPoint> MeasuredSwrCurve(const TWorkingValues &lines, const TDesignSolution &solution,
-                                        const TMeasurement &measurement, double f0MHz);
-
-// The measured load's own SWR on a line of impedance z0, nothing matching
-// it, at the frequencies MeasuredSwrCurve() uses (whether or not a design
-// exists at f0).
-std::vector<TSwrPoint> UnmatchedSwrCurve(double z0, const TMeasurement &measurement, double f0MHz);
-
 // One edge of the 2:1 band of a measured load.
 enum class TBandEdgeKind {
     Found,             // the SWR first reaches 2 at MHz (within 0.0005 MHz)

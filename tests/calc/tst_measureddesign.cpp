@@ -147,6 +147,22 @@ QByteArray Where(double mhz)
     return "at " + QByteArray::number(mhz, 'f', 6) + " MHz";
 }
 
+// The SWR curves as the details draw them for a measured load: through the
+// measured loads in the span, the sections fixed (`lines` gives Z0, Z1, VF0
+// and VF1), or the loads' own on a line of z0 with nothing matching them.
+std::vector<TSwrPoint> MatchedCurve(const TWorkingValues &lines, const TDesignSolution &s,
+                                    const TMeasurement &m, double f0)
+{
+    const std::vector<TLoadSample> loads = MeasuredLoads(m, f0);
+    return SwrAt(loads, InputReflections(lines, s, loads));
+}
+
+std::vector<TSwrPoint> UnmatchedCurve(double z0, const TMeasurement &m, double f0)
+{
+    const std::vector<TLoadSample> loads = MeasuredLoads(m, f0);
+    return SwrAt(loads, UnmatchedReflections(z0, loads));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TMeasurement)
@@ -262,7 +278,7 @@ void TestMeasuredDesign::matchedSwr()
     TWorkingValues typed = lines;
     typed.RL = 12345;
     typed.XL = -678;
-    const std::vector<TSwrPoint> curve = MeasuredSwrCurve(typed, s, m, f0);
+    const std::vector<TSwrPoint> curve = MatchedCurve(typed, s, m, f0);
     QCOMPARE(curve.size(), MeasuredFrequencies(m, f0).size());
     bool sawF0 = false;
     for (const TSwrPoint &p : curve) {
@@ -317,7 +333,7 @@ void TestMeasuredDesign::unmatchedSwr()
     QFETCH(QList<double>, pointsMHz);
     QFETCH(QList<double>, pointsSwr);
 
-    const std::vector<TSwrPoint> curve = UnmatchedSwrCurve(z0, m, f0);
+    const std::vector<TSwrPoint> curve = UnmatchedCurve(z0, m, f0);
     const std::vector<double> frequencies = MeasuredFrequencies(m, f0);
     QCOMPARE(curve.size(), frequencies.size());
     for (std::size_t k = 0; k < curve.size(); ++k) {
@@ -351,8 +367,8 @@ void TestMeasuredDesign::openCircuitIsLeftOut()
     const auto has75 = [](const auto &points) {
         return std::any_of(points.begin(), points.end(), [](const auto &p) { return std::abs(p.MHz - 7.5) < 1e-9; });
     };
-    const std::vector<TSwrPoint> matched = MeasuredSwrCurve(Cables(), s, m, 7.0);
-    const std::vector<TSwrPoint> unmatched = UnmatchedSwrCurve(50, m, 7.0);
+    const std::vector<TSwrPoint> matched = MatchedCurve(Cables(), s, m, 7.0);
+    const std::vector<TSwrPoint> unmatched = UnmatchedCurve(50, m, 7.0);
     const TMeasurement saved = MatchedInputMeasured(Cables(), s, m, 7.0);
     QCOMPARE(matched.size(), 20u);
     QCOMPARE(unmatched.size(), 20u);

@@ -14,13 +14,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QDropEvent>
 #include <QHideEvent>
-#include <QMimeData>
 #include <QShowEvent>
 #include <QScreen>
 
@@ -52,6 +49,8 @@ void ShowWarning(QWidget *parent, const QString &text)
 struct TCurveSamples {
     std::vector<TLoadSample> Loads;
     std::array<std::vector<Complex>, 2> Inputs; // empty unless the design is solved
+    // A measured load's own reflections on the Z0 line, nothing matching it.
+    std::vector<Complex> Unmatched;
 };
 
 // Every handler is entered through the error guard, as in the main window.
@@ -112,17 +111,13 @@ void TfrmDetails::SetOpenAction(QAction *open)
 
 void TfrmDetails::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!DroppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    AcceptFileDrag(event);
 }
 
 void TfrmDetails::dropEvent(QDropEvent *event)
 {
-    const QString path = DroppedFile(event->mimeData());
-    if (path.isEmpty())
-        return;
-    event->acceptProposedAction();
-    emit FileDropped(path);
+    if (const QString path = TakeDroppedFile(event); !path.isEmpty())
+        emit FileDropped(path);
 }
 
 // A closed window is brought up to date when it opens again: its bands and
@@ -159,9 +154,10 @@ void TfrmDetails::Follow(const TDesignOutcome &outcome)
     const TDesignInputs &in = outcome.Inputs;
     ClearVectorUpperState();
     TCurveSamples samples;
-    if (in.Measurement)
+    if (in.Measurement) {
         samples.Loads = MeasuredLoads(*in.Measurement, in.FreqMHz);
-    else if (outcome.Solved)
+        samples.Unmatched = UnmatchedReflections(in.Working.Z0, samples.Loads);
+    } else if (outcome.Solved)
         samples.Loads = TypedLoads(Complex(in.Working.RL, in.Working.XL), in.FreqMHz, CurvePoints);
     if (outcome.Solved)
         for (std::size_t k = 0; k < samples.Inputs.size(); ++k)
@@ -184,7 +180,7 @@ void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome, const TCurveSamp
         scene.Load = Complex(in.RL, in.XL);
     if (inputs.Measurement)
         // The measurement's curve across the plotted span, on the Z0 line.
-        scene.LoadCurve = UnmatchedReflections(in.Z0, samples.Loads);
+        scene.LoadCurve = samples.Unmatched;
     if (outcome.Solved) {
         for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
             scene.Solutions.push_back(outcome.Solutions[k].Angles);
@@ -255,7 +251,7 @@ void TfrmDetails::ShowSwr(const TDesignOutcome &outcome, const TCurveSamples &sa
     // A measured load's own SWR, before the match, stays even where the
     // design cannot be made.
     if (in.Measurement)
-        curves << shown(SwrAt(samples.Loads, UnmatchedReflections(in.Working.Z0, samples.Loads)));
+        curves << shown(SwrAt(samples.Loads, samples.Unmatched));
     for (int k = 0; k < 2; ++k) {
         const TSwrBand &band = bands[std::size_t(k)];
         SetCell(ui->tblBands, k, 0,

@@ -20,11 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMessageBox>
@@ -97,7 +94,7 @@ QString AskForFile(QWidget *parent, const QString &caption, const QString &folde
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
-
+// A number in the fewest digits that read back as it, as the tooltips give limits.
 QString Shortest(double value, const QLocale &locale)
 {
     return locale.toString(value, 'f', QLocale::FloatingPointShortest);
@@ -207,10 +204,8 @@ void TfrmMain::DescribeBoxes()
 {
     for (TFloatSpinEdit *box : findChildren<TFloatSpinEdit *>()) {
         const QLocale locale = box->locale();
-        const auto number = [&locale](double v) {
-            return locale.toString(v, 'f', QLocale::FloatingPointShortest);
-        };
-        box->setToolTip(box->toolTip().arg(number(box->minimum()), number(box->maximum())));
+        box->setToolTip(box->toolTip().arg(Shortest(box->minimum(), locale),
+                                           Shortest(box->maximum(), locale)));
     }
 }
 
@@ -509,18 +504,14 @@ void TfrmMain::actForgetMeasurementExecute(QObject *)
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!DroppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    AcceptFileDrag(event);
 }
 
 // Opened once the drag is over, so that a message box never stalls it.
 void TfrmMain::dropEvent(QDropEvent *event)
 {
-    const QString path = DroppedFile(event->mimeData());
-    if (path.isEmpty())
-        return;
-    event->acceptProposedAction();
-    QMetaObject::invokeMethod(this, [this, path] { OpenMeasuredLoad(path); }, Qt::QueuedConnection);
+    if (const QString path = TakeDroppedFile(event); !path.isEmpty())
+        QMetaObject::invokeMethod(this, [this, path] { OpenMeasuredLoad(path); }, Qt::QueuedConnection);
 }
 
 void TfrmMain::actDesignDetailsExecute(QObject *)
