@@ -1,18 +1,17 @@
 #include "calc/design.h"
 
-#include "calc/measureddesign.h"
+#include "calc/vectorstate.h"
 
 TDesignOutcome WorkOutDesign(const TDesignInputs &inputs)
 {
-    if (!inputs.LoadProblem.empty()) {
-        TDesignOutcome out;
-        out.Inputs = inputs;
+    ClearVectorUpperState();
+    TDesignOutcome out;
+    out.Inputs = inputs;
+    if (inputs.Load.Case != TLoadCase::Load) {
         out.Verdict = TVerdict::NoLoad;
         return out;
     }
     const TMatch match = Match(inputs.Working, inputs.FreqMHz);
-    TDesignOutcome out;
-    out.Inputs = inputs;
     out.Verdict = match.Verdict;
     if (match.Error)
         out.Error = match.Error;
@@ -24,27 +23,13 @@ TDesignOutcome WorkOutDesign(const TDesignInputs &inputs)
     return out;
 }
 
-std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome)
+std::optional<TSectionLength> ShownNegativeL1(const TDesignOutcome &outcome)
 {
-    std::array<TSwrBand, 2> bands;
-    if (!outcome.Solved)
-        return bands;
-    const TDesignInputs &in = outcome.Inputs;
-    for (std::size_t k = 0; k < bands.size(); ++k) {
-        if (!in.Measurement) {
-            bands[k] = SwrBand(in.Working, outcome.Solutions[k], in.FreqMHz);
-            continue;
-        }
-        // Found on the load as measured, which ends where the measurement does.
-        const TMeasuredBand measured = MeasuredSwrBand(in.Working, outcome.Solutions[k], *in.Measurement,
-                                                       in.FreqMHz);
-        const auto edge = [](const TBandEdge &e, std::optional<double> &mhz, bool &past) {
-            if (e.Kind == TBandEdgeKind::Found)
-                mhz = e.MHz;
-            past = e.Kind == TBandEdgeKind::BeyondMeasurement;
-        };
-        edge(measured.Lower, bands[k].LowerMHz, bands[k].LowerPastMeasurement);
-        edge(measured.Upper, bands[k].UpperMHz, bands[k].UpperPastMeasurement);
-    }
-    return bands;
+    if (outcome.Verdict != TVerdict::Matched)
+        return std::nullopt;
+    const double theta1 = outcome.Solutions[0].Angles.Theta1;
+    const double shown = PrincipalAngle(theta1);
+    if (shown == theta1)
+        return std::nullopt;
+    return SectionLength(shown, outcome.Inputs.FreqMHz, outcome.Inputs.Working.VF0);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "calc/designdetails.h"
+#include "calc/measuredload.h"
+#include "calc/measurement.h"
 #include "calc/seriessection.h"
-
-#include "calc/touchstone.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 // One design: what the user has entered, and everything that follows from it,
@@ -19,11 +20,12 @@ struct TDesignInputs {
     std::string Z1Cable;
     // The measurement the load is read from, and its file's name; none while
     // the load is typed. Working.RL and XL then hold the measured load at
-    // the frequency, as the boxes show it.
+    // the frequency, as the boxes show it, where Load says it can be used.
     std::shared_ptr<const TMeasurement> Measurement;
     std::string MeasurementName;
-    // Why the measured load cannot be used at this frequency; empty when it can.
-    std::string LoadProblem;
+    // The measured load at the frequency, or why it cannot be used; always a
+    // Load while the load is typed.
+    TResolvedLoad Load;
 };
 
 struct TDesignOutcome {
@@ -40,7 +42,9 @@ struct TDesignOutcome {
     std::array<TDesignSolution, 2> Solutions;
 };
 
+// The design's outcome; NoLoad where inputs.Load is not a Load.
 TDesignOutcome WorkOutDesign(const TDesignInputs &inputs);
 
-// Each solution's 2:1 band; empty bands unless Solved.
-std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome);
+// The Z0 length the main result shows for solution 1 when it differs from
+// the one to cut: half a wavelength shorter, negative. None unless Matched.
+std::optional<TSectionLength> ShownNegativeL1(const TDesignOutcome &outcome);

@@ -1,26 +1,12 @@
 #include "calc/designdetails.h"
 
 #include "calc/constants.h"
-#include "calc/transmissionline.h"
 
-#include <cmath>
-#include <complex>
 #include <numbers>
-
-namespace {
-
-constexpr double Pi = std::numbers::pi;
-
-// Where the 2:1 band ends, and how finely its edges are found.
-constexpr double BandSwr = 2;
-constexpr int BandSteps = 1000; // scan steps per f0: a step of f0/1000
-constexpr double BandResolutionMHz = 0.0005;
-
-} // namespace
 
 TSectionLength SectionLength(double theta, double freqMHz, double vf)
 {
-    const double turns = theta / (2 * Pi);
+    const double turns = theta / (2 * std::numbers::pi);
     const double metres = SpeedOfLight / freqMHz * turns * vf;
     return {metres, metres / MetresPerFoot, turns * 360, turns};
 }
@@ -32,17 +18,12 @@ TDesignSolution DesignSolution(const TSectionAngles &angles, const TWorkingValue
             SectionLength(angles.Theta1, freqMHz, in.VF0)};
 }
 
-Complex InputReflection(const TWorkingValues &in, const TDesignSolution &solution, double freqMHz)
+Complex InputReflection(const TWorkingValues &lines, const TDesignSolution &solution, Complex load,
+                        double freqMHz)
 {
-    const Complex atJunction = ThroughLine({in.RL, in.XL}, in.Z0, solution.L1.Metres, in.VF0, freqMHz);
-    const Complex zIn = ThroughLine(atJunction, in.Z1, solution.L2.Metres, in.VF1, freqMHz);
-    return Reflection(zIn, in.Z0);
-}
-
-double Swr(const TWorkingValues &in, const TDesignSolution &solution, double freqMHz)
-{
-    const double gamma = std::abs(InputReflection(in, solution, freqMHz));
-    return (1 + gamma) / (1 - gamma);
+    const Complex atJunction = ThroughLine(load, lines.Z0, solution.L1.Metres, lines.VF0, freqMHz);
+    const Complex zIn = ThroughLine(atJunction, lines.Z1, solution.L2.Metres, lines.VF1, freqMHz);
+    return Reflection(zIn, lines.Z0);
 }
 
 std::vector<double> SpanFrequencies(double f0MHz, int points)
@@ -55,36 +36,4 @@ std::vector<double> SpanFrequencies(double f0MHz, int points)
     for (int k = 0; k < points; ++k)
         frequencies.push_back(from + (to - from) * k / (points - 1));
     return frequencies;
-}
-
-std::vector<TSwrPoint> SwrCurve(const TWorkingValues &in, const TDesignSolution &solution,
-                                double f0MHz, int points)
-{
-    std::vector<TSwrPoint> curve;
-    for (const double f : SpanFrequencies(f0MHz, points))
-        curve.push_back({f, Swr(in, solution, f)});
-    return curve;
-}
-
-TSwrBand SwrBand(const TWorkingValues &in, const TDesignSolution &solution, double f0MHz)
-{
-    const auto edge = [&](int direction) -> std::optional<double> {
-        const int steps = static_cast<int>(std::lround(SwrSpan * BandSteps));
-        double inside = f0MHz;
-        for (int k = 1; k <= steps; ++k) {
-            // From f0 each time, so that the last step lands on the span's edge.
-            double outside = f0MHz * (1 + direction * double(k) / BandSteps);
-            if (Swr(in, solution, outside) < BandSwr) {
-                inside = outside;
-                continue;
-            }
-            while (std::abs(outside - inside) > BandResolutionMHz) {
-                const double middle = (inside + outside) / 2;
-                (Swr(in, solution, middle) < BandSwr ? inside : outside) = middle;
-            }
-            return (inside + outside) / 2;
-        }
-        return std::nullopt;
-    };
-    return {edge(-1), edge(+1)};
 }

@@ -1,23 +1,14 @@
 #include "calc/seriessection.h"
 
 #include "calc/constants.h"
+#include "calc/rf.h"
 
-#include <atomic>
 #include <cmath>
-#include <complex>
-#include <limits>
 #include <numbers>
 
 namespace {
 
-using Complex = std::complex<double>;
 constexpr double Pi = std::numbers::pi;
-
-// A section this close to a whole number of half waves is none at all: the
-// rounding of atan2 and fmod must not turn "no section" into half a wave.
-constexpr double WholeHalfWaves = 1e-9;
-
-std::atomic<std::uint64_t> matches{0};
 
 const char *DivisionError(double dividend)
 {
@@ -30,21 +21,14 @@ double IntoHalfTurn(double angle)
     angle = std::fmod(angle, Pi);
     if (angle < 0)
         angle += Pi;
-    if (angle < WholeHalfWaves * Pi || angle > (1 - WholeHalfWaves) * Pi)
+    if (angle < Tuning::WholeHalfWaves * Pi || angle > (1 - Tuning::WholeHalfWaves) * Pi)
         return 0.0;
     return angle;
 }
 
-// Reflection coefficient of a normalised impedance.
-Complex Reflection(Complex z)
-{
-    return (z - 1.0) / (z + 1.0);
-}
-
 // theta1 for a given theta2. Looking from the junction of the two sections
 // towards the load, the feed line needs zA, the conjugate of Z0 seen through
-// theta2 of Z1 (lossless line equation, normalised to Z0):
-//   zA = n (cos theta2 - j n sin theta2) / (n cos theta2 - j sin theta2).
+// theta2 of Z1 (the lossless line equation, normalised to Z0).
 // A Z0 section of theta1 turns the load's reflection by -2 theta1 and leaves
 // its size alone, so theta1 = (arg GammaL - arg GammaA) / 2.
 // Regier's quotient for tan(b l1) is not used: on a whole curve of loads,
@@ -52,17 +36,14 @@ Complex Reflection(Complex z)
 // Z1 = 75), its numerator and divisor both cancel to rounding noise.
 double TurnOntoJunction(double n, double r, double x, double theta2)
 {
-    const Complex j(0, 1);
-    const double c = std::cos(theta2), s = std::sin(theta2);
-    const Complex zA = n * (c - j * n * s) / (n * c - j * s);
-    return IntoHalfTurn((std::arg(Reflection({r, x})) - std::arg(Reflection(zA))) / 2);
+    const Complex zA = std::conj(ThroughAngle(1.0, n, theta2));
+    return IntoHalfTurn((std::arg(Reflection({r, x}, 1.0)) - std::arg(Reflection(zA, 1.0))) / 2);
 }
 
 } // namespace
 
 TMatch Match(const TWorkingValues &in, double freqMHz)
 {
-    matches.fetch_add(1, std::memory_order_relaxed);
     TMatch out;
     // n, r and x are kept whatever follows, so they are written before any
     // check can raise.
@@ -129,27 +110,7 @@ TMatch Match(const TWorkingValues &in, double freqMHz)
     return out;
 }
 
-std::uint64_t MatchCount() noexcept
-{
-    return matches.load(std::memory_order_relaxed);
-}
-
 double PrincipalAngle(double theta) noexcept
 {
     return theta > Pi / 2 ? theta - Pi : theta;
-}
-
-TVerdict SeriesSection(const TWorkingValues &in, double freqMHz, TSeriesSection &out)
-{
-    const TMatch match = Match(in, freqMHz);
-    out.n = match.Main.n;
-    out.r = match.Main.r;
-    out.x = match.Main.x;
-    if (match.Verdict == TVerdict::ArithmeticError)
-        throw EArithmeticError(match.Error);
-    if (match.Verdict == TVerdict::Matched) {
-        out.L2 = match.Main.L2;
-        out.L1 = match.Main.L1;
-    }
-    return match.Verdict;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <stdexcept>
 
 // Inputs of the calculation: ohms, and velocity factors as fractions of c.
@@ -29,9 +28,9 @@ struct TSeriesSection {
 // load, no load that can be used at the frequency.
 enum class TVerdict { Matched, Refused, ArithmeticError, NoLoad };
 
-// Raised for a division by zero inside the calculation, the way a trapping
-// floating-point unit would: what() is "Division by zero" for x/0 with x != 0
-// and "Invalid floating point operation" for 0/0.
+// The arithmetic error of TMatch::Error, for whoever raises it: what() is
+// "Division by zero" for x/0 with x != 0 and "Invalid floating point
+// operation" for 0/0, as a trapping floating-point unit would report them.
 class EArithmeticError : public std::domain_error {
 public:
     using std::domain_error::domain_error;
@@ -41,7 +40,7 @@ public:
 // each in [0, pi): Theta2 of the Z1 section next to the feed line, Theta1 of
 // the Z0 section next to the load. Adding half a turn to either gives the same
 // match, so these are the shortest lengths that can be cut; a length within
-// 1e-9 of a whole number of half waves is 0.
+// Tuning::WholeHalfWaves of a whole number of half waves is 0.
 struct TSectionAngles {
     double Theta2 = 0;
     double Theta1 = 0;
@@ -67,16 +66,6 @@ struct TMatch {
 
 TMatch Match(const TWorkingValues &in, double freqMHz);
 
-// How many times Match() has run in this process: lets a test see that one
-// change of the inputs reaches the calculation once.
-std::uint64_t MatchCount() noexcept;
-
 // An angle in [0, pi) as the main result shows it, in (-pi/2, pi/2]: a length
 // beyond a quarter wave is given as the negative one half a wave shorter.
 double PrincipalAngle(double theta) noexcept;
-
-// Finds the two section lengths for a load on a line of impedance Z0 at freqMHz.
-// n, r and x are written first and keep their new values whatever follows; L1 and
-// L2 are written only when the result is Matched. L2 is in [0, lambda/4 VF1),
-// L1 follows PrincipalAngle() and may be negative. Throws EArithmeticError.
-TVerdict SeriesSection(const TWorkingValues &in, double freqMHz, TSeriesSection &out);

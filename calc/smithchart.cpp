@@ -1,5 +1,7 @@
 #include "calc/smithchart.h"
 
+#include "calc/vectorstate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,12 +10,7 @@ namespace {
 
 bool UsableLine(double z)
 {
-    return std::isfinite(z) && z > 0;
-}
-
-bool Finite(Complex z)
-{
-    return std::isfinite(z.real()) && std::isfinite(z.imag());
+    return Finite(z) && z > 0;
 }
 
 // Gamma on the Z0 chart of a point whose reflection coefficient against a line
@@ -42,8 +39,9 @@ int ClampedPoints(int points)
 std::optional<TSmithPath> SolutionPath(Complex load, double z0, double z1, const TSectionAngles &angles,
                                        int firstPoints, int secondPoints)
 {
-    if (!UsableLine(z0) || !UsableLine(z1) || !Finite(load) || !std::isfinite(angles.Theta1)
-        || !std::isfinite(angles.Theta2))
+    ClearVectorUpperState();
+    if (!UsableLine(z0) || !UsableLine(z1) || !Finite(load) || !Finite(angles.Theta1)
+        || !Finite(angles.Theta2))
         return std::nullopt;
     const Complex loadGamma = Reflection(load, z0);
     if (!Finite(loadGamma) || std::abs(loadGamma) > 1 + 1e-12)
@@ -94,6 +92,7 @@ std::optional<TSmithCircle> ConstantReflectionCircle(double z0, double zc, doubl
 
 std::optional<TRefusalCircles> RefusalCircles(Complex load, double z0, double z1)
 {
+    ClearVectorUpperState();
     if (!UsableLine(z0) || !UsableLine(z1) || !Finite(load))
         return std::nullopt;
     const Complex loadGamma = Reflection(load, z0);
@@ -117,6 +116,6 @@ std::optional<TSmithReading> SmithReading(Complex gamma, double z0)
     reading.Ohms = z0 * reading.Normalised;
     reading.Magnitude = magnitude;
     reading.AngleDegrees = magnitude > 0 ? std::arg(gamma) * 180 / std::numbers::pi : 0;
-    reading.Swr = (1 + magnitude) / (1 - magnitude);
+    reading.Swr = SwrOf(magnitude);
     return reading;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calc/seriessection.h"
-#include "calc/transmissionline.h"
+#include "calc/rf.h"
 
 #include <optional>
 #include <vector>

@@ -2,7 +2,7 @@
 // promises or throws ETouchstoneError, and never crashes, hangs or leaks. What
 // it reads is written and read back to the same values.
 #include "calc/measuredload.h"
-#include "calc/touchstone.h"
+#include "touchstone/touchstone.h"
 
 #include <cmath>
 #include <cstdint>

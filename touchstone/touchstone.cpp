@@ -1,4 +1,7 @@
-#include "calc/touchstone.h"
+#include "touchstone/touchstone.h"
+
+#include "calc/constants.h"
+#include "calc/rf.h"
 
 #include <array>
 #include <charconv>
@@ -14,10 +17,6 @@
 #endif
 
 namespace {
-
-// Two frequencies closer than this fraction of the larger are the same one:
-// a GHz file's 0.0071 times 1000 is 7.1 MHz give or take the last bit.
-constexpr double FrequencyTolerance = 1e-9;
 
 // The longest piece of a file quoted in a message.
 constexpr std::size_t QuoteLimit = 40;
@@ -233,11 +232,6 @@ std::complex<double> Polar(double magnitude, double degrees)
         return {0, -magnitude};
     const double radians = turn * std::numbers::pi / 180.0;
     return {magnitude * std::cos(radians), magnitude * std::sin(radians)};
-}
-
-bool IsFinite(std::complex<double> z)
-{
-    return std::isfinite(z.real()) && std::isfinite(z.imag());
 }
 
 // One line of the file: its text without the comment and the line end,
@@ -759,12 +753,13 @@ void TParser::AddPoint(double frequency, double a, double b)
     if (frequency < 0)
         Fail("the frequency " + Show(frequency) + " is negative");
     const double MHz = frequency * UnitMHz;
-    if (!std::isfinite(MHz))
+    if (!Finite(MHz))
         Fail("the frequency " + Show(frequency) + " is out of range");
     if (!Result.Points.empty()) {
         const double previous = Result.Points.back().MHz;
-        if (MHz - previous <= FrequencyTolerance * std::max(MHz, previous)) {
-            if (std::abs(MHz - previous) <= FrequencyTolerance * std::max(MHz, previous))
+        // A GHz file's 0.0071 times 1000 is 7.1 MHz give or take the last bit.
+        if (MHz - previous <= Tuning::FrequencyTolerance * std::max(MHz, previous)) {
+            if (SameFrequency(MHz, previous))
                 Fail("the frequency " + Show(MHz) + " MHz appears a second time");
             Fail("the frequency " + Show(MHz) + " MHz does not increase on " + Show(previous) +
                  " MHz; frequencies must rise from line to line");
@@ -796,10 +791,9 @@ void TParser::AddPoint(double frequency, double a, double b)
         if (normalised == std::complex<double>(-1, 0))
             Fail(std::string(Parameter == TParameter::Z ? "the impedance" : "the admittance") +
                  " is -1 times the reference; no load reflects that");
-        gamma = Parameter == TParameter::Z ? (normalised - 1.0) / (normalised + 1.0)
-                                           : (1.0 - normalised) / (1.0 + normalised);
+        gamma = Parameter == TParameter::Z ? Reflection(normalised, 1.0) : -Reflection(normalised, 1.0);
     }
-    if (!IsFinite(gamma))
+    if (!Finite(gamma))
         Fail("the value " + Show(a) + " " + Show(b) + " is out of range");
     Result.Points.push_back({MHz, gamma});
 }
@@ -877,7 +871,7 @@ void Append(std::string &out, double value)
 std::string WriteTouchstone(const TMeasurement &measurement,
                             const std::vector<std::string> &commentLines)
 {
-    if (!(measurement.ReferenceOhms > 0) || !std::isfinite(measurement.ReferenceOhms))
+    if (!(measurement.ReferenceOhms > 0) || !Finite(measurement.ReferenceOhms))
         throw std::invalid_argument("the reference resistance must be positive and finite");
     std::string out;
     for (const auto &line : commentLines) {
@@ -892,7 +886,7 @@ std::string WriteTouchstone(const TMeasurement &measurement,
     Append(out, measurement.ReferenceOhms);
     out += '\n';
     for (const auto &point : measurement.Points) {
-        if (!std::isfinite(point.MHz) || !IsFinite(point.Gamma))
+        if (!Finite(point.MHz) || !Finite(point.Gamma))
             throw std::invalid_argument("a measured point is not finite");
         Append(out, point.MHz);
         out += ' ';

@@ -9,25 +9,13 @@
 // for the messages. Numbers are read and written the same way whatever the
 // C locale says.
 
-#include <complex>
+#include "calc/measurement.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// One frequency of a sweep: the frequency in MHz and the reflection
-// coefficient of the load against the measurement's reference resistance.
-struct TMeasuredPoint {
-    double MHz = 0;
-    std::complex<double> Gamma;
-};
-
-// A sweep, its points in strictly increasing frequency.
-struct TMeasurement {
-    double ReferenceOhms = 50;
-    std::vector<TMeasuredPoint> Points;
-};
 
 // Raised for a file that cannot be read as a one-port. what() is one sentence
 // naming the file, the line where there is one, and what is wrong with it.

@@ -1,0 +1,88 @@
+#include "calc/designcurves.h"
+
+#include "calc/constants.h"
+#include "calc/measuredload.h"
+#include "calc/vectorstate.h"
+
+std::vector<double> MeasuredFrequencies(const TMeasurement &measurement, double f0MHz)
+{
+    std::vector<double> frequencies;
+    if (!(f0MHz > 0) || !Finite(f0MHz))
+        return frequencies;
+    const double from = f0MHz * (1 - SwrSpan) * (1 - Tuning::FrequencyTolerance);
+    const double to = f0MHz * (1 + SwrSpan) * (1 + Tuning::FrequencyTolerance);
+    const bool reachesF0 = LoadAt(measurement, f0MHz).Kind != TLoadKind::OutsideSpan;
+    bool f0Placed = !reachesF0;
+    const auto add = [&](double mhz) {
+        if (frequencies.empty() || mhz > frequencies.back())
+            frequencies.push_back(mhz);
+    };
+    for (const TMeasuredPoint &p : measurement.Points) {
+        if (p.MHz < from || p.MHz > to)
+            continue;
+        if (!f0Placed && SameFrequency(p.MHz, f0MHz))
+            f0Placed = true;
+        else if (!f0Placed && p.MHz > f0MHz) {
+            add(f0MHz);
+            f0Placed = true;
+        }
+        add(p.MHz);
+    }
+    if (!f0Placed)
+        add(f0MHz);
+    return frequencies;
+}
+
+TDesignCurves WorkOutCurves(const TDesignOutcome &outcome)
+{
+    ClearVectorUpperState();
+    const TDesignInputs &in = outcome.Inputs;
+    const TWorkingValues &lines = in.Working;
+    TDesignCurves curves;
+    curves.FromMHz = in.FreqMHz * (1 - SwrSpan);
+    curves.ToMHz = in.FreqMHz * (1 + SwrSpan);
+
+    if (in.Measurement) {
+        for (const double f : MeasuredFrequencies(*in.Measurement, in.FreqMHz))
+            if (const TMeasuredLoad load = LoadAt(*in.Measurement, f); load.Kind == TLoadKind::Load) {
+                curves.MHz.push_back(f);
+                curves.Loads.push_back(load.Ohms);
+            }
+        // The measurement's reference need not be Z0: the load's own
+        // impedance, seen by a Z0 line, gives its reflection there.
+        for (const Complex &load : curves.Loads) {
+            curves.Unmatched.push_back(Reflection(load, lines.Z0));
+            curves.UnmatchedSwr.push_back(SwrOf(curves.Unmatched.back()));
+        }
+    } else if (outcome.Solved) {
+        curves.MHz = SpanFrequencies(in.FreqMHz, Tuning::CurvePoints);
+        curves.Loads.assign(curves.MHz.size(), Complex(lines.RL, lines.XL));
+    }
+
+    if (outcome.Solved)
+        for (std::size_t k = 0; k < curves.Inputs.size(); ++k) {
+            const TDesignSolution &solution = outcome.Solutions[k];
+            std::vector<Complex> &inputs = curves.Inputs[k];
+            std::vector<double> &swr = curves.Swr[k];
+            inputs.reserve(curves.MHz.size());
+            swr.reserve(curves.MHz.size());
+            for (std::size_t i = 0; i < curves.MHz.size(); ++i) {
+                inputs.push_back(InputReflection(lines, solution, curves.Loads[i], curves.MHz[i]));
+                swr.push_back(SwrOf(inputs.back()));
+            }
+        }
+    return curves;
+}
+
+TMeasurement MatchedInput(const TDesignOutcome &outcome, const TDesignCurves &curves, std::size_t solution)
+{
+    TMeasurement out;
+    out.ReferenceOhms = outcome.Inputs.Working.Z0;
+    if (solution >= curves.Inputs.size())
+        return out;
+    const std::vector<Complex> &inputs = curves.Inputs[solution];
+    for (std::size_t i = 0; i < inputs.size() && i < curves.MHz.size(); ++i)
+        if (Finite(inputs[i]))
+            out.Points.push_back({curves.MHz[i], inputs[i]});
+    return out;
+}
