@@ -3,6 +3,7 @@
 #include "calc/constants.h"
 #include "calc/rf.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -532,9 +533,12 @@ void TParser::OptionLine()
                 if (count++ == 0)
                     ReferenceOhms = ohms;
             }
-            if (count == 0)
+            // Simulators write R alone at the end of the line; it keeps the
+            // default, 50 ohms, as a line without R does. Anything else after
+            // R stands where its value belongs and is refused.
+            if (count == 0 && !words.Remaining().empty())
                 Fail("R on the option line needs the reference resistance in ohms");
-            OptionReferences = count;
+            OptionReferences = std::max<std::size_t>(count, 1);
         } else {
             Fail(Quote(w) + " on the option line is none of the units Hz, kHz, MHz, GHz, "
                             "the parameters S, Z, Y, the formats MA, DB, RI, or R");
@@ -586,8 +590,18 @@ void TParser::Version2Line()
         ReferenceValues(words);
         return;
     }
-    if (Stage != TStage::Data)
-        Fail("data comes before [Network Data]");
+    if (Stage != TStage::Data) {
+        // Version 2.0's own examples leave out [Network Data]: once the ports
+        // and the count of frequencies are known, a number starts the data.
+        const auto first = TWords(text).Next();
+        double ignored = 0;
+        const bool number = ReadNumber(*first, ignored) != TNumberError::NotANumber;
+        if (Stage == TStage::Header && number && !Frequencies)
+            Fail("data comes before [Number of Frequencies]");
+        if (Stage != TStage::Header || !number)
+            Fail("data comes before [Network Data]");
+        Stage = TStage::Data;
+    }
     NetworkData();
 }
 
@@ -822,7 +836,18 @@ void TParser::Finish()
             FailFile("ends before the value of [Reference]");
         FailFile("has no [Network Data]");
     case TStage::Data:
-        FailFile("ends without [End] after its network data");
+        // [End] closes the data, so without it only a complete last
+        // frequency and the count that [Number of Frequencies] promised show
+        // that nothing was cut off.
+        if (RecordFilled != 0)
+            FailAt(RecordLine, "the data of the last frequency is incomplete and the file ends "
+                               "without [End]; a one-port's frequency takes 3 values, a "
+                               "frequency and one complex value");
+        if (Result.Points.size() != *Frequencies)
+            FailFile("ends after " + Show(static_cast<std::uint64_t>(Result.Points.size())) +
+                     " of the " + Show(*Frequencies) +
+                     " frequencies of [Number of Frequencies], without [End]");
+        break;
     case TStage::Ended:
         break;
     }

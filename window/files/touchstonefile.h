@@ -2,7 +2,7 @@
 
 // Opening a measured load from a Touchstone file, and saving text files.
 
-#include "calc/touchstone.h"
+#include "touchstone/touchstone.h"
 
 #include <QByteArray>
 #include <QString>

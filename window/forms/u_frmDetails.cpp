@@ -1,22 +1,20 @@
 #include "window/forms/u_frmDetails.h"
 #include "ui_u_frmDetails.h"
 
-#include "calc/measureddesign.h"
-#include "calc/measuredload.h"
-#include "calc/vectorstate.h"
+#include "calc/designcurves.h"
+#include "touchstone/touchstone.h"
 #include "window/files/touchstonefile.h"
+#include "window/forms/copydesign.h"
 #include "window/session/designsession.h"
+#include "window/support/asker.h"
+#include "window/support/bind.h"
 #include "window/support/droppedfile.h"
 #include "window/support/errorguard.h"
 #include "window/text/designtext.h"
 #include "window/text/numbertext.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QFileDialog>
 #include <QMenu>
-#include <QMessageBox>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QScreen>
@@ -24,43 +22,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-namespace {
-
-// Points on each SWR curve: a step of f0/400 shows the curve smooth at any size.
-constexpr int CurvePoints = 201;
-
-QString AskWhereToSave(QWidget *parent, const QString &suggested)
-{
-    return QFileDialog::getSaveFileName(parent, TfrmDetails::tr("Export matched input"), suggested,
-                                        TfrmDetails::tr("Touchstone files (*.s1p)"));
-}
-
-void ShowWarning(QWidget *parent, const QString &text)
-{
-    QMessageBox::warning(parent, parent->windowTitle(), text);
-}
-
-} // namespace
-
-// Where the curves are drawn, for the SWR plot and the Smith chart alike: the
-// load at each frequency (a measured load's points inside the plotted span,
-// or the typed load at evenly spaced ones) and each solution's input there.
-struct TCurveSamples {
-    std::vector<TLoadSample> Loads;
-    std::array<std::vector<Complex>, 2> Inputs; // empty unless the design is solved
-    // A measured load's own reflections on the Z0 line, nothing matching it.
-    std::vector<Complex> Unmatched;
-};
-
-// Every handler is entered through the error guard, as in the main window.
-template <class Control, class Signal>
-void TfrmDetails::Bind(Control *control, Signal signal, void (TfrmDetails::*handler)(QObject *))
-{
-    connect(control, signal, this, [this, control, handler] {
-        TErrorGuard::Dispatch([&] { (this->*handler)(control); });
-    });
-}
 
 TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -71,8 +32,6 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     // Closing this window alone never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setAcceptDrops(true);
-    saveDialog = AskWhereToSave;
-    message = ShowWarning;
     auto *exportMenu = new QMenu(ui->btnExport);
     for (std::size_t k = 0; k < 2; ++k)
         connect(exportMenu->addAction(tr("Solution %1").arg(k + 1)), &QAction::triggered, this,
@@ -94,9 +53,9 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     ui->btnCopy->setToolTip(QStringLiteral("%1 (%2)").arg(
         ui->btnCopy->toolTip(), copy->shortcut().toString(QKeySequence::NativeText)));
 
-    Bind(ui->btnCopy, &QPushButton::clicked, &TfrmDetails::btnCopyClick);
-    Bind(copy, &QAction::triggered, &TfrmDetails::btnCopyClick);
-    Bind(ui->btnClose, &QPushButton::clicked, &TfrmDetails::btnCloseClick);
+    Bind(this, ui->btnCopy, &QPushButton::clicked, &TfrmDetails::btnCopyClick);
+    Bind(this, copy, &QAction::triggered, &TfrmDetails::btnCopyClick);
+    Bind(this, ui->btnClose, &QPushButton::clicked, &TfrmDetails::btnCloseClick);
 }
 
 TfrmDetails::~TfrmDetails() = default;
@@ -146,53 +105,42 @@ void TfrmDetails::Follow(const TDesignOutcome &outcome)
 {
     ui->lblLossless->setText(outcome.Inputs.Measurement ? measuredNote : typedNote);
     ui->lblInputs->setText(InputLines(outcome.Inputs, locale()).join(u'\n'));
-    const QString status = outcome.Solved ? UnevaluatedText(outcome, locale()) : FailureText(outcome);
+    const QString status = outcome.Solved ? UnevaluatedText(outcome, locale()) : FailureText(outcome, locale());
     ui->lblStatus->setText(status);
     ui->lblStatus->setVisible(!status.isEmpty());
     ShowLengths(outcome);
-    // The curves' maths in one stretch, worked out once for both plots.
-    const TDesignInputs &in = outcome.Inputs;
-    ClearVectorUpperState();
-    TCurveSamples samples;
-    if (in.Measurement) {
-        samples.Loads = MeasuredLoads(*in.Measurement, in.FreqMHz);
-        samples.Unmatched = UnmatchedReflections(in.Working.Z0, samples.Loads);
-    } else if (outcome.Solved)
-        samples.Loads = TypedLoads(Complex(in.Working.RL, in.Working.XL), in.FreqMHz, CurvePoints);
-    if (outcome.Solved)
-        for (std::size_t k = 0; k < samples.Inputs.size(); ++k)
-            samples.Inputs[k] = InputReflections(in.Working, outcome.Solutions[k], samples.Loads);
-    ShowSwr(outcome, samples);
-    ShowSmithChart(outcome, samples);
+    const TDesignCurves &curves = session->Curves();
+    ShowSwr(outcome, curves);
+    ShowSmithChart(outcome, curves);
     ui->btnExport->setEnabled(outcome.Verdict == TVerdict::Matched);
 }
 
-// The chart is drawn from the design as it stands; only the input loops
-// across the span are worked out here, at the SWR curves' frequencies.
-void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome, const TCurveSamples &samples)
+// The chart is drawn from the design as it stands, with the input loops at
+// the SWR curves' frequencies.
+void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome, const TDesignCurves &curves)
 {
     const TWorkingValues &in = outcome.Inputs.Working;
     TSmithScene scene;
     scene.Z0 = in.Z0;
     scene.Z1 = in.Z1;
     const TDesignInputs &inputs = outcome.Inputs;
-    if (inputs.LoadProblem.empty())
+    if (inputs.Load.Case == TLoadCase::Load)
         scene.Load = Complex(in.RL, in.XL);
     if (inputs.Measurement)
         // The measurement's curve across the plotted span, on the Z0 line.
-        scene.LoadCurve = samples.Unmatched;
+        scene.LoadCurve = curves.Unmatched;
     if (outcome.Solved) {
         for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
             scene.Solutions.push_back(outcome.Solutions[k].Angles);
             // Where the lines turn the load into no finite impedance, the
             // loop goes on from the next point, as the exported file does.
-            for (const Complex &gamma : samples.Inputs[k])
-                if (std::isfinite(gamma.real()) && std::isfinite(gamma.imag()))
+            for (const Complex &gamma : curves.Inputs[k])
+                if (Finite(gamma))
                     scene.InputLoops[k].push_back(gamma);
         }
     } else {
         scene.Refused = true;
-        scene.Text = FailureText(outcome);
+        scene.Text = FailureText(outcome, locale());
     }
     ui->smithChart->SetScene(scene);
 }
@@ -220,47 +168,37 @@ void TfrmDetails::ShowLengths(const TDesignOutcome &outcome)
 
 namespace {
 
-QList<QPointF> Points(const std::vector<TSwrPoint> &curve)
+QList<QPointF> Points(const std::vector<double> &mhz, const std::vector<double> &swr)
 {
     QList<QPointF> points;
-    points.reserve(qsizetype(curve.size()));
-    for (const TSwrPoint &p : curve)
-        points << QPointF(p.MHz, p.Swr);
+    points.reserve(qsizetype(swr.size()));
+    for (std::size_t i = 0; i < swr.size() && i < mhz.size(); ++i)
+        points << QPointF(mhz[i], swr[i]);
     return points;
 }
 
 } // namespace
 
-void TfrmDetails::ShowSwr(const TDesignOutcome &outcome, const TCurveSamples &samples)
+void TfrmDetails::ShowSwr(const TDesignOutcome &outcome, const TDesignCurves &curves)
 {
-    const TDesignInputs &in = outcome.Inputs;
-    const double f0 = in.FreqMHz, from = f0 * (1 - SwrSpan), to = f0 * (1 + SwrSpan);
     const bool solved = outcome.Solved;
     const std::array<TSwrBand, 2> none;
     const std::array<TSwrBand, 2> &bands = solved ? session->Bands() : none;
-    // A long measurement is thinned to what the plot's device pixels can show.
-    const int columns = std::max(1, int(ui->plotSwr->width() * ui->plotSwr->devicePixelRatioF()));
-    const auto shown = [&](const std::vector<TSwrPoint> &curve) {
-        return Points(ReduceToColumns(curve, from, to, columns));
-    };
-    QList<QList<QPointF>> curves;
-    for (const std::vector<Complex> &inputs : samples.Inputs) {
-        const std::vector<TSwrPoint> curve = SwrAt(samples.Loads, inputs);
-        curves << (in.Measurement ? shown(curve) : Points(curve));
-    }
+    QList<QList<QPointF>> shown;
+    for (const std::vector<double> &swr : curves.Swr)
+        shown << Points(curves.MHz, swr);
     // A measured load's own SWR, before the match, stays even where the
     // design cannot be made.
-    if (in.Measurement)
-        curves << shown(SwrAt(samples.Loads, samples.Unmatched));
+    const bool measured = outcome.Inputs.Measurement != nullptr;
+    if (measured)
+        shown << Points(curves.MHz, curves.UnmatchedSwr);
     for (int k = 0; k < 2; ++k) {
         const TSwrBand &band = bands[std::size_t(k)];
-        SetCell(ui->tblBands, k, 0,
-                solved ? BandEdgeText(band.LowerMHz, from, locale(), band.LowerPastMeasurement) : QString());
-        SetCell(ui->tblBands, k, 1,
-                solved ? BandEdgeText(band.UpperMHz, to, locale(), band.UpperPastMeasurement) : QString());
+        SetCell(ui->tblBands, k, 0, solved ? BandEdgeText(band.Lower, locale()) : QString());
+        SetCell(ui->tblBands, k, 1, solved ? BandEdgeText(band.Upper, locale()) : QString());
     }
-    if (solved || in.Measurement)
-        ui->plotSwr->SetCurves(from, to, f0, curves);
+    if (solved || measured)
+        ui->plotSwr->SetCurves(curves.FromMHz, curves.ToMHz, outcome.Inputs.FreqMHz, shown);
     else
         ui->plotSwr->Clear();
 }
@@ -276,16 +214,6 @@ void TfrmDetails::SetCell(QTableWidget *table, int row, int column, const QStrin
     item->setText(text);
 }
 
-void TfrmDetails::SetSaveDialog(TSaveDialog dialog)
-{
-    saveDialog = dialog ? std::move(dialog) : TSaveDialog(AskWhereToSave);
-}
-
-void TfrmDetails::SetMessage(TMessage box)
-{
-    message = box ? std::move(box) : TMessage(ShowWarning);
-}
-
 // The input reflection of one solution, as the feed line sees it at each
 // frequency of its curve, as a Touchstone 1.1 file.
 void TfrmDetails::ExportMatchedInput(std::size_t solution)
@@ -296,41 +224,39 @@ void TfrmDetails::ExportMatchedInput(std::size_t solution)
     const TDesignInputs &in = outcome.Inputs;
     const TWorkingValues &w = in.Working;
     const TDesignSolution &s = outcome.Solutions[solution];
-    const TMeasurement input =
-        in.Measurement ? MatchedInputMeasured(w, s, *in.Measurement, in.FreqMHz)
-                       : MatchedInputTyped(w, s, SwrCurve(w, s, in.FreqMHz, CurvePoints));
-    const auto number = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
+    const TMeasurement input = MatchedInput(outcome, session->Curves(), solution);
     const QString load = in.Measurement
         ? tr("measured, %1").arg(QString::fromStdString(in.MeasurementName))
-        : tr("%1 %2 j%3 ohm, typed").arg(number(w.RL, 1), w.XL < 0 ? "-" : "+", number(std::abs(w.XL), 1));
+        : tr("%1 %2 j%3 ohm, typed")
+              .arg(FileNumber(w.RL, 1), w.XL < 0 ? "-" : "+", FileNumber(std::abs(w.XL), 1));
     const QStringList header{
         tr("Matched input of a series-section transformer, solution %1").arg(solution + 1),
         tr("Z0 line: %1, %2 ohm, velocity factor %3")
-            .arg(QString::fromStdString(in.Z0Cable), number(w.Z0, 0), number(w.VF0, 2)),
+            .arg(QString::fromStdString(in.Z0Cable), FileNumber(w.Z0, 0), FileNumber(w.VF0, 2)),
         tr("Z1 line: %1, %2 ohm, velocity factor %3")
-            .arg(QString::fromStdString(in.Z1Cable), number(w.Z1, 0), number(w.VF1, 2)),
+            .arg(QString::fromStdString(in.Z1Cable), FileNumber(w.Z1, 0), FileNumber(w.VF1, 2)),
         tr("l2, Z1 section at the feed line: %1 m; l1, Z0 section at the load: %2 m")
-            .arg(number(s.L2.Metres, 3), number(s.L1.Metres, 3)),
-        tr("Designed at %1 MHz; load %2").arg(number(in.FreqMHz, 3), load)};
+            .arg(FileNumber(s.L2.Metres, 3), FileNumber(s.L1.Metres, 3)),
+        tr("Designed at %1 MHz; load %2").arg(FileNumber(in.FreqMHz, 3), load)};
     std::vector<std::string> comments;
     for (const QString &line : header)
         comments.push_back(line.toStdString());
 
-    const QString path = saveDialog(this, tr("matched-input-%1.s1p").arg(solution + 1));
+    const QString path = Asker().SaveFileName(this, tr("Export matched input"),
+                                              tr("matched-input-%1.s1p").arg(solution + 1),
+                                              tr("Touchstone files (*.s1p)"), nullptr);
     if (path.isEmpty())
         return;
     try {
         SaveText(path, QByteArray::fromStdString(WriteTouchstone(input, comments)));
     } catch (const std::exception &error) {
-        message(this, QString::fromUtf8(error.what()));
+        Asker().Warning(this, QString::fromUtf8(error.what()));
     }
 }
 
 void TfrmDetails::btnCopyClick(QObject *)
 {
-    if (session->HasOutcome())
-        QGuiApplication::clipboard()->setText(
-            DesignSummary(session->Outcome(), session->Bands(), locale()));
+    CopyDesign(*session, locale());
 }
 
 void TfrmDetails::btnCloseClick(QObject *)

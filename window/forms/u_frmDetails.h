@@ -4,12 +4,11 @@
 
 #include <QRect>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QTableWidget;
 class TDesignSession;
-struct TCurveSamples;
+struct TDesignCurves;
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
@@ -32,14 +31,6 @@ public:
     // window's keys and button too.
     void SetOpenAction(QAction *open);
 
-    // Where an export goes: the program asks with a file dialog, tests may
-    // answer themselves. Returns the path, or nothing when cancelled.
-    using TSaveDialog = std::function<QString(QWidget *parent, const QString &suggested)>;
-    void SetSaveDialog(TSaveDialog dialog);
-    // How a failed export is told; the program shows a warning box.
-    using TMessage = std::function<void(QWidget *parent, const QString &text)>;
-    void SetMessage(TMessage message);
-
     // Moves the window beside `window` where the screen has room for it.
     void PlaceBeside(const QWidget *window);
 
@@ -61,20 +52,16 @@ private:
     void ExportMatchedInput(std::size_t solution);
     void btnCloseClick(QObject *Sender);
 
-    template <class Control, class Signal>
-    void Bind(Control *control, Signal signal, void (TfrmDetails::*handler)(QObject *));
-
     void ShowLengths(const TDesignOutcome &outcome);
-    // The curves are worked out once, in Follow(), for the plot and the chart.
-    void ShowSwr(const TDesignOutcome &outcome, const TCurveSamples &samples);
-    void ShowSmithChart(const TDesignOutcome &outcome, const TCurveSamples &samples);
+    // The curves are the session's, worked out once for the plot, the chart
+    // and the export.
+    void ShowSwr(const TDesignOutcome &outcome, const TDesignCurves &curves);
+    void ShowSmithChart(const TDesignOutcome &outcome, const TDesignCurves &curves);
     void SetCell(QTableWidget *table, int row, int column, const QString &text);
 
     std::unique_ptr<Ui::TfrmDetails> ui;
     TDesignSession *session;
     QMetaObject::Connection following;
-    TSaveDialog saveDialog;
-    TMessage message;
     QString typedNote, measuredNote; // under the plot: where the load across the band comes from
 };
 

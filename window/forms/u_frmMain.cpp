@@ -3,15 +3,15 @@
 
 #include "calc/coax.h"
 #include "calc/constants.h"
-#include "calc/measuredload.h"
 #include "diagram/diagrampainter.h"
 #include "window/files/touchstonefile.h"
+#include "window/forms/copydesign.h"
 #include "window/forms/u_frmDetails.h"
-#include "window/session/designsession.h"
+#include "window/support/asker.h"
+#include "window/support/bind.h"
 #include "window/support/droppedfile.h"
 #include "window/support/errorguard.h"
 #include "window/support/fontfit.h"
-#include "window/support/typethrough.h"
 #include "window/support/unbuiltpopups.h"
 #include "window/text/designtext.h"
 #include "window/text/numbertext.h"
@@ -19,12 +19,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
@@ -56,16 +53,6 @@ QStringList CableNames()
     return names;
 }
 
-// Loads the impedance and velocity factor of the cable selected in `list`.
-void LoadCable(const QComboBox *list, TFloatSpinEdit *impedanceBox, double &impedance,
-               TFloatSpinEdit *velocityBox, double &velocityFactor)
-{
-    if (const TCoax *cable = CoaxAt(list->currentIndex())) {
-        impedance = Load(impedanceBox, cable->Impedance);
-        velocityFactor = Load(velocityBox, cable->VelocityFactor);
-    }
-}
-
 double CableImpedance(const TCoax &cable)
 {
     return cable.Impedance;
@@ -88,42 +75,14 @@ QStyle *WindowStyle()
     return style;
 }
 
-QString AskForFile(QWidget *parent, const QString &caption, const QString &folder,
-                   const QString &filter)
-{
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-}
-
-// A number in the fewest digits that read back as it, as the tooltips give limits.
-QString Shortest(double value, const QLocale &locale)
-{
-    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
-}
-
-void ShowModalMessage(QWidget *parent, const QString &text)
-{
-    QMessageBox box(QMessageBox::NoIcon, parent->windowTitle(), text, QMessageBox::Ok, parent);
-    TypeThrough::Exec(box, box.button(QMessageBox::Ok));
-}
-
 } // namespace
 
 const QString TfrmMain::RefusalText = RefusalMessage();
 
-template <class Control, class Signal>
-void TfrmMain::Bind(Control *control, Signal signal, void (TfrmMain::*handler)(QObject *))
-{
-    connect(control, signal, this, [this, control, handler] {
-        TErrorGuard::Dispatch([&] { (this->*handler)(control); });
-    });
-}
-
-TfrmMain::TfrmMain(QWidget *parent)
+TfrmMain::TfrmMain(QWidget *parent, TDesignSession::TWorkOut workOut)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfrmMain>())
-    , messageBox(ShowModalMessage)
-    , session(new TDesignSession(this))
-    , fileDialog(AskForFile)
+    , session(new TDesignSession(std::move(workOut), this))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -155,31 +114,21 @@ TfrmMain::TfrmMain(QWidget *parent)
     }
     FormCreate();
 
-    Bind(ui->btnExit, &QPushButton::clicked, &TfrmMain::btnExitClick);
-    Bind(ui->cbZ0, &QComboBox::activated, &TfrmMain::cbZ0Change);
-    Bind(ui->cbZ1, &QComboBox::activated, &TfrmMain::cbZ1Change);
-    Bind(ui->fseFreq, &TFloatSpinEdit::valueChanged, &TfrmMain::fseFreqChange);
-    Bind(ui->fseRL, &TFloatSpinEdit::valueChanged, &TfrmMain::fseRLChange);
-    Bind(ui->fseXL, &TFloatSpinEdit::valueChanged, &TfrmMain::fseXLChange);
-    Bind(ui->fseZ0, &TFloatSpinEdit::valueChanged, &TfrmMain::fseZ0Change);
-    Bind(ui->fseVelocity0, &TFloatSpinEdit::valueChanged, &TfrmMain::fseVelocity0Change);
-    Bind(ui->fseZ1, &TFloatSpinEdit::valueChanged, &TfrmMain::fseZ1Change);
-    Bind(ui->fseVelocity1, &TFloatSpinEdit::valueChanged, &TfrmMain::fseVelocity1Change);
+    Bind(this, ui->btnExit, &QPushButton::clicked, &TfrmMain::btnExitClick);
+    Bind(this, ui->cbZ0, &QComboBox::activated, &TfrmMain::cbZ0Change);
+    Bind(this, ui->cbZ1, &QComboBox::activated, &TfrmMain::cbZ1Change);
+    Bind(this, ui->fseFreq, &TFloatSpinEdit::valueChanged, &TfrmMain::fseFreqChange);
+    Bind(this, ui->fseRL, &TFloatSpinEdit::valueChanged, &TfrmMain::fseRLChange);
+    Bind(this, ui->fseXL, &TFloatSpinEdit::valueChanged, &TfrmMain::fseXLChange);
+    Bind(this, ui->fseZ0, &TFloatSpinEdit::valueChanged, &TfrmMain::fseZ0Change);
+    Bind(this, ui->fseVelocity0, &TFloatSpinEdit::valueChanged, &TfrmMain::fseVelocity0Change);
+    Bind(this, ui->fseZ1, &TFloatSpinEdit::valueChanged, &TfrmMain::fseZ1Change);
+    Bind(this, ui->fseVelocity1, &TFloatSpinEdit::valueChanged, &TfrmMain::fseVelocity1Change);
 
     InstallDesignDetails();
 }
 
 TfrmMain::~TfrmMain() = default;
-
-void TfrmMain::SetFileDialog(TFileDialog dialog)
-{
-    fileDialog = dialog ? std::move(dialog) : TFileDialog(AskForFile);
-}
-
-void TfrmMain::SetMessageBox(TMessageBox box)
-{
-    messageBox = box ? std::move(box) : TMessageBox(ShowModalMessage);
-}
 
 void TfrmMain::showEvent(QShowEvent *event)
 {
@@ -215,6 +164,8 @@ void TfrmMain::FitFont()
 {
     TFontFit fit(*this, ui->Image1);
     fit.SetInk(Diagram::InkedAreas());
+    for (const TFloatSpinEdit *box : findChildren<TFloatSpinEdit *>())
+        fit.SetEditField(box, box->EditField());
     // The longest lengths: a quarter wave at the lowest frequency and the
     // highest velocity factor, with a sign for l1.
     const double longest = SpeedOfLight / ui->fseFreq->minimum() / 4
@@ -245,10 +196,26 @@ void TfrmMain::FormCreate()
     ui->cbZ0->addItems(cables);
     ui->cbZ1->setCurrentIndex(StartZ1Cable);
     ui->cbZ0->setCurrentIndex(StartZ0Cable);
-    LoadCable(ui->cbZ1, ui->fseZ1, working.Z1, ui->fseVelocity1, working.VF1);
-    LoadCable(ui->cbZ0, ui->fseZ0, working.Z0, ui->fseVelocity0, working.VF0);
-    working.RL = ui->fseRL->value();
-    working.XL = ui->fseXL->value();
+    LoadCable(ui->cbZ1, ui->fseZ1, &TWorkingValues::Z1, ui->fseVelocity1, &TWorkingValues::VF1);
+    LoadCable(ui->cbZ0, ui->fseZ0, &TWorkingValues::Z0, ui->fseVelocity0, &TWorkingValues::VF0);
+    session->SetLoad(ui->fseRL->value(), ui->fseXL->value());
+    // What the boxes can hold, for the session to take a measured load and
+    // frequency as they would.
+    const TFloatSpinEdit *freq = ui->fseFreq, *rl = ui->fseRL, *xl = ui->fseXL;
+    session->SetFrequencyLimits(freq->minimum(), freq->maximum());
+    session->SetLoadLimits({rl->minimum(), rl->maximum(), xl->minimum(), xl->maximum(), rl->decimals(),
+                            xl->decimals()});
+    session->SetFrequency(freq->value());
+}
+
+void TfrmMain::LoadCable(const QComboBox *list, TFloatSpinEdit *impedanceBox,
+                         double TWorkingValues::*impedance, TFloatSpinEdit *velocityBox,
+                         double TWorkingValues::*velocityFactor)
+{
+    if (const TCoax *cable = CoaxAt(list->currentIndex())) {
+        session->SetLine(impedance, Load(impedanceBox, cable->Impedance));
+        session->SetLine(velocityFactor, Load(velocityBox, cable->VelocityFactor));
+    }
 }
 
 void TfrmMain::FormShow(QObject *)
@@ -263,48 +230,50 @@ void TfrmMain::btnExitClick(QObject *)
 
 void TfrmMain::cbZ0Change(QObject *)
 {
-    LoadCable(ui->cbZ0, ui->fseZ0, working.Z0, ui->fseVelocity0, working.VF0);
+    LoadCable(ui->cbZ0, ui->fseZ0, &TWorkingValues::Z0, ui->fseVelocity0, &TWorkingValues::VF0);
     Calculate();
 }
 
 void TfrmMain::cbZ1Change(QObject *)
 {
-    LoadCable(ui->cbZ1, ui->fseZ1, working.Z1, ui->fseVelocity1, working.VF1);
+    LoadCable(ui->cbZ1, ui->fseZ1, &TWorkingValues::Z1, ui->fseVelocity1, &TWorkingValues::VF1);
     Calculate();
 }
 
 void TfrmMain::TakeBox(const TFloatSpinEdit *box, double TWorkingValues::*value, QComboBox *list,
                        double (*cableValue)(const TCoax &))
 {
-    if (value)
-        working.*value = box->value();
-    if (list) {
-        const TCoax *cable = CoaxAt(list->currentIndex());
-        if (cable && working.*value != cableValue(*cable))
-            list->setCurrentIndex(0);
-    }
+    const double taken = box->value();
+    session->SetLine(value, taken);
+    const TCoax *cable = CoaxAt(list->currentIndex());
+    if (cable && taken != cableValue(*cable))
+        list->setCurrentIndex(0);
     Calculate();
 }
 
+// Calculate reads the frequency itself; a measured load follows it there.
 void TfrmMain::fseFreqChange(QObject *)
 {
-    // A measured load follows the frequency.
-    if (measurement)
-        loadProblem = TakeMeasuredLoad();
-    TakeBox(ui->fseFreq);
+    Calculate();
 }
 
 // Any change of RL or XL makes the load typed again.
 void TfrmMain::fseRLChange(QObject *)
 {
-    EndMeasuredLoad();
-    TakeBox(ui->fseRL, &TWorkingValues::RL);
+    const bool wasMeasured = session->HasMeasurement();
+    session->SetLoad(ui->fseRL->value(), session->Working().XL);
+    if (wasMeasured)
+        DescribeLoadBoxes();
+    Calculate();
 }
 
 void TfrmMain::fseXLChange(QObject *)
 {
-    EndMeasuredLoad();
-    TakeBox(ui->fseXL, &TWorkingValues::XL);
+    const bool wasMeasured = session->HasMeasurement();
+    session->SetLoad(session->Working().RL, ui->fseXL->value());
+    if (wasMeasured)
+        DescribeLoadBoxes();
+    Calculate();
 }
 
 void TfrmMain::fseZ0Change(QObject *)
@@ -337,7 +306,15 @@ void TfrmMain::SetCaption(QLabel *label, const QString &text)
 // worked out once, and every view of it follows the session.
 void TfrmMain::Calculate()
 {
-    const TDesignOutcome &outcome = session->Work(DesignInputs());
+    session->SetFrequency(ui->fseFreq->value());
+    session->SetCables(ui->cbZ0->currentText(), ui->cbZ1->currentText());
+    const TDesignOutcome &outcome = session->Work();
+    // A measured load shows in the boxes as the session took it, which is
+    // what the boxes hold: written as the program, raising no change.
+    if (outcome.Inputs.Measurement && outcome.Inputs.Load.Case == TLoadCase::Load) {
+        Load(ui->fseRL, outcome.Inputs.Working.RL);
+        Load(ui->fseXL, outcome.Inputs.Working.XL);
+    }
     derived.n = outcome.Main.n;
     derived.r = outcome.Main.r;
     derived.x = outcome.Main.x;
@@ -358,7 +335,7 @@ void TfrmMain::Calculate()
     SetCaption(ui->Label2, QString());
     SetCaption(ui->Label4, QString());
     // A measured load that cannot be used is said instead of the refusal.
-    messageBox(this, outcome.Verdict == TVerdict::NoLoad ? loadProblem : RefusalText);
+    Asker().Message(this, FailureText(outcome, locale()));
 }
 
 void TfrmMain::InstallDesignDetails()
@@ -371,10 +348,10 @@ void TfrmMain::InstallDesignDetails()
     actOpenMeasurement->setShortcut(QKeySequence::Open);
     actForgetMeasurement = new QAction(tr("Forget measured load"), this);
     addActions({actDesignDetails, actCopyDesign, actOpenMeasurement});
-    Bind(actDesignDetails, &QAction::triggered, &TfrmMain::actDesignDetailsExecute);
-    Bind(actCopyDesign, &QAction::triggered, &TfrmMain::actCopyDesignExecute);
-    Bind(actOpenMeasurement, &QAction::triggered, &TfrmMain::actOpenMeasurementExecute);
-    Bind(actForgetMeasurement, &QAction::triggered, &TfrmMain::actForgetMeasurementExecute);
+    Bind(this, actDesignDetails, &QAction::triggered, &TfrmMain::actDesignDetailsExecute);
+    Bind(this, actCopyDesign, &QAction::triggered, &TfrmMain::actCopyDesignExecute);
+    Bind(this, actOpenMeasurement, &QAction::triggered, &TfrmMain::actOpenMeasurementExecute);
+    Bind(this, actForgetMeasurement, &QAction::triggered, &TfrmMain::actForgetMeasurementExecute);
     connect(session, &TDesignSession::Changed, this, &TfrmMain::ShowResultToolTips);
 
     // Right clicks on the drawing and the labels reach Panel1; the boxes and
@@ -396,13 +373,6 @@ void TfrmMain::ShowResultToolTips(const TDesignOutcome &outcome)
     ui->Label4->setToolTip(tips.L1);
 }
 
-TDesignInputs TfrmMain::DesignInputs() const
-{
-    return {ui->fseFreq->value(), working, ui->cbZ0->currentText().toStdString(),
-            ui->cbZ1->currentText().toStdString(), measurement, measurementName.toStdString(),
-            loadProblem.toStdString()};
-}
-
 void TfrmMain::OpenMeasuredLoad(const QString &path)
 {
     TErrorGuard::Dispatch([&] {
@@ -410,86 +380,39 @@ void TfrmMain::OpenMeasuredLoad(const QString &path)
         try {
             opened = std::make_shared<const TMeasurement>(OpenMeasurement(path));
         } catch (const std::exception &error) {
-            messageBox(this, QString::fromUtf8(error.what()));
+            Asker().Message(this, QString::fromUtf8(error.what()));
             return;
         }
         const QString name = QFileInfo(path).fileName();
         // A frequency outside the measurement moves into it, if the box can
         // take one there.
-        std::optional<double> moveTo;
-        if (LoadAt(*opened, ui->fseFreq->value()).Kind == TLoadKind::OutsideSpan) {
-            moveTo = FrequencyWithin(*opened, ui->fseFreq->minimum(), ui->fseFreq->maximum());
-            if (!moveTo) {
-                messageBox(this, tr("%1 spans %2 to %3 MHz, which holds no frequency the box can take")
-                                     .arg(name, FixedText(opened->Points.front().MHz, 3, locale()),
-                                          FixedText(opened->Points.back().MHz, 3, locale())));
-                return;
-            }
+        const std::optional<double> frequency = session->FrequencyFor(*opened);
+        if (!frequency) {
+            Asker().Message(this, NoFrequencyText(name, *opened, locale()));
+            return;
         }
-        measurement = std::move(opened);
-        measurementName = name;
-        if (moveTo)
-            Load(ui->fseFreq, *moveTo);
-        loadProblem = TakeMeasuredLoad();
+        session->SetMeasurement(std::move(opened), name);
+        if (*frequency != session->Frequency())
+            Load(ui->fseFreq, *frequency);
         DescribeLoadBoxes();
         Calculate();
     });
 }
 
-QString TfrmMain::TakeMeasuredLoad()
-{
-    const double f = ui->fseFreq->value();
-    const TMeasuredLoad load = LoadAt(*measurement, f);
-    const QLocale l = locale();
-    switch (load.Kind) {
-    case TLoadKind::OutsideSpan:
-        return tr("The measured load has no value at %1 MHz: it spans %2 to %3 MHz")
-            .arg(FixedText(f, 3, l), FixedText(measurement->Points.front().MHz, 3, l),
-                 FixedText(measurement->Points.back().MHz, 3, l));
-    case TLoadKind::NoFiniteLoad:
-        return tr("The measured load at %1 MHz is no finite load: it reflects everything, as an "
-                  "open circuit does")
-            .arg(FixedText(f, 3, l));
-    case TLoadKind::Load:
-        break;
-    }
-    const double rl = load.Ohms.real(), xl = load.Ohms.imag();
-    const TFloatSpinEdit *r = ui->fseRL, *x = ui->fseXL;
-    if (rl < r->minimum() || rl > r->maximum() || xl < x->minimum() || xl > x->maximum())
-        return tr("The measured load at %1 MHz, %2 %3 j%4 ohm, lies outside the range of the load "
-                  "boxes (RL %5 to %6, XL %7 to %8 ohm)")
-            .arg(FixedText(f, 3, l), FixedText(rl, 1, l), xl < 0 ? QStringLiteral("-") : QStringLiteral("+"),
-                 FixedText(std::abs(xl), 1, l), Shortest(r->minimum(), l), Shortest(r->maximum(), l),
-                 Shortest(x->minimum(), l), Shortest(x->maximum(), l));
-    // As the program sets them, and read back as the boxes hold them: the
-    // design uses what the user sees.
-    working.RL = Load(ui->fseRL, rl);
-    working.XL = Load(ui->fseXL, xl);
-    return {};
-}
-
-void TfrmMain::EndMeasuredLoad()
-{
-    if (!measurement)
-        return;
-    measurement.reset();
-    measurementName.clear();
-    loadProblem.clear();
-    DescribeLoadBoxes();
-}
-
 // The load boxes name the file while a measurement is the load.
 void TfrmMain::DescribeLoadBoxes()
 {
-    const QString from = measurement ? u'\n' + tr("Measured load: %1").arg(measurementName) : QString();
+    const QString from = session->HasMeasurement()
+                             ? u'\n' + tr("Measured load: %1").arg(session->MeasurementName())
+                             : QString();
     ui->fseRL->setToolTip(rlToolTip + from);
     ui->fseXL->setToolTip(xlToolTip + from);
 }
 
 void TfrmMain::actOpenMeasurementExecute(QObject *)
 {
-    const QString path = fileDialog(this, tr("Open measured load"), lastFolder,
-                                    tr("Touchstone files (*.s1p *.ts);;All files (*)"));
+    const QString path = Asker().OpenFileName(this, tr("Open measured load"), lastFolder,
+                                              tr("Touchstone files (*.s1p *.ts);;All files (*)"));
     if (path.isEmpty())
         return;
     lastFolder = QFileInfo(path).absolutePath();
@@ -498,7 +421,8 @@ void TfrmMain::actOpenMeasurementExecute(QObject *)
 
 void TfrmMain::actForgetMeasurementExecute(QObject *)
 {
-    EndMeasuredLoad();
+    session->SetLoad(ui->fseRL->value(), ui->fseXL->value());
+    DescribeLoadBoxes();
     Calculate();
 }
 
@@ -531,9 +455,7 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
 
 void TfrmMain::actCopyDesignExecute(QObject *)
 {
-    if (session->HasOutcome())
-        QGuiApplication::clipboard()->setText(
-            DesignSummary(session->Outcome(), session->Bands(), locale()));
+    CopyDesign(*session, locale());
 }
 
 void TfrmMain::Panel1ContextPopup(const QPoint &pos)
@@ -543,7 +465,7 @@ void TfrmMain::Panel1ContextPopup(const QPoint &pos)
     menu->addActions({actDesignDetails, actCopyDesign});
     menu->addSeparator();
     menu->addAction(actOpenMeasurement);
-    if (measurement)
+    if (session->HasMeasurement())
         menu->addAction(actForgetMeasurement);
     menu->popup(ui->Panel1->mapToGlobal(pos));
 }

@@ -1,37 +1,88 @@
 #pragma once
 
 #include "calc/design.h"
+#include "calc/designcurves.h"
+#include "calc/measuredload.h"
+#include "calc/swrband.h"
 
 #include <QObject>
+#include <QString>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
-// The design as it stands: the inputs the main window last calculated with,
-// and their outcome, worked out once per change. The main window, its
-// tooltips, the details window and Copy design all take what they show from
-// here.
+// The design as it stands: the frequency, both lines, the load (typed, or a
+// measurement with its file's name) and the outcome worked out from them.
+// Every view follows it: the main window's results and tooltips, the details
+// window, Copy design.
+//
+// The setters only store. Work() works the outcome out once and then tells
+// the listeners; only the main window's Calculate calls it. What takes more
+// work and only some views need (the 2:1 bands, the curves across the span)
+// is worked out when first asked for, once per outcome.
 class TDesignSession : public QObject {
     Q_OBJECT
 
 public:
-    explicit TDesignSession(QObject *parent = nullptr);
+    // How the outcome is worked out from the inputs: WorkOutDesign unless a
+    // test counts the calls with its own.
+    using TWorkOut = std::function<TDesignOutcome(const TDesignInputs &)>;
 
-    // Works the design out for `inputs`, keeps it and tells the listeners.
-    const TDesignOutcome &Work(const TDesignInputs &inputs);
+    explicit TDesignSession(TWorkOut workOut = {}, QObject *parent = nullptr);
+
+    // What the frequency box and the load boxes can hold, as the main window
+    // says: a measured load is taken as the boxes would hold it, and a
+    // measurement moves the frequency only to one the box can take.
+    void SetFrequencyLimits(double lowestMHz, double highestMHz);
+    void SetLoadLimits(const TLoadLimits &limits);
+
+    void SetFrequency(double mhz);
+    // One of the lines' working values: Z0, Z1, VF0 or VF1.
+    void SetLine(double TWorkingValues::*value, double newValue);
+    // The cables' names as the lists show them.
+    void SetCables(const QString &z0Cable, const QString &z1Cable);
+    // A typed load, which ends a measured one.
+    void SetLoad(double rl, double xl);
+    // A measurement as the load, named by its file.
+    void SetMeasurement(std::shared_ptr<const TMeasurement> measurement, const QString &name);
+    void ForgetMeasurement();
+
+    double Frequency() const { return inputs.FreqMHz; }
+    const TWorkingValues &Working() const { return inputs.Working; }
+    bool HasMeasurement() const { return inputs.Measurement != nullptr; }
+    QString MeasurementName() const { return QString::fromStdString(inputs.MeasurementName); }
+
+    // The frequency a measurement would be designed at: the current one
+    // where the measurement has a value there, or else the one the frequency
+    // box can take nearest the middle of the measurement; none where the box
+    // can take no frequency of it.
+    std::optional<double> FrequencyFor(const TMeasurement &measurement) const;
+
+    // Works the design out for what is stored: a measured load resolved at
+    // the frequency (its RL and XL as the boxes will show them), then the
+    // outcome. Keeps it and tells the listeners.
+    const TDesignOutcome &Work();
 
     // Whether anything has been worked out yet.
     bool HasOutcome() const { return worked; }
     const TDesignOutcome &Outcome() const { return outcome; }
 
-    // Each solution's 2:1 band, worked out on first asking for each outcome:
-    // only the details window and Copy design need them.
+    // Each solution's 2:1 band, and the curves across the span.
     const std::array<TSwrBand, 2> &Bands();
+    const TDesignCurves &Curves();
 
 signals:
     void Changed(const TDesignOutcome &outcome);
 
 private:
+    TWorkOut workOut;
+    TDesignInputs inputs;
+    TLoadLimits loadLimits;
+    double lowestMHz = 1, highestMHz = 30;
+
     TDesignOutcome outcome;
-    std::optional<std::array<TSwrBand, 2>> bands;
     bool worked = false;
+    std::optional<std::array<TSwrBand, 2>> bands;
+    std::optional<TDesignCurves> curves;
 };

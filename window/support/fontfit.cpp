@@ -1,8 +1,7 @@
 #include "window/support/fontfit.h"
 
-#include "window/widgets/tfloatspinedit.h"
-
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -215,6 +214,11 @@ void TFontFit::SetInk(const QList<QRect> &newInk)
     ink = newInk;
 }
 
+void TFontFit::SetEditField(const QDoubleSpinBox *box, const QRect &field)
+{
+    editFields.insert(box, field);
+}
+
 bool TFontFit::Fits(const QFont &font) const
 {
     TTrial trial(font, window);
@@ -282,8 +286,8 @@ bool TFontFit::GroupsFit(const QFont &font, TTrial &trial) const
 
 bool TFontFit::FieldsFit(TTrial &trial) const
 {
-    for (const TFloatSpinEdit *box : window.findChildren<TFloatSpinEdit *>()) {
-        const QRect field = box->EditField();
+    for (const QDoubleSpinBox *box : window.findChildren<QDoubleSpinBox *>()) {
+        const QRect field = editFields.value(box, box->rect());
         for (const double limit : {box->minimum(), box->maximum()})
             if (!trial.LineFits(box->textFromValue(limit), field))
                 return false;

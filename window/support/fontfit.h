@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QStringList>
 
+class QDoubleSpinBox;
 class QLabel;
 class QWidget;
 
@@ -41,6 +42,9 @@ public:
     void AlsoShows(const QWidget *control, const QStringList &texts);
     // What the drawing inks, in its own coordinates.
     void SetInk(const QList<QRect> &ink);
+    // Where the running style puts a spin box's text, in the box's
+    // coordinates (without it, the whole box).
+    void SetEditField(const QDoubleSpinBox *box, const QRect &field);
 
     bool Fits(const QFont &font) const;
 
@@ -67,4 +71,5 @@ private:
     const QWidget *drawing;
     QHash<const QWidget *, QStringList> alsoShows;
     QList<QRect> ink;
+    QHash<const QDoubleSpinBox *, QRect> editFields;
 };

@@ -1,15 +1,9 @@
 #include "window/support/plotpicture.h"
 
-#include "window/support/errorguard.h"
-
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -29,22 +23,6 @@ QString PdfFilter()
     return QObject::tr("PDF document (*.pdf)");
 }
 
-QString AskWithDialog(QWidget *parent)
-{
-    QString filter = PngFilter();
-    QString path = QFileDialog::getSaveFileName(parent, QObject::tr("Save picture"), QString(),
-                                                PngFilter() + QStringLiteral(";;") + PdfFilter(), &filter);
-    // Some dialogs leave the suffix to the caller: the chosen filter gives it.
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += filter == PdfFilter() ? QStringLiteral(".pdf") : QStringLiteral(".png");
-    return path;
-}
-
-void TellWithBox(QWidget *parent, const QString &message)
-{
-    QMessageBox::warning(parent, QApplication::applicationName(), message);
-}
-
 // The plot's size and resolution, so that the desktop's font is as large
 // against the picture as against the widget.
 int DotsPerMetre(int dotsPerInch)
@@ -60,16 +38,14 @@ QString Failure(const QString &path, const QString &reason)
 
 } // namespace
 
-PlotPicture::TFileAsker &PlotPicture::AskFile()
+QString PlotPicture::Filters()
 {
-    static TFileAsker asker = AskWithDialog;
-    return asker;
+    return PngFilter() + QStringLiteral(";;") + PdfFilter();
 }
 
-PlotPicture::TTeller &PlotPicture::Tell()
+QString PlotPicture::SuffixFor(const QString &filter)
 {
-    static TTeller teller = TellWithBox;
-    return teller;
+    return filter == PdfFilter() ? QStringLiteral(".pdf") : QStringLiteral(".png");
 }
 
 QPalette PlotPicture::LightColours(const QPalette &plot)
@@ -138,29 +114,4 @@ QString PlotPicture::Save(const QWidget &plot, const TPainter &paint, const QStr
     if (!file.commit())
         return Failure(path, file.errorString());
     return QString();
-}
-
-void PlotPicture::AddActions(QWidget &plot, const TPainter &paint)
-{
-    auto *save = new QAction(QObject::tr("Save picture…"), &plot);
-    save->setObjectName(QStringLiteral("actionSavePicture"));
-    QObject::connect(save, &QAction::triggered, &plot, [&plot, paint] {
-        TErrorGuard::Dispatch([&plot, &paint] {
-            const QString path = AskFile()(&plot);
-            if (path.isEmpty())
-                return;
-            if (const QString failure = Save(plot, paint, path); !failure.isEmpty())
-                Tell()(&plot, failure);
-        });
-    });
-
-    auto *copy = new QAction(QObject::tr("Copy picture"), &plot);
-    copy->setObjectName(QStringLiteral("actionCopyPicture"));
-    QObject::connect(copy, &QAction::triggered, &plot, [&plot, paint] {
-        TErrorGuard::Dispatch([&plot, &paint] { QApplication::clipboard()->setImage(Image(plot, paint)); });
-    });
-
-    plot.addAction(save);
-    plot.addAction(copy);
-    plot.setContextMenuPolicy(Qt::ActionsContextMenu);
 }

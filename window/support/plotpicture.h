@@ -19,15 +19,6 @@ namespace PlotPicture {
 // at that size.
 using TPainter = std::function<void(QPainter &painter, QSize size, const QPalette &colours)>;
 
-// Asks where to save; an empty path when the user cancels. The program's own
-// asks with a file dialog; tests put their own in its place.
-using TFileAsker = std::function<QString(QWidget *parent)>;
-TFileAsker &AskFile();
-
-// Tells the user that a save failed. The program's own shows a warning box.
-using TTeller = std::function<void(QWidget *parent, const QString &message)>;
-TTeller &Tell();
-
 // The picture's colours: white ground, black ink and grey grid, but the plot's
 // own colours for its curves.
 QPalette LightColours(const QPalette &plot);
@@ -40,7 +31,9 @@ QImage Image(const QWidget &plot, const TPainter &paint, int scale = 2);
 // message for the user when that fails, in which case nothing is left at path.
 QString Save(const QWidget &plot, const TPainter &paint, const QString &path);
 
-// Puts "Save picture…" and "Copy picture" on the plot's context menu.
-void AddActions(QWidget &plot, const TPainter &paint);
+// The picture's file filters for a save dialog, PNG first, and the suffix
+// that the chosen one gives a path that has none.
+QString Filters();
+QString SuffixFor(const QString &filter);
 
 } // namespace PlotPicture

@@ -1,6 +1,6 @@
 #include "window/support/typethrough.h"
 
-#include "window/widgets/tfloatspinedit.h"
+#include <QAbstractSpinBox>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,10 +45,10 @@ bool Answers(const QKeyEvent &event)
 }
 
 // The spin box that has, or contains, the keyboard focus.
-TFloatSpinEdit *SpinBoxInFocus()
+QAbstractSpinBox *SpinBoxInFocus()
 {
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto *box = qobject_cast<TFloatSpinEdit *>(w))
+        if (auto *box = qobject_cast<QAbstractSpinBox *>(w))
             return box;
     return nullptr;
 }
@@ -60,7 +60,7 @@ public:
     struct TOpenBox {
         QMessageBox *box;
         QAbstractButton *goOn;
-        QPointer<TFloatSpinEdit> typingIn; // null: the focus was not in a spin box
+        QPointer<QAbstractSpinBox> typingIn; // null: the focus was not in a spin box
     };
 
     static TKeyKeeper &Instance()
@@ -76,7 +76,7 @@ public:
 
     std::deque<TOpenBox> open;        // innermost last
     std::deque<TKeptKey> kept;
-    QPointer<TFloatSpinEdit> target;  // where the kept keys go
+    QPointer<QAbstractSpinBox> target;  // where the kept keys go
     bool replaying = false;
 
 protected:
@@ -144,7 +144,7 @@ void TypeThrough::Exec(QMessageBox &box, QAbstractButton *goOn)
         if (button != goOn)
             button->setFocusPolicy(Qt::NoFocus);
 
-    TFloatSpinEdit *typingIn = keeper.replaying ? keeper.target.data() : SpinBoxInFocus();
+    QAbstractSpinBox *typingIn = keeper.replaying ? keeper.target.data() : SpinBoxInFocus();
     // Over the window typed in, which then has the keyboard again when the box
     // closes: a box opened while an earlier one is still handing back the
     // activation would otherwise find no active window to stand over.

@@ -45,7 +45,40 @@ QString RefusalMessage()
     return QStringLiteral("Parameters cannot be used! Please select new cable/parameters!");
 }
 
-QString FailureText(const TDesignOutcome &outcome)
+QString LoadProblemText(const TResolvedLoad &load, const QLocale &l)
+{
+    const QString f = FixedText(load.FreqMHz, 3, l);
+    switch (load.Case) {
+    case TLoadCase::Load:
+        return {};
+    case TLoadCase::OutsideSpan:
+        return Tr("The measured load has no value at %1 MHz: it spans %2 to %3 MHz")
+            .arg(f, FixedText(load.SpanFromMHz, 3, l), FixedText(load.SpanToMHz, 3, l));
+    case TLoadCase::NoFiniteLoad:
+        return Tr("The measured load at %1 MHz is no finite load: it reflects everything, as an open "
+                  "circuit does")
+            .arg(f);
+    case TLoadCase::BeyondLimits:
+        break;
+    }
+    const double rl = load.Ohms.real(), xl = load.Ohms.imag();
+    const TLoadLimits &limits = load.Limits;
+    return Tr("The measured load at %1 MHz, %2 %3 j%4 ohm, lies outside the range of the load boxes (RL %5 "
+              "to %6, XL %7 to %8 ohm)")
+        .arg(f, FixedText(rl, 1, l), xl < 0 ? QStringLiteral("-") : QStringLiteral("+"), FixedText(std::abs(xl), 1, l),
+             Shortest(limits.RLMin, l), Shortest(limits.RLMax, l), Shortest(limits.XLMin, l),
+             Shortest(limits.XLMax, l));
+}
+
+QString NoFrequencyText(const QString &name, const TMeasurement &measurement, const QLocale &l)
+{
+    const double from = measurement.Points.empty() ? 0 : measurement.Points.front().MHz;
+    const double to = measurement.Points.empty() ? 0 : measurement.Points.back().MHz;
+    return Tr("%1 spans %2 to %3 MHz, which holds no frequency the box can take")
+        .arg(name, FixedText(from, 3, l), FixedText(to, 3, l));
+}
+
+QString FailureText(const TDesignOutcome &outcome, const QLocale &locale)
 {
     switch (outcome.Verdict) {
     case TVerdict::Matched:
@@ -53,7 +86,7 @@ QString FailureText(const TDesignOutcome &outcome)
     case TVerdict::Refused:
         return RefusalMessage();
     case TVerdict::NoLoad:
-        return QString::fromStdString(outcome.Inputs.LoadProblem);
+        return LoadProblemText(outcome.Inputs.Load, locale);
     case TVerdict::ArithmeticError:
         break;
     }
@@ -75,21 +108,17 @@ QStringList LengthTexts(const TSectionLength &length, const QLocale &locale)
             FixedText(length.Degrees, 1, locale), FixedText(length.Wavelengths, 3, locale)};
 }
 
-QString BandEdgeText(const std::optional<double> &edgeMHz, double spanEdgeMHz, const QLocale &locale,
-                     bool pastMeasurement)
+QString BandEdgeText(const TBandEdge &edge, const QLocale &locale)
 {
-    if (edgeMHz)
-        return MHzText(*edgeMHz, locale);
-    if (pastMeasurement)
+    switch (edge.Kind) {
+    case TBandEdgeKind::Found:
+        return MHzText(edge.MHz, locale);
+    case TBandEdgeKind::BeyondMeasurement:
         return Tr("beyond the measurement");
-    return Tr("beyond %1").arg(MHzText(spanEdgeMHz, locale));
-}
-
-QString LoadText(double rl, double xl, const QLocale &locale)
-{
-    return QStringLiteral("%1 %2 j%3 Ω")
-        .arg(FixedText(rl, 1, locale), xl < 0 ? QStringLiteral("-") : QStringLiteral("+"),
-             FixedText(std::abs(xl), 1, locale));
+    case TBandEdgeKind::BeyondSpan:
+        break;
+    }
+    return Tr("beyond %1").arg(MHzText(edge.MHz, locale));
 }
 
 QString LoadSourceText(const TDesignInputs &inputs, const QLocale &locale)
@@ -110,21 +139,10 @@ QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale)
                       QString::fromStdString(inputs.Z0Cable), w.Z0, w.VF0, locale),
             CableLine("Z1 line (ℓ2): %1, %2 Ω, velocity factor %3",
                       QString::fromStdString(inputs.Z1Cable), w.Z1, w.VF1, locale),
-            inputs.LoadProblem.empty()
+            inputs.Load.Case == TLoadCase::Load
                 ? Tr("Load: %1, %2").arg(LoadText(w.RL, w.XL, locale), LoadSourceText(inputs, locale))
                 : Tr("Load: %1").arg(LoadSourceText(inputs, locale)),
             Tr("Frequency: %1").arg(MHzText(inputs.FreqMHz, locale))};
-}
-
-std::optional<TSectionLength> ShownNegativeL1(const TDesignOutcome &outcome)
-{
-    if (outcome.Verdict != TVerdict::Matched)
-        return std::nullopt;
-    const double theta1 = outcome.Solutions[0].Angles.Theta1;
-    const double shown = PrincipalAngle(theta1);
-    if (shown == theta1)
-        return std::nullopt;
-    return SectionLength(shown, outcome.Inputs.FreqMHz, outcome.Inputs.Working.VF0);
 }
 
 QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 2> &bands,
@@ -133,12 +151,11 @@ QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 
     QStringList lines{Tr("Series-section matching transformer")};
     lines << InputLines(outcome.Inputs, locale) << QString();
     if (!outcome.Solved) {
-        lines << FailureText(outcome);
+        lines << FailureText(outcome, locale);
         return lines.join(u'\n') + u'\n';
     }
     if (const QString unevaluated = UnevaluatedText(outcome, locale); !unevaluated.isEmpty())
         lines << unevaluated << QString();
-    const double f0 = outcome.Inputs.FreqMHz;
     const std::optional<TSectionLength> shown = ShownNegativeL1(outcome);
     for (std::size_t k = 0; k < bands.size(); ++k) {
         const TDesignSolution &s = outcome.Solutions[k];
@@ -153,10 +170,7 @@ QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 
         lines << Tr("  ℓ2, Z1 section at the feed line: %1").arg(FourUnits(s.L2, locale))
               << Tr("  ℓ1, Z0 section at the load: %1").arg(FourUnits(s.L1, locale))
               << Tr("  2:1 SWR from %1 to %2")
-                     .arg(BandEdgeText(bands[k].LowerMHz, f0 * (1 - SwrSpan), locale,
-                                       bands[k].LowerPastMeasurement),
-                          BandEdgeText(bands[k].UpperMHz, f0 * (1 + SwrSpan), locale,
-                                       bands[k].UpperPastMeasurement));
+                     .arg(BandEdgeText(bands[k].Lower, locale), BandEdgeText(bands[k].Upper, locale));
     }
     lines << QString();
     if (outcome.Inputs.Measurement)

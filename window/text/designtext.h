@@ -1,6 +1,8 @@
 #pragma once
 
 #include "calc/design.h"
+#include "calc/measuredload.h"
+#include "calc/swrband.h"
 
 #include <QLocale>
 #include <QString>
@@ -13,9 +15,17 @@
 // The refusal of a combination that cannot be matched.
 QString RefusalMessage();
 
-// What stands instead of the main result: the refusal or the arithmetic
-// error's text; empty when matched.
-QString FailureText(const TDesignOutcome &outcome);
+// Why a measured load cannot be used at its frequency, with the numbers;
+// empty for a load that can.
+QString LoadProblemText(const TResolvedLoad &load, const QLocale &locale);
+
+// Why a measurement named `name` cannot be the load: its span holds no
+// frequency between lowestMHz and highestMHz.
+QString NoFrequencyText(const QString &name, const TMeasurement &measurement, const QLocale &locale);
+
+// What stands instead of the main result: the refusal, the measured load's
+// problem or the arithmetic error's text; empty when matched.
+QString FailureText(const TDesignOutcome &outcome, const QLocale &locale);
 
 // The line that goes with solutions the main result cannot give: empty
 // unless the main result met an arithmetic error on a load that can be matched.
@@ -28,11 +38,7 @@ QStringList LengthTexts(const TSectionLength &length, const QLocale &locale);
 // A band edge, "3.268 MHz", or "beyond 2.775 MHz" with the span's edge where
 // the SWR stays below 2 that far, or "beyond the measurement" where a
 // measured load ends first.
-QString BandEdgeText(const std::optional<double> &edgeMHz, double spanEdgeMHz, const QLocale &locale,
-                     bool pastMeasurement = false);
-
-// The load as "100.0 + j0.0 Ω".
-QString LoadText(double rl, double xl, const QLocale &locale);
+QString BandEdgeText(const TBandEdge &edge, const QLocale &locale);
 
 // Where the load comes from: "typed", or "measured, antenna.s1p (201 points,
 // 6.800 to 7.500 MHz)".
@@ -40,10 +46,6 @@ QString LoadSourceText(const TDesignInputs &inputs, const QLocale &locale);
 
 // One line each for the two cables, the load and the frequency.
 QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale);
-
-// The Z0 length the main window shows for solution 1 when it differs from the
-// one to cut: half a wavelength shorter, negative.
-std::optional<TSectionLength> ShownNegativeL1(const TDesignOutcome &outcome);
 
 // The plain-text summary for notes or a forum post: the inputs, both
 // solutions in all four units and their 2:1 bands, or the failure.

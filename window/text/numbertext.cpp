@@ -21,6 +21,41 @@ QString LengthText(double metres, const QLocale &locale)
     return FixedText(metres, 3, locale) + u'm';
 }
 
+QString Shortest(double value, const QLocale &locale)
+{
+    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString OhmsText(double ohms, const QLocale &locale)
+{
+    int decimals = 0;
+    while (decimals < 3
+           && std::abs(ohms * std::pow(10.0, decimals) - std::round(ohms * std::pow(10.0, decimals))) > 1e-9)
+        ++decimals;
+    return FixedText(ohms, decimals, locale);
+}
+
+QString ComplexText(std::complex<double> z, int decimals, const QLocale &locale)
+{
+    const QString sign = z.imag() < 0 ? QStringLiteral(" - j") : QStringLiteral(" + j");
+    return FixedText(z.real(), decimals, locale) + sign + FixedText(std::abs(z.imag()), decimals, locale);
+}
+
+QString LoadText(double rl, double xl, const QLocale &locale)
+{
+    return ComplexText({rl, xl}, 1, locale) + QStringLiteral(" Ω");
+}
+
+QString SwrText(double swr, const QLocale &locale)
+{
+    return std::isfinite(swr) ? FixedText(swr, 2, locale) : QStringLiteral("\u221e");
+}
+
+QString FileNumber(double value, int decimals)
+{
+    return FixedText(value, decimals, QLocale::c());
+}
+
 std::optional<double> ReadNumber(QStringView text, const QLocale &locale)
 {
     // Either separator becomes a point, and the C locale reads the rest: the

@@ -3,9 +3,10 @@
 #include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <complex>
 #include <optional>
 
-// Numbers as the window shows and reads them: fixed point, an ASCII '-' and
+// Numbers as the windows show and read them: fixed point, an ASCII '-' and
 // digits, with the locale's decimal separator and never a group separator.
 
 // value rounded to `decimals` places, e.g. "-11.146" or "9,799"
@@ -13,6 +14,27 @@ QString FixedText(double value, int decimals, const QLocale &locale);
 
 // a section length in metres with three decimals and a unit: "9.799m"
 QString LengthText(double metres, const QLocale &locale);
+
+// A number in the fewest digits that read back as it, as the tooltips give
+// limits: "0.1", "600".
+QString Shortest(double value, const QLocale &locale);
+
+// An impedance in ohms with as few decimals as it needs, up to three: "50",
+// "52.5".
+QString OhmsText(double ohms, const QLocale &locale);
+
+// "a + jb" or "a - jb", each part with `decimals` places.
+QString ComplexText(std::complex<double> z, int decimals, const QLocale &locale);
+
+// The load as "100.0 + j0.0 Ω".
+QString LoadText(double rl, double xl, const QLocale &locale);
+
+// An SWR with two decimals, "∞" where it is infinite.
+QString SwrText(double swr, const QLocale &locale);
+
+// A number for a file that other programs read, whatever the user's locale:
+// a point, `decimals` places.
+QString FileNumber(double value, int decimals);
 
 // The finite number that `text` spells, or nothing. Accepts the locale's decimal
 // separator and, since no group separators are ever shown, also '.' and ','.

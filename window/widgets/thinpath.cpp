@@ -72,3 +72,41 @@ QPainterPath TThinPath::Finish()
     Break();
     return path;
 }
+
+QList<QPointF> ReduceToColumns(const QList<QPointF> &curve, double fromMHz, double toMHz, int columns)
+{
+    if (columns < 1 || !(toMHz > fromMHz))
+        return {};
+    if (curve.size() <= 2 * qsizetype(columns))
+        return curve;
+
+    QList<QPointF> reduced;
+    reduced.reserve(4 * qsizetype(columns) + 2);
+    const auto column = [&](double mhz) {
+        const double at = (mhz - fromMHz) / (toMHz - fromMHz) * columns;
+        return std::min(columns - 1, static_cast<int>(at));
+    };
+    qsizetype k = std::partition_point(curve.cbegin(), curve.cend(), [&](const QPointF &p) { return p.x() < fromMHz; })
+                  - curve.cbegin();
+    if (k > 0)
+        reduced.append(curve[k - 1]);
+    while (k < curve.size() && curve[k].x() <= toMHz) {
+        const int here = column(curve[k].x());
+        qsizetype first = k, lowest = k, highest = k, last = k;
+        for (++k; k < curve.size() && curve[k].x() <= toMHz && column(curve[k].x()) == here; ++k) {
+            last = k;
+            if (curve[k].y() < curve[lowest].y())
+                lowest = k;
+            if (curve[k].y() > curve[highest].y())
+                highest = k;
+        }
+        qsizetype kept[] = {first, lowest, highest, last};
+        std::sort(std::begin(kept), std::end(kept));
+        for (std::size_t i = 0; i < 4; ++i)
+            if (i == 0 || kept[i] != kept[i - 1])
+                reduced.append(curve[kept[i]]);
+    }
+    if (k < curve.size())
+        reduced.append(curve[k]);
+    return reduced;
+}

@@ -32,3 +32,13 @@ private:
     QList<QPointF> piece;
     QPainterPath path;
 };
+
+// A curve of (MHz, SWR) points thinned for drawing across `columns` pixel
+// columns spanning fromMHz to toMHz: where it has more than two points a
+// column, each column keeps its first, lowest, highest and last point, in
+// frequency order, so the line drawn through them looks the same; the
+// nearest point outside each end of the range is kept for the line entering
+// the plot. At most 4 columns + 2 points. A curve of two points a column or
+// fewer comes back as it is. The curve must be in increasing frequency.
+// Nothing comes back for fewer than one column or a range that is empty.
+QList<QPointF> ReduceToColumns(const QList<QPointF> &curve, double fromMHz, double toMHz, int columns);

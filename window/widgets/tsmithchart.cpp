@@ -1,8 +1,6 @@
 #include "window/widgets/tsmithchart.h"
 
 #include "calc/smithchart.h"
-#include "calc/vectorstate.h"
-#include "window/support/plotpicture.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/curvecolours.h"
 #include "window/widgets/thinpath.h"
@@ -36,22 +34,6 @@ QString GridText(double value, const QLocale &locale)
     return FixedText(value, value == std::round(value) ? 0 : 1, locale);
 }
 
-// An impedance in ohms with as few decimals as it needs, up to three.
-QString OhmsText(double ohms, const QLocale &locale)
-{
-    int decimals = 0;
-    while (decimals < 3 && std::abs(ohms * std::pow(10.0, decimals) - std::round(ohms * std::pow(10.0, decimals))) > 1e-9)
-        ++decimals;
-    return FixedText(ohms, decimals, locale);
-}
-
-// "a + jb" or "a - jb".
-QString ComplexText(Complex z, int decimals, const QLocale &locale)
-{
-    const QString sign = z.imag() < 0 ? QStringLiteral(" - j") : QStringLiteral(" + j");
-    return FixedText(z.real(), decimals, locale) + sign + FixedText(std::abs(z.imag()), decimals, locale);
-}
-
 // The pen of a fine line: one device pixel at any ratio.
 QPen HairPen(const QColor &colour)
 {
@@ -67,7 +49,7 @@ QPainterPath PathThrough(const std::vector<Complex> &points, const TSmithFrame &
 {
     TThinPath path(tolerance);
     for (const Complex &g : points) {
-        if (std::isfinite(g.real()) && std::isfinite(g.imag()))
+        if (Finite(g))
             path.Add(frame.PointOf(g));
         else
             path.Break();
@@ -111,15 +93,10 @@ QPointF Fraction(QPointF p)
 } // namespace
 
 TSmithChart::TSmithChart(QWidget *parent)
-    : QWidget(parent)
+    : TPlotWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMouseTracking(true);
     setAccessibleName(tr("Smith chart"));
     setAccessibleDescription(tr("The match drawn on a Smith chart normalised to the Z0 line"));
-    PlotPicture::AddActions(*this, [this](QPainter &painter, QSize size, const QPalette &colours) {
-        PaintChart(painter, size, colours);
-    });
 }
 
 void TSmithChart::SetScene(const TSmithScene &newScene)
@@ -151,11 +128,9 @@ TSmithFrame TSmithChart::FrameFor(QSize area, qreal ratio, QPointF offset) const
     return TSmithFrame{QPointF(cx - offset.x(), cy - offset.y()) / ratio, radius / ratio};
 }
 
-QString TSmithChart::ReadOut() const
+QString TSmithChart::ReadOutAt(QPointF point) const
 {
-    if (!pointer)
-        return QString();
-    const auto reading = SmithReading(GammaAt(*pointer), scene.Z0);
+    const auto reading = SmithReading(GammaAt(point), scene.Z0);
     if (!reading)
         return QString();
     const QLocale &locale = this->locale();
@@ -177,20 +152,6 @@ QSize TSmithChart::minimumSizeHint() const
 {
     const int line = fontMetrics().height();
     return {12 * line, 12 * line};
-}
-
-void TSmithChart::mouseMoveEvent(QMouseEvent *event)
-{
-    pointer = event->position();
-    update();
-    QWidget::mouseMoveEvent(event);
-}
-
-void TSmithChart::leaveEvent(QEvent *event)
-{
-    pointer.reset();
-    update();
-    QWidget::leaveEvent(event);
 }
 
 void TSmithChart::paintEvent(QPaintEvent *)
@@ -224,21 +185,7 @@ void TSmithChart::paintEvent(QPaintEvent *)
     painter.restore();
     PaintScene(painter, size(), frame, ratio, colours);
 
-    const QString readOut = ReadOut();
-    if (readOut.isEmpty())
-        return;
-    // In the top-right corner, on its own ground so that nothing crosses it.
-    const QFontMetricsF metrics(font());
-    const double line = metrics.height();
-    const QRectF text = metrics.boundingRect(QRectF(0, 0, width(), height()), Qt::AlignRight, readOut);
-    const QSizeF boxSize = text.size() + QSizeF(line / 2, line / 3);
-    const QRectF box(QPointF(width() - boxSize.width() - line / 4, line / 4), boxSize);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(HairPen(colours.color(QPalette::Mid)));
-    painter.setBrush(colours.color(QPalette::Base));
-    painter.drawRect(box);
-    painter.setPen(colours.color(QPalette::Text));
-    painter.drawText(box.adjusted(0, line / 6, -line / 4, 0), Qt::AlignRight | Qt::AlignTop, readOut);
+    PaintReadOut(painter, rect(), Qt::AlignRight);
 }
 
 void TSmithChart::PaintChart(QPainter &painter, QSize area, const QPalette &colours) const
@@ -401,7 +348,6 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
                 painter.drawEllipse(frame.PointOf(c.Centre), c.Radius * frame.Radius, c.Radius * frame.Radius);
         }
     } else if (scene.Load) {
-        ClearVectorUpperState();
         // The second first, so that where the two share a circle the first,
         // the one the main result shows, lies on top.
         for (std::size_t k = std::min<std::size_t>(scene.Solutions.size(), 2); k-- > 0;) {
@@ -433,7 +379,7 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
 
     // The load: a ring in ink, named.
     const Complex loadGamma = scene.Load ? Reflection(*scene.Load, scene.Z0) : Complex(NAN, NAN);
-    if (std::isfinite(loadGamma.real()) && std::isfinite(loadGamma.imag()) && std::abs(loadGamma) <= 1.05) {
+    if (Finite(loadGamma) && std::abs(loadGamma) <= 1.05) {
         const QPointF at = frame.PointOf(loadGamma);
         painter.setPen(QPen(ink, 0.12 * line));
         painter.setBrush(ground);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "calc/rf.h"
 #include "calc/seriessection.h"
-#include "calc/transmissionline.h"
+#include "window/widgets/tplotwidget.h"
 
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
-#include <QWidget>
 
 #include <array>
 #include <optional>
@@ -50,7 +50,7 @@ struct TSmithFrame {
 //
 // Under the pointer it reads out the impedance there; its context menu saves
 // or copies it as a picture.
-class TSmithChart : public QWidget {
+class TSmithChart : public TPlotWidget {
     Q_OBJECT
 
 public:
@@ -67,20 +67,21 @@ public:
     QPointF PointOf(Complex gamma) const { return Frame().PointOf(gamma); }
     Complex GammaAt(QPointF point) const { return Frame().GammaAt(point); }
 
-    // What the read-out shows for the pointer where it is, one item to a line;
-    // empty when the pointer is outside the unit circle or off the widget.
-    QString ReadOut() const;
-
     // Paints the chart without the read-out over (0, 0, size) in `colours`.
     void PaintChart(QPainter &painter, QSize size, const QPalette &colours) const;
+    void PaintPicture(QPainter &painter, QSize size, const QPalette &colours) const override
+    {
+        PaintChart(painter, size, colours);
+    }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
+    // The impedance under the pointer, one item to a line; empty outside the
+    // unit circle.
+    QString ReadOutAt(QPointF point) const override;
 
 private:
     void PaintGrid(QPainter &painter, const TSmithFrame &frame, const QPalette &colours) const;
@@ -88,7 +89,6 @@ private:
                     const QPalette &colours) const;
 
     TSmithScene scene;
-    std::optional<QPointF> pointer;
 
     // The grid as last painted, with what it was painted for.
     struct TGridKey {

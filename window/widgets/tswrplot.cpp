@@ -1,6 +1,5 @@
 #include "window/widgets/tswrplot.h"
 
-#include "window/support/plotpicture.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/curvecolours.h"
 #include "window/widgets/thinpath.h"
@@ -44,12 +43,6 @@ int DecimalsFor(double step)
     return decimals;
 }
 
-// An SWR as the read-out gives it.
-QString SwrText(double swr, const QLocale &locale)
-{
-    return std::isfinite(swr) ? FixedText(swr, 2, locale) : QStringLiteral("\u221e");
-}
-
 // The polyline through `points` (in pixels) cut off above `ceiling`: each
 // segment that crosses it ends or starts where it crosses, so what lies
 // below is drawn exactly as the whole line would be, and the stroker gets no
@@ -78,13 +71,8 @@ QPainterPath PathBelow(const QList<QPointF> &points, double ceiling, qreal toler
 } // namespace
 
 TSwrPlot::TSwrPlot(QWidget *parent)
-    : QWidget(parent)
+    : TPlotWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMouseTracking(true);
-    PlotPicture::AddActions(*this, [this](QPainter &painter, QSize size, const QPalette &colours) {
-        PaintPlot(painter, size, colours);
-    });
 }
 
 void TSwrPlot::setLegend(const QStringList &names)
@@ -117,7 +105,10 @@ void TSwrPlot::SetCurves(double from, double to, double mark, const QList<QList<
     toMHz = to;
     markMHz = mark;
     hasSpan = to > from;
-    curves = points;
+    const int columns = std::max(1, int(width() * devicePixelRatioF()));
+    curves.clear();
+    for (const QList<QPointF> &curve : points)
+        curves << ReduceToColumns(curve, from, to, columns);
     update();
 }
 
@@ -181,11 +172,11 @@ std::optional<double> TSwrPlot::SwrAt(qsizetype k, double mhz) const
     return before.y() + t * (after->y() - before.y());
 }
 
-QString TSwrPlot::ReadOut() const
+QString TSwrPlot::ReadOutAt(QPointF point) const
 {
-    if (!pointer || !PlotArea().contains(*pointer))
+    if (!PlotArea().contains(point))
         return QString();
-    const auto mhz = MHzAt(pointer->x());
+    const auto mhz = MHzAt(point.x());
     if (!mhz)
         return QString();
     const QLocale &locale = this->locale();
@@ -199,20 +190,6 @@ QString TSwrPlot::ReadOut() const
         lines << tr("%1: SWR %2").arg(name, swr ? SwrText(*swr, locale) : QStringLiteral("-"));
     }
     return lines.join(u'\n');
-}
-
-void TSwrPlot::mouseMoveEvent(QMouseEvent *event)
-{
-    pointer = event->position();
-    update();
-    QWidget::mouseMoveEvent(event);
-}
-
-void TSwrPlot::leaveEvent(QEvent *event)
-{
-    pointer.reset();
-    update();
-    QWidget::leaveEvent(event);
 }
 
 QSize TSwrPlot::sizeHint() const
@@ -232,21 +209,7 @@ void TSwrPlot::paintEvent(QPaintEvent *)
     QPainter painter(this);
     PaintPlot(painter, size(), palette());
 
-    const QString readOut = ReadOut();
-    if (readOut.isEmpty())
-        return;
-    // In the plot's top-left corner, on its own ground so that the curves
-    // behind do not cross the text.
-    const QFontMetricsF metrics(font());
-    const double line = metrics.height();
-    const QRectF plot = PlotArea();
-    const QRectF text = metrics.boundingRect(QRectF(0, 0, plot.width(), plot.height()), Qt::AlignLeft, readOut);
-    const QRectF box(plot.topLeft() + QPointF(line / 3, line / 3), text.size() + QSizeF(line / 2, line / 3));
-    painter.setPen(QPen(palette().color(QPalette::Dark), 0));
-    painter.setBrush(palette().color(QPalette::Base));
-    painter.drawRect(box);
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(box.adjusted(line / 4, line / 6, 0, 0), Qt::AlignLeft | Qt::AlignTop, readOut);
+    PaintReadOut(painter, PlotArea(), Qt::AlignLeft);
 }
 
 void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours) const

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "window/widgets/tplotwidget.h"
+
 #include <QList>
 #include <QPointF>
 #include <QStringList>
-#include <QWidget>
 
 #include <optional>
 
@@ -15,7 +16,7 @@
 //
 // Under the pointer it reads out the frequency and each curve's SWR there, in
 // the plot's top-left corner; its context menu saves or copies it as a picture.
-class TSwrPlot : public QWidget {
+class TSwrPlot : public TPlotWidget {
     Q_OBJECT
     Q_PROPERTY(QStringList legend READ legend WRITE setLegend)
     Q_PROPERTY(QString frequencyCaption READ frequencyCaption WRITE setFrequencyCaption)
@@ -34,7 +35,8 @@ public:
     QString markCaption() const { return fCaption; }
     void setMarkCaption(const QString &caption);
 
-    // Curves of (MHz, SWR) points over fromMHz..toMHz, with the mark at markMHz.
+    // Curves of (MHz, SWR) points over fromMHz..toMHz, with the mark at
+    // markMHz. A long curve is thinned to what the plot's device pixels show.
     void SetCurves(double fromMHz, double toMHz, double markMHz, const QList<QList<QPointF>> &curves);
     // No curves, no mark and no frequencies: only the SWR grid.
     void Clear();
@@ -52,20 +54,20 @@ public:
     // outside the curve's frequencies.
     std::optional<double> SwrAt(qsizetype k, double mhz) const;
 
-    // What the read-out shows for the pointer where it is: the frequency and
-    // each curve's SWR, one to a line; empty when the pointer is off the plot.
-    QString ReadOut() const;
-
     // Paints the plot without the read-out over (0, 0, size) in `colours`.
     void PaintPlot(QPainter &painter, QSize size, const QPalette &colours) const;
+    void PaintPicture(QPainter &painter, QSize size, const QPalette &colours) const override
+    {
+        PaintPlot(painter, size, colours);
+    }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
+    // The frequency and each curve's SWR, one to a line; empty off the plot.
+    QString ReadOutAt(QPointF point) const override;
 
 private:
     QRectF PlotAreaIn(QSizeF size) const;
@@ -79,5 +81,4 @@ private:
     double markMHz = 0;
     bool hasSpan = false;
     QList<QList<QPointF>> curves;
-    std::optional<QPointF> pointer;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "calc/coax.h"
+#include "calc/constants.h"
+
+#include <array>
+#include <numbers>
+
+// The matched loss of each catalogue line, kept beside the catalogue and
+// indexed as it is (row 0 is "User defined").
+
+// Decibels in a neper of amplitude: 20 / ln 10 (about 8.686).
+inline constexpr double DecibelsPerNeper = 20 / std::numbers::ln10;
+
+// The length the loss figures are given per: 100 ft, in metres.
+inline constexpr double MetresPer100Ft = 100 * MetresPerFoot;
+
+// A line's matched loss as k1 sqrt(f) + k2 f dB per 100 ft, f in MHz: k1 the
+// conductors' skin-effect loss, k2 the dielectric's. Known is false where no
+// figure was found, and such a line is computed lossless.
+// ReadsLowBelow5MHz marks a figure that falls more than 20 % short of a
+// published value at the low end (at 1 to 5 MHz), typically a
+// copper-covered-steel centre conductor that the sqrt(f) law cannot follow.
+struct TCableLoss {
+    bool Known = false;
+    double K1 = 0; // dB / 100 ft / sqrt(MHz)
+    double K2 = 0; // dB / 100 ft / MHz
+    bool ReadsLowBelow5MHz = false;
+};
+
+extern const std::array<TCableLoss, CoaxCount> CoaxLossTable;
+
+// The loss figure of the catalogue row at a list's selection index, or
+// nullptr when the index is outside the table.
+const TCableLoss *CoaxLossAt(int index) noexcept;
+
+// The matched loss k1 sqrt(f) + k2 f in dB per 100 ft at mhz; not a number
+// where the figure is not known or mhz is negative.
+double MatchedLossDbPer100Ft(const TCableLoss &loss, double mhz) noexcept;
