@@ -13,6 +13,7 @@
 #include "window/files/touchstonefile.h"
 #include "window/widgets/tfloatspinedit.h"
 #include "window/forms/u_frmMain.h"
+#include "window/support/asker.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -332,7 +333,6 @@ std::vector<double> MeasureCalculation()
 
     std::vector<double> perCall;
     perCall.reserve(CalculationBatches);
-    TSeriesSection out;
     for (int batch = 0; batch < CalculationBatches; ++batch) {
         double sum = 0;
         int refused = 0;
@@ -341,8 +341,8 @@ std::vector<double> MeasureCalculation()
             // Loads of 60 to 91 ohms, all matchable with these cables; the
             // changing input keeps every call a real one.
             in.RL = 60 + (i & 31);
-            if (SeriesSection(in, freqMHz, out) == TVerdict::Matched)
-                sum += out.L1 + out.L2;
+            if (const TMatch match = Match(in, freqMHz); match.Verdict == TVerdict::Matched)
+                sum += match.Main.L1 + match.Main.L2;
             else
                 ++refused;
         }
@@ -447,9 +447,14 @@ Widget *Child(const QObject &parent, const char *name)
 // between 7.1 and 8.1 MHz, and the load follows it.
 std::vector<double> MeasureKeystroke(bool withDetails, const QString &measurement = {})
 {
+    // Refusals are counted, not shown.
+    struct TCountingAsker : TDialogAsker {
+        int refusals = 0;
+        void Message(QWidget *, const QString &) override { ++refusals; }
+    } asker;
+    SetAsker(&asker);
+    const int &refusals = asker.refusals;
     TfrmMain window;
-    int refusals = 0;
-    window.SetMessageBox([&refusals](QWidget *, const QString &) { ++refusals; });
     window.show();
     window.activateWindow();
     QCoreApplication::processEvents();
@@ -528,6 +533,7 @@ std::vector<double> MeasureKeystroke(bool withDetails, const QString &measuremen
                  + before.toStdString() + "\")");
         seconds.push_back(Seconds(end - start));
     }
+    SetAsker(nullptr);
     return seconds;
 }
 

@@ -263,6 +263,11 @@ void TestSession::randomSession()
     }
     qInfo("seed %u: %d actions, %d results checked, %lld refusals, %lld errors", used, actions,
           resultsChecked, qint64(driver.refusals.size()), qint64(driver.errors.size()));
+    // A session that shows lengths now and then has been checked against the
+    // line equation, not only run: a random mix of actions keeps about a
+    // third of the designs matchable (913 of 2500 with the default seed).
+    QVERIFY2(resultsChecked >= actions / 10,
+             qPrintable(QStringLiteral("only %1 of %2 results were checked").arg(resultsChecked).arg(actions)));
 }
 
 QTEST_MAIN(TestSession)

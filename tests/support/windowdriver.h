@@ -1,11 +1,12 @@
 #pragma once
 
 // Drives the real window the way a user does: picks from the drop-down lists,
-// key clicks into the boxes, and answers the modal boxes through their seams.
+// key clicks into the boxes, and answers the modal boxes through the asker.
 
+#include "tests/support/testasker.h"
+#include "window/forms/u_frmMain.h"
 #include "window/support/errorguard.h"
 #include "window/widgets/tfloatspinedit.h"
-#include "window/forms/u_frmMain.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -130,22 +131,19 @@ inline QList<QKeyCombination> Keys(const QString &typed)
 class TWindowDriver {
 public:
     // With realBoxes the program shows its own modal message boxes and they are
-    // answered as they appear; otherwise the window's seams take the messages.
-    explicit TWindowDriver(bool realBoxes = false)
+    // answered as they appear; otherwise the tests' asker takes the messages,
+    // and `refusals` and `errors` are its messages and errors.
+    explicit TWindowDriver(bool realBoxes = false, TDesignSession::TWorkOut workOut = {})
+        : asker(realBoxes ? nullptr : std::make_unique<TTestAsker>())
+        , refusals(asker ? asker->messages : ownRefusals)
+        , errors(asker ? asker->errors : ownErrors)
+        , window(nullptr, std::move(workOut))
     {
-        if (realBoxes) {
+        if (realBoxes)
             answerer = std::make_unique<TModalAnswerer>(refusals, errors);
-        } else {
-            window.SetMessageBox([this](QWidget *, const QString &text) { refusals << text; });
-            TErrorGuard::SetErrorBox([this](const QString &text) {
-                errors << text;
-                return TErrorGuard::TErrorChoice::GoOn;
-            });
-        }
         window.show();
         shown = QTest::qWaitForWindowExposed(&window);
     }
-    ~TWindowDriver() { TErrorGuard::SetErrorBox({}); }
     TWindowDriver(const TWindowDriver &) = delete;
     TWindowDriver &operator=(const TWindowDriver &) = delete;
 
@@ -236,8 +234,14 @@ public:
         }
     }
 
-    QStringList refusals;
-    QStringList errors;
+private:
+    QStringList ownRefusals, ownErrors;
+
+public:
+    // Present unless the program's own boxes are used.
+    std::unique_ptr<TTestAsker> asker;
+    QStringList &refusals;
+    QStringList &errors;
     std::unique_ptr<TModalAnswerer> answerer;
     TfrmMain window;
     bool shown = false;

@@ -1,8 +1,9 @@
 // Reading one-port Touchstone files, the load between their points, and
 // writing them back.
 #include "calc/measuredload.h"
-#include "calc/touchstone.h"
+#include "touchstone/touchstone.h"
 
+#include <QFile>
 #include <QtTest>
 #include <array>
 #include <clocale>
@@ -23,6 +24,13 @@ TMeasurement Parse(const QByteArray &bytes, const QString &fileName)
 {
     const std::string name = fileName.toStdString();
     return ParseTouchstone(View(bytes), name, PortsFromFileName(name));
+}
+
+// The bytes of a file of tests/data, or none if it cannot be read.
+QByteArray DataFile(const QString &name)
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A version 2 one-port file of one point at 7.1 MHz: the option line, the
@@ -54,6 +62,8 @@ private slots:
     void knownImpedance();
     void goodFiles_data();
     void goodFiles();
+    void examplesOfTheStandard_data();
+    void examplesOfTheStandard();
     void badFiles_data();
     void badFiles();
     void portsFromFileName_data();
@@ -156,6 +166,9 @@ void TestTouchstone::goodFiles_data()
     // The defaults: GHz, S, MA, 50 ohms; 0.5 at 90 degrees is j0.5.
     QTest::newRow("defaults") << QByteArray("#\n0.0071 0.5 90\n") << s1p << 50.0 << 1 << 7.1 << 7.1 << 0.0 << 0.5;
     QTest::newRow("any order, any case") << QByteArray("# r 75 ri s mhz\n7.1 0.5 0\n") << s1p << 75.0 << 1 << 7.1 << 7.1 << 0.5 << 0.0;
+    // R with no value after it, as simulators write it, keeps the default.
+    QTest::newRow("R without value") << QByteArray("# MHz S RI R\n7.1 0.5 0\n") << s1p << 50.0 << 1 << 7.1 << 7.1 << 0.5 << 0.0;
+    QTest::newRow("R without value, then a comment") << QByteArray("# R ! ohms\n0.0071 0.5 90\n") << s1p << 50.0 << 1 << 7.1 << 7.1 << 0.0 << 0.5;
     QTest::newRow("reference not whole") << QByteArray("# MHz S RI R 50.5\n7.1 0.5 0\n") << s1p << 50.5 << 1 << 7.1 << 7.1 << 0.5 << 0.0;
     QTest::newRow("later option lines ignored") << QByteArray("# MHz S RI R 50\n# GHz Z MA R 75\n7.1 0.5 0\n# Hz\n7.2 0 0\n") << s1p << 50.0 << 2 << 7.1 << 7.2 << 0.5 << 0.0;
     // 0 dB at 180 degrees is -1; -90 degrees points down.
@@ -185,6 +198,13 @@ void TestTouchstone::goodFiles_data()
         << QString("sweep.ts") << 50.0 << 3 << 7.1 << 7.3 << 0.5 << 0.0;
     // [Number of Ports] counts, not the name.
     QTest::newRow("v2 named .s2p") << Version2("# MHz S RI R 50", "", "7.1 0.5 0") << QString("sweep.s2p") << 50.0 << 1 << 7.1 << 7.1 << 0.5 << 0.0;
+    // [Network Data] and [End] may be left out, as version 2.0's own examples
+    // leave out [End].
+    QTest::newRow("v2 without [End]") << QByteArray("[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Number of Frequencies] 2\n[Network Data]\n7.1 0.5 0\n7.2 0 0.5 ! last\n\n") << s1p << 50.0 << 2 << 7.1 << 7.2 << 0.5 << 0.0;
+    QTest::newRow("v2 without [Network Data]") << QByteArray("[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Number of Frequencies] 2\n! freq re im\n7.1 0.5 0\n7.2 0 0.5\n[End]\n") << s1p << 50.0 << 2 << 7.1 << 7.2 << 0.5 << 0.0;
+    QTest::newRow("v2 without either, a frequency over lines")
+        << QByteArray("[Version] 2.1\n# MHz S RI R\n[Number of Ports] 1\n[Number of Frequencies] 2\n[Reference]\n75\n.71e1\n0.5 0\n7.2 0\n0.5")
+        << s1p << 75.0 << 2 << 7.1 << 7.2 << 0.5 << 0.0;
     QTest::newRow("v2 later option line ignored") << Version2("# MHz S RI R 50", "# GHz Z\n", "7.1 0.5 0") << s1p << 50.0 << 1 << 7.1 << 7.1 << 0.5 << 0.0;
 }
 
@@ -206,6 +226,61 @@ void TestTouchstone::goodFiles()
     QVERIFY(std::abs(m.Points.back().MHz - lastMHz) <= 1e-12 * lastMHz);
     QVERIFY2(std::abs(m.Points.front().Gamma - std::complex<double>(gammaRe, gammaIm)) < 1e-15,
              qPrintable(QString("Gamma %1 %2").arg(m.Points[0].Gamma.real()).arg(m.Points[0].Gamma.imag())));
+}
+
+void TestTouchstone::examplesOfTheStandard_data()
+{
+    QTest::addColumn<QString>("name"); // in tests/data
+    QTest::addColumn<double>("ohms");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("firstMHz");
+    QTest::addColumn<double>("lastMHz");
+    QTest::addColumn<double>("firstRe"); // Gamma of the first point
+    QTest::addColumn<double>("firstIm");
+    QTest::addColumn<double>("lastRe"); // and of the last
+    QTest::addColumn<double>("lastIm");
+
+    // Version 2 Z is in ohms, here against [Reference] 20 ohms:
+    // Gamma = (Z - 20)/(Z + 20). At 100 MHz Z = 74.25 at -4 degrees
+    // = 74.0691307318 - j5.1794181755, Gamma = (54.0691307318 - j5.1794181755)
+    // / (94.0691307318 - j5.1794181755) = 0.57606599136 - j0.02334167960;
+    // at 500 MHz Z = 0.75 at -89 degrees = 0.0130893048 - j0.7498857714,
+    // Gamma = (-19.9869106952 - j0.7498857714)/(20.0130893048 - j0.7498857714)
+    // = -0.99588972964 - j0.07478552095.
+    const double re100 = 0.5760659913596095, im100 = -0.023341679597588635;
+    const double re500 = -0.9958897296430562, im500 = -0.07478552094985058;
+    QTest::newRow("v2.0 example 7, no [End]") << "touchstone20-example7.ts" << 20.0 << 5 << 100.0 << 500.0 << re100 << im100 << re500 << im500;
+    QTest::newRow("the same, no [Network Data]") << "touchstone20-example7-no-network-data.ts" << 20.0 << 5 << 100.0 << 500.0 << re100 << im100 << re500 << im500;
+    // S = 0.894 at -12.136 degrees = 0.894 cos 12.136 - j0.894 sin 12.136
+    // = 0.87402029486 - j0.18794819545.
+    const double reS = 0.874020294860635, imS = -0.18794819544685323;
+    QTest::newRow("v1.1 example 1, R alone") << "touchstone11-example1-r-alone.s1p" << 50.0 << 1 << 2.0 << 2.0 << reS << imS << reS << imS;
+    QTest::newRow("v2.0, R alone, no [Network Data] nor [End]") << "touchstone20-example7-layout-r-alone.ts" << 50.0 << 1 << 2.0 << 2.0 << reS << imS << reS << imS;
+}
+
+void TestTouchstone::examplesOfTheStandard()
+{
+    QFETCH(QString, name);
+    QFETCH(double, ohms);
+    QFETCH(int, count);
+    QFETCH(double, firstMHz);
+    QFETCH(double, lastMHz);
+    QFETCH(double, firstRe);
+    QFETCH(double, firstIm);
+    QFETCH(double, lastRe);
+    QFETCH(double, lastIm);
+
+    const QByteArray bytes = DataFile(name);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(name));
+    const TMeasurement m = Parse(bytes, name);
+    QCOMPARE(m.ReferenceOhms, ohms);
+    QCOMPARE(m.Points.size(), std::size_t(count));
+    QCOMPARE(m.Points.front().MHz, firstMHz);
+    QCOMPARE(m.Points.back().MHz, lastMHz);
+    QVERIFY2(std::abs(m.Points.front().Gamma - std::complex<double>(firstRe, firstIm)) < 1e-12,
+             qPrintable(QString("Gamma %1 %2").arg(m.Points.front().Gamma.real()).arg(m.Points.front().Gamma.imag())));
+    QVERIFY2(std::abs(m.Points.back().Gamma - std::complex<double>(lastRe, lastIm)) < 1e-12,
+             qPrintable(QString("Gamma %1 %2").arg(m.Points.back().Gamma.real()).arg(m.Points.back().Gamma.imag())));
 }
 
 void TestTouchstone::badFiles_data()
@@ -249,7 +324,7 @@ void TestTouchstone::badFiles_data()
     QTest::newRow("H parameters") << QByteArray("# MHz h RI R 50\n7.1 0 0\n") << s1p << 1 << "H parameters describe a 2-port";
     QTest::newRow("unknown unit") << QByteArray("# THz S RI R 50\n7.1 0 0\n") << s1p << 1 << "\"THz\" on the option line is none of";
     QTest::newRow("two units") << QByteArray("# MHz GHz\n7.1 0 0\n") << s1p << 1 << "frequency unit twice";
-    QTest::newRow("R without value") << QByteArray("# MHz S RI R\n7.1 0 0\n") << s1p << 1 << "needs the reference resistance";
+    QTest::newRow("R before a word") << QByteArray("# MHz S R RI\n7.1 0 0\n") << s1p << 1 << "R on the option line needs the reference resistance in ohms";
     QTest::newRow("R 0") << QByteArray("# MHz S RI R 0\n7.1 0 0\n") << s1p << 1 << "more than 0 ohms, not 0";
     QTest::newRow("R -50") << QByteArray("# MHz S RI R -50\n7.1 0 0\n") << s1p << 1 << "more than 0 ohms, not -50";
     QTest::newRow("R for two ports") << QByteArray("! x\n# MHz S RI R 50 75\n7.1 0 0\n") << s1p << 2 << "gives 2 reference resistances; a one-port has one";
@@ -295,10 +370,22 @@ void TestTouchstone::badFiles_data()
     QTest::newRow("fewer frequencies") << v2("[Number of Ports] 1\n[Number of Frequencies] 3\n[Network Data]\n7.1 0 0\n7.2 0 0\n[End]\n") << s1p << 8 << "[Number of Frequencies] gives 3 but the data holds 2";
     QTest::newRow("a huge count claimed") << v2("[Number of Ports] 1\n[Number of Frequencies] 18446744073709551615\n[Network Data]\n7.1 0 0\n[End]\n") << s1p << 7 << "gives 18446744073709551615 but the data holds 1";
     QTest::newRow("more frequencies") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n7.1 0 0\n7.2 0 0\n[End]\n") << s1p << 7 << "more frequencies than the 1 of [Number of Frequencies]";
-    QTest::newRow("data before [Network Data]") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n7.1 0 0\n") << s1p << 5 << "data comes before [Network Data]";
+    QTest::newRow("data before [Number of Frequencies]") << v2("[Number of Ports] 1\n7.1 0 0\n") << s1p << 4 << "data comes before [Number of Frequencies]";
+    QTest::newRow("data before [Number of Ports]") << v2("7.1 0 0\n") << s1p << 3 << "data comes before [Network Data]";
+    QTest::newRow("a word where data may start") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\nS11 7.1 0 0\n") << s1p << 5 << "data comes before [Network Data]";
+    QTest::newRow("data without [Network Data], then a keyword") << v2("[Number of Ports] 1\n[Number of Frequencies] 2\n7.1 0 0\n[Reference] 50\n7.2 0 0\n") << s1p << 6 << "\"[Reference]\" cannot stand inside the network data";
+    QTest::newRow("data without [Network Data], then [Network Data]") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n7.1 0 0\n[Network Data]\n") << s1p << 6 << "\"[Network Data]\" cannot stand inside the network data";
+    QTest::newRow("data without [Network Data], too many") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n7.1 0 0\n7.2 0 0\n") << s1p << 6 << "more frequencies than the 1 of [Number of Frequencies]";
     QTest::newRow("incomplete at [End]") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n7.1\n0.5\n[End]\n") << s1p << 6 << "the data of the last frequency is incomplete";
     QTest::newRow("two frequencies on a line") << v2("[Number of Ports] 1\n[Number of Frequencies] 2\n[Network Data]\n7.1 0 0 7.2 0 0\n[End]\n") << s1p << 6 << "goes on after a frequency's data is complete";
-    QTest::newRow("no [End]") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n7.1 0 0\n") << s1p << 0 << "ends without [End]";
+    // Without [End], only the promised count of complete frequencies shows
+    // that the file was not cut short.
+    QTest::newRow("no [End], short") << v2("[Number of Ports] 1\n[Number of Frequencies] 3\n[Network Data]\n7.1 0 0\n7.2 0 0\n") << s1p << 0 << "ends after 2 of the 3 frequencies of [Number of Frequencies], without [End]";
+    QTest::newRow("no [Network Data] nor [End], short") << v2("[Number of Ports] 1\n[Number of Frequencies] 2\n7.1 0 0\n") << s1p << 0 << "ends after 1 of the 2 frequencies of [Number of Frequencies], without [End]";
+    QTest::newRow("no [End], no data") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n! none\n") << s1p << 0 << "ends after 0 of the 1 frequencies";
+    QTest::newRow("no [End], last frequency incomplete") << v2("[Number of Ports] 1\n[Number of Frequencies] 2\n[Network Data]\n7.1 0 0\n7.2 0.5\n") << s1p << 7 << "the data of the last frequency is incomplete and the file ends without [End]";
+    QTest::newRow("no [End], count reached, last incomplete") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n7.1\n0.5 0\n7.2\n") << s1p << 7 << "the data of the last frequency is incomplete and the file ends without [End]";
+    QTest::newRow("no [Network Data] nor [End], frequency alone") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n! f re im\n7.1\n") << s1p << 6 << "the data of the last frequency is incomplete and the file ends without [End]";
     QTest::newRow("data after [End]") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n7.1 0 0\n[End]\n7.2 0 0\n") << s1p << 8 << "nothing but comments may follow [End]";
     QTest::newRow("[End] early") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n[End]\n") << s1p << 5 << "[End] comes before [Network Data]";
     QTest::newRow("no [Network Data]") << v2("[Number of Ports] 1\n[Number of Frequencies] 1\n") << s1p << 0 << "has no [Network Data]";
@@ -317,6 +404,7 @@ void TestTouchstone::badFiles_data()
     QTest::newRow("[Matrix Format] unknown") << v2("[Number of Ports] 1\n[Matrix Format] Diagonal\n") << s1p << 4 << "Full, Lower or Upper, not \"Diagonal\"";
     QTest::newRow("information not closed") << v2("[Number of Ports] 1\n[Begin Information]\n[End]\n") << s1p << 4 << "[Begin Information] is not closed by [End Information]";
     QTest::newRow("[End Information] alone") << v2("[Number of Ports] 1\n[End Information]\n") << s1p << 4 << "[End Information] comes without [Begin Information]";
+    QTest::newRow("2-port example of Touchstone 2.1") << DataFile("touchstone21-example13.ts") << QString("touchstone21-example13.ts") << 5 << "H parameters describe a 2-port";
     QTest::newRow("Z ohms = -R") << Version2("# MHz Z RI R 50", "", "7.1 -50 0") << s1p << 6 << "-1 times the reference";
 }
 

@@ -1,100 +1,195 @@
-// The design session: one change of the inputs works the design out once,
-// whoever shows it; the details window listens only while it is shown.
-#include "calc/seriessection.h"
-#include "window/forms/u_frmDetails.h"
+// The design session: the setters only store, Work() works the outcome out
+// once and tells the listeners, a measured load is taken at the frequency as
+// the boxes would hold it, and what only some views need is worked out when
+// first asked for, once per outcome.
+#include "calc/design.h"
+#include "calc/measurement.h"
 #include "window/session/designsession.h"
-#include "tests/support/windowdriver.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A sweep of a load that is R + jX = 60 + j(MHz - 7) * 20 ohms against 50
+// ohms, at 0.1 MHz steps from 6.0 to 8.0 MHz: the load at 7.05 MHz is
+// 60 + j1 ohm (Gamma interpolates linearly, so only the points are exact).
+std::shared_ptr<const TMeasurement> Sweep()
+{
+    auto m = std::make_shared<TMeasurement>();
+    for (int k = 0; k <= 20; ++k) {
+        const double mhz = 6.0 + 0.1 * k;
+        const std::complex<double> z(60, (mhz - 7) * 20);
+        m->Points.push_back({mhz, (z - 50.0) / (z + 50.0)});
+    }
+    return m;
+}
+
+} // namespace
 
 class TestDesignSession : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QuietPlatformNotices(); }
-    void init() { QLocale::setDefault(QLocale::c()); }
-
-    void nothingBeforeTheWindowIsShown();
-    void aKeystrokeReachesTheCalculationOnce_data();
-    void aKeystrokeReachesTheCalculationOnce();
-    void detailsListenOnlyWhileShown();
+    void settersOnlyStore();
+    void workWorksOutOnceAndTells();
+    void aMeasuredLoadAsTheBoxesHoldIt_data();
+    void aMeasuredLoadAsTheBoxesHoldIt();
+    void aTypedLoadEndsTheMeasurement();
+    void frequencyForAMeasurement_data();
+    void frequencyForAMeasurement();
+    void bandsAndCurvesOncePerOutcome();
 };
 
-// The first calculation comes with the window's first showing.
-void TestDesignSession::nothingBeforeTheWindowIsShown()
-{
-    const std::uint64_t before = MatchCount();
-    TfrmMain window;
-    QCOMPARE(MatchCount(), before);
-    QVERIFY(!window.Session()->HasOutcome());
-    window.show();
-    QCOMPARE(MatchCount(), before + 1);
-    QVERIFY(window.Session()->HasOutcome());
-    QCOMPARE(window.Session()->Outcome().Verdict, TVerdict::Matched);
-}
+// A session that counts its work-outs, with the start-up design stored.
+struct TCountingSession {
+    int workOuts = 0;
+    TDesignSession session{[this](const TDesignInputs &in) {
+        ++workOuts;
+        return WorkOutDesign(in);
+    }};
 
-void TestDesignSession::aKeystrokeReachesTheCalculationOnce_data()
-{
-    QTest::addColumn<bool>("detailsOpen");
-    QTest::addColumn<QString>("typed"); // over the whole of fseRL's text; empty: the Up arrow
-    QTest::newRow("details closed") << false << "";
-    QTest::newRow("details open") << true << "";
-    QTest::newRow("details open, refused") << true << "1"; // 1 ohm, held at 10
-}
-
-void TestDesignSession::aKeystrokeReachesTheCalculationOnce()
-{
-    QFETCH(bool, detailsOpen);
-    QFETCH(QString, typed);
-
-    TWindowDriver driver;
-    TDesignSession *session = driver.window.Session();
-    if (detailsOpen) {
-        QTest::keyClick(driver.box("fseRL"), Qt::Key_I, Qt::ControlModifier);
-        QVERIFY(driver.window.findChild<TfrmDetails *>());
+    TCountingSession()
+    {
+        session.SetLine(&TWorkingValues::Z0, 50);
+        session.SetLine(&TWorkingValues::VF0, 0.66);
+        session.SetLine(&TWorkingValues::Z1, 75);
+        session.SetLine(&TWorkingValues::VF1, 0.75);
+        session.SetLoad(100, 0);
+        session.SetFrequency(3.7);
+        session.SetFrequencyLimits(1, 30);
+        session.SetLoadLimits({10, 600, -600, 600, 1, 1});
     }
-    TFloatSpinEdit *rl = driver.box("fseRL");
-    rl->setFocus();
-    rl->selectAll();
-    QSignalSpy changed(session, &TDesignSession::Changed);
-    const std::uint64_t before = MatchCount();
-    if (typed.isEmpty())
-        QTest::keyClick(rl, Qt::Key_Up);
-    else
-        QTest::keyClicks(rl, typed);
-    QCOMPARE(driver.refusals.size(), typed.isEmpty() ? 0 : 1);
-    QCOMPARE(MatchCount() - before, 1u);
-    QCOMPARE(changed.size(), 1);
+};
 
-    // Copy design takes the design as it stands, and works nothing out again.
-    QTest::keyClick(rl, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(MatchCount() - before, 1u);
-    QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
-}
-
-// A closed details window is not brought up to date on every change; it
-// catches up when it opens again.
-void TestDesignSession::detailsListenOnlyWhileShown()
+void TestDesignSession::settersOnlyStore()
 {
-    TWindowDriver driver;
-    QTest::keyClick(driver.box("fseRL"), Qt::Key_I, Qt::ControlModifier);
-    auto *details = driver.window.findChild<TfrmDetails *>();
-    QVERIFY(details);
-    auto *inputs = details->findChild<QLabel *>(QStringLiteral("lblInputs"));
-    QVERIFY(inputs->text().contains(QStringLiteral("100.0 + j0.0")));
-
-    details->close();
-    driver.type("fseRL", "120");
-    QVERIFY(inputs->text().contains(QStringLiteral("100.0 + j0.0")));
-
-    QTest::keyClick(driver.box("fseRL"), Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(details->isVisible());
-    QVERIFY(inputs->text().contains(QStringLiteral("120.0 + j0.0")));
-    driver.type("fseXL", "5");
-    QVERIFY(inputs->text().contains(QStringLiteral("120.0 + j5.0")));
+    TCountingSession s;
+    QSignalSpy changed(&s.session, &TDesignSession::Changed);
+    s.session.SetFrequency(7.1);
+    s.session.SetLoad(25, 0);
+    s.session.SetMeasurement(Sweep(), QStringLiteral("sweep.s1p"));
+    s.session.ForgetMeasurement();
+    s.session.SetCables(QStringLiteral("RG-58A (8259)"), QStringLiteral("RG-6"));
+    QCOMPARE(s.workOuts, 0);
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(!s.session.HasOutcome());
+    QCOMPARE(s.session.Frequency(), 7.1);
+    QCOMPARE(s.session.Working().RL, 25.0);
 }
 
-QTEST_MAIN(TestDesignSession)
+// The start-up design: 9.799 m and 2.223 m at 3.7 MHz.
+void TestDesignSession::workWorksOutOnceAndTells()
+{
+    TCountingSession s;
+    QSignalSpy changed(&s.session, &TDesignSession::Changed);
+    const TDesignOutcome &outcome = s.session.Work();
+    QCOMPARE(s.workOuts, 1);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(s.session.HasOutcome());
+    QCOMPARE(outcome.Verdict, TVerdict::Matched);
+    QCOMPARE(QString::number(outcome.Main.L2, 'f', 3), QStringLiteral("9.799"));
+    QCOMPARE(QString::number(outcome.Main.L1, 'f', 3), QStringLiteral("2.223"));
+    QCOMPARE(outcome.Inputs.Load.Case, TLoadCase::Load);
+}
+
+void TestDesignSession::aMeasuredLoadAsTheBoxesHoldIt_data()
+{
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<int>("loadCase");
+    QTest::addColumn<double>("rl");
+    QTest::addColumn<double>("xl");
+    // At a point the load is exact: 60 + j(-4) at 6.8 MHz.
+    QTest::newRow("at a point") << 6.8 << int(TLoadCase::Load) << 60.0 << -4.0;
+    // Between points Gamma is interpolated, and the load rounded to 0.1 ohm.
+    QTest::newRow("between points") << 7.05 << int(TLoadCase::Load) << 60.0 << 1.0;
+    QTest::newRow("outside") << 8.5 << int(TLoadCase::OutsideSpan) << 100.0 << 0.0;
+}
+
+void TestDesignSession::aMeasuredLoadAsTheBoxesHoldIt()
+{
+    QFETCH(double, mhz);
+    QFETCH(int, loadCase);
+    QFETCH(double, rl);
+    QFETCH(double, xl);
+    TCountingSession s;
+    s.session.SetMeasurement(Sweep(), QStringLiteral("sweep.s1p"));
+    s.session.SetFrequency(mhz);
+    const TDesignOutcome &outcome = s.session.Work();
+    QCOMPARE(int(outcome.Inputs.Load.Case), loadCase);
+    QCOMPARE(outcome.Verdict == TVerdict::NoLoad, loadCase != int(TLoadCase::Load));
+    // The working values are what the boxes hold: one decimal, exactly; a
+    // load that cannot be used leaves them as they were.
+    QCOMPARE(s.session.Working().RL, QString::number(rl, 'f', 1).toDouble());
+    QCOMPARE(std::abs(s.session.Working().XL - xl) < 0.051, true);
+    QCOMPARE(s.session.Working().XL, QString::number(s.session.Working().XL, 'f', 1).toDouble());
+}
+
+void TestDesignSession::aTypedLoadEndsTheMeasurement()
+{
+    TCountingSession s;
+    s.session.SetMeasurement(Sweep(), QStringLiteral("sweep.s1p"));
+    s.session.SetFrequency(7.0);
+    QVERIFY(s.session.HasMeasurement());
+    QCOMPARE(s.session.MeasurementName(), QStringLiteral("sweep.s1p"));
+    s.session.SetLoad(120, 5);
+    QVERIFY(!s.session.HasMeasurement());
+    const TDesignOutcome &outcome = s.session.Work();
+    QCOMPARE(outcome.Inputs.Measurement, nullptr);
+    QCOMPARE(outcome.Inputs.Working.RL, 120.0);
+    QCOMPARE(outcome.Inputs.Working.XL, 5.0);
+}
+
+void TestDesignSession::frequencyForAMeasurement_data()
+{
+    QTest::addColumn<double>("current");
+    QTest::addColumn<double>("lowest");
+    QTest::addColumn<double>("highest");
+    QTest::addColumn<double>("expected"); // 0: none
+    QTest::newRow("inside stays") << 7.3 << 1.0 << 30.0 << 7.3;
+    QTest::newRow("outside moves to the middle") << 3.7 << 1.0 << 30.0 << 7.0;
+    QTest::newRow("the box reaches part of it") << 3.7 << 1.0 << 6.5 << 6.25;
+    QTest::newRow("the box reaches none of it") << 3.7 << 1.0 << 5.0 << 0.0;
+}
+
+void TestDesignSession::frequencyForAMeasurement()
+{
+    QFETCH(double, current);
+    QFETCH(double, lowest);
+    QFETCH(double, highest);
+    QFETCH(double, expected);
+    TCountingSession s;
+    s.session.SetFrequency(current);
+    s.session.SetFrequencyLimits(lowest, highest);
+    const std::optional<double> f = s.session.FrequencyFor(*Sweep());
+    QCOMPARE(f.has_value(), expected != 0);
+    if (f)
+        QCOMPARE(*f, expected);
+    QCOMPARE(s.workOuts, 0);
+}
+
+// The 2:1 bands and the curves are worked out when first asked for, once,
+// and afresh after the next work-out.
+void TestDesignSession::bandsAndCurvesOncePerOutcome()
+{
+    TCountingSession s;
+    s.session.Work();
+    const std::array<TSwrBand, 2> *bands = &s.session.Bands();
+    const TDesignCurves *curves = &s.session.Curves();
+    QVERIFY(bands->at(0).Lower.MHz < 3.7 && bands->at(0).Upper.MHz > 3.7);
+    QCOMPARE(curves->MHz.size(), std::size_t(Tuning::CurvePoints));
+    QCOMPARE(&s.session.Bands(), bands);
+    QCOMPARE(&s.session.Curves(), curves);
+
+    s.session.SetLoad(150, 0); // refused with these cables
+    s.session.Work();
+    QCOMPARE(s.session.Outcome().Verdict, TVerdict::Refused);
+    QVERIFY(s.session.Curves().MHz.empty());
+    QCOMPARE(s.session.Bands()[0].Lower.MHz, 0.0);
+    QCOMPARE(s.workOuts, 2);
+}
+
+QTEST_APPLESS_MAIN(TestDesignSession)
 #include "tst_designsession.moc"
