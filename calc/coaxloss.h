@@ -1,19 +1,11 @@
 #pragma once
 
 #include "calc/coax.h"
-#include "calc/constants.h"
 
 #include <array>
-#include <numbers>
 
 // The matched loss of each catalogue line, kept beside the catalogue and
 // indexed as it is (row 0 is "User defined").
-
-// Decibels in a neper of amplitude: 20 / ln 10 (about 8.686).
-inline constexpr double DecibelsPerNeper = 20 / std::numbers::ln10;
-
-// The length the loss figures are given per: 100 ft, in metres.
-inline constexpr double MetresPer100Ft = 100 * MetresPerFoot;
 
 // A line's matched loss as k1 sqrt(f) + k2 f dB per 100 ft, f in MHz: k1 the
 // conductors' skin-effect loss, k2 the dielectric's. Known is false where no

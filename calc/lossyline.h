@@ -1,7 +1,10 @@
 #pragma once
 
 #include "calc/coaxloss.h"
+#include "calc/constants.h"
 #include "calc/rf.h"
+
+#include <numbers>
 
 // Transmission lines with loss, built from a line's matched-loss figure:
 // the line's constants at a frequency, the impedance seen through it, and a
@@ -11,6 +14,12 @@
 // figure is not known is lossless and gives exactly the lossless results.
 // Nothing here allocates: it is meant to be called at thousands of
 // frequencies in a row.
+
+// Decibels in a neper of amplitude: 20 / ln 10 (about 8.686).
+inline constexpr double DecibelsPerNeper = 20 / std::numbers::ln10;
+
+// The length the loss figures are given per: 100 ft, in metres.
+inline constexpr double MetresPer100Ft = 100 * MetresPerFoot;
 
 // A line: its nominal (high-frequency) impedance Z-infinity in ohms, its
 // velocity factor and its loss figure.
