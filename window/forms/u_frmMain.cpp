@@ -165,7 +165,8 @@ void TfrmMain::FitFont()
     TFontFit fit(*this, ui->Image1);
     fit.SetInk(Diagram::InkedAreas());
     for (const TFloatSpinEdit *box : findChildren<TFloatSpinEdit *>())
-        fit.SetEditField(box, box->EditField());
+        fit.SetEditField(box, box->EditField(),
+                         {box->textFromValue(box->minimum()), box->textFromValue(box->maximum())});
     // The longest lengths: a quarter wave at the lowest frequency and the
     // highest velocity factor, with a sign for l1.
     const double longest = SpeedOfLight / ui->fseFreq->minimum() / 4

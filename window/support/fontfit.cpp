@@ -1,7 +1,6 @@
 #include "window/support/fontfit.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -214,9 +213,9 @@ void TFontFit::SetInk(const QList<QRect> &newInk)
     ink = newInk;
 }
 
-void TFontFit::SetEditField(const QDoubleSpinBox *box, const QRect &field)
+void TFontFit::SetEditField(const QWidget *box, const QRect &field, const QStringList &texts)
 {
-    editFields.insert(box, field);
+    editFields.insert(box, {field, texts});
 }
 
 bool TFontFit::Fits(const QFont &font) const
@@ -286,12 +285,10 @@ bool TFontFit::GroupsFit(const QFont &font, TTrial &trial) const
 
 bool TFontFit::FieldsFit(TTrial &trial) const
 {
-    for (const QDoubleSpinBox *box : window.findChildren<QDoubleSpinBox *>()) {
-        const QRect field = editFields.value(box, box->rect());
-        for (const double limit : {box->minimum(), box->maximum()})
-            if (!trial.LineFits(box->textFromValue(limit), field))
+    for (const TEditField &box : editFields)
+        for (const QString &text : box.texts)
+            if (!trial.LineFits(text, box.field))
                 return false;
-    }
     for (const QComboBox *list : window.findChildren<QComboBox *>()) {
         const QRect field = ListField(*list);
         for (int i = 0; i < list->count(); ++i)

@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QStringList>
 
-class QDoubleSpinBox;
 class QLabel;
 class QWidget;
 
@@ -21,8 +20,8 @@ class QWidget;
 //   and off the ink of the drawing it stands on;
 // - a group's caption stays inside the group, and its controls inside its
 //   client area;
-// - each entry of a closed list, and each spin box's text at its limits, has
-//   its whole width and height in the edit field the running style gives it.
+// - each entry of a closed list, and each text given for a spin box's edit
+//   field (SetEditField), has its whole width and height in that field.
 //
 // Sizes are not tried one by one down from the desktop's: text widths scale
 // almost linearly with the pixel size, so the text that fails at one size says
@@ -43,8 +42,9 @@ public:
     // What the drawing inks, in its own coordinates.
     void SetInk(const QList<QRect> &ink);
     // Where the running style puts a spin box's text, in the box's
-    // coordinates (without it, the whole box).
-    void SetEditField(const QDoubleSpinBox *box, const QRect &field);
+    // coordinates, and the texts it must have room for there (its value at
+    // its widest: its limits, sign and last digit included).
+    void SetEditField(const QWidget *box, const QRect &field, const QStringList &texts);
 
     bool Fits(const QFont &font) const;
 
@@ -71,5 +71,9 @@ private:
     const QWidget *drawing;
     QHash<const QWidget *, QStringList> alsoShows;
     QList<QRect> ink;
-    QHash<const QDoubleSpinBox *, QRect> editFields;
+    struct TEditField {
+        QRect field;
+        QStringList texts;
+    };
+    QHash<const QWidget *, TEditField> editFields;
 };
