@@ -1,6 +1,8 @@
 #pragma once
 
+#include "calc/coaxloss.h"
 #include "calc/designdetails.h"
+#include "calc/lossyline.h"
 #include "calc/measuredload.h"
 #include "calc/measurement.h"
 #include "calc/seriessection.h"
@@ -26,6 +28,12 @@ struct TDesignInputs {
     // The measured load at the frequency, or why it cannot be used; always a
     // Load while the load is typed.
     TResolvedLoad Load;
+    // Whether the views across the band take the lines as lossy, and each
+    // line's loss figure (none known: computed lossless). The main result
+    // and the solutions are those of lossless lines either way.
+    bool Lossy = false;
+    TCableLoss Z0Loss;
+    TCableLoss Z1Loss;
 };
 
 struct TDesignOutcome {
@@ -44,6 +52,15 @@ struct TDesignOutcome {
 
 // The design's outcome; NoLoad where inputs.Load is not a Load.
 TDesignOutcome WorkOutDesign(const TDesignInputs &inputs);
+
+// The design's lines as the views across the band take them: with their loss
+// figures while Lossy, else lossless.
+TDesignLines DesignLines(const TDesignInputs &inputs);
+
+// Each solution at the design frequency with the lines' loss: the SWR an
+// analyser reads at the match's input, the loss and the share reaching the
+// load. Empty unless the design is solved and lossy.
+std::optional<std::array<TMatchAtFrequency, 2>> SolutionLosses(const TDesignOutcome &outcome);
 
 // The Z0 length the main result shows for solution 1 when it differs from
 // the one to cut: half a wavelength shorter, negative. None unless Matched.

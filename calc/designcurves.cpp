@@ -59,6 +59,7 @@ TDesignCurves WorkOutCurves(const TDesignOutcome &outcome)
         curves.Loads.assign(curves.MHz.size(), Complex(lines.RL, lines.XL));
     }
 
+    const TDesignLines designLines = DesignLines(in);
     if (outcome.Solved)
         for (std::size_t k = 0; k < curves.Inputs.size(); ++k) {
             const TDesignSolution &solution = outcome.Solutions[k];
@@ -67,7 +68,7 @@ TDesignCurves WorkOutCurves(const TDesignOutcome &outcome)
             inputs.reserve(curves.MHz.size());
             swr.reserve(curves.MHz.size());
             for (std::size_t i = 0; i < curves.MHz.size(); ++i) {
-                inputs.push_back(InputReflection(lines, solution, curves.Loads[i], curves.MHz[i]));
+                inputs.push_back(InputReflection(designLines, solution, curves.Loads[i], curves.MHz[i]));
                 swr.push_back(SwrOf(inputs.back()));
             }
         }

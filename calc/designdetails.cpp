@@ -26,6 +26,14 @@ Complex InputReflection(const TWorkingValues &lines, const TDesignSolution &solu
     return Reflection(zIn, lines.Z0);
 }
 
+Complex InputReflection(const TDesignLines &lines, const TDesignSolution &solution, Complex load,
+                        double freqMHz)
+{
+    const Complex atJunction = ThroughLossyLine(load, lines.Z0, solution.L1.Metres, freqMHz);
+    const Complex zIn = ThroughLossyLine(atJunction, lines.Z1, solution.L2.Metres, freqMHz);
+    return Reflection(zIn, lines.Z0.Ohms);
+}
+
 std::vector<double> SpanFrequencies(double f0MHz, int points)
 {
     std::vector<double> frequencies;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/lossyline.h"
 #include "calc/rf.h"
 #include "calc/seriessection.h"
 
@@ -37,6 +38,20 @@ TDesignSolution DesignSolution(const TSectionAngles &angles, const TWorkingValue
 // `lines` gives Z0, Z1, VF0 and VF1. Not finite where the lines turn the load
 // into no finite impedance.
 Complex InputReflection(const TWorkingValues &lines, const TDesignSolution &solution, Complex load,
+                        double freqMHz);
+
+// The two lines of a design as its views take them: the Z0 line (the feed
+// line and the section next to the load) and the Z1 line, each lossless or
+// with its loss figure.
+struct TDesignLines {
+    TLine Z0;
+    TLine Z1;
+};
+
+// The same through lines with loss: the lossy line equation where a line has
+// a loss figure, against the Z0 line's nominal impedance; exactly the
+// lossless reflection above where neither has one.
+Complex InputReflection(const TDesignLines &lines, const TDesignSolution &solution, Complex load,
                         double freqMHz);
 
 // `points` (at least 2) evenly spaced frequencies from f0 (1 - SwrSpan) to

@@ -51,11 +51,12 @@ std::optional<double> FrequencyWithin(const TMeasurement &measurement, double lo
         return std::nullopt;
     const double first = measurement.Points.front().MHz, last = measurement.Points.back().MHz;
     const double from = std::max(first, lowestMHz), to = std::min(last, highestMHz);
-    if (!(from <= to))
-        return std::nullopt;
     // In whole kHz, so that no sum of decimals drifts off the grid; a
-    // multiple counts as inside within the tolerance LoadAt() allows.
+    // multiple counts as inside within the tolerance LoadAt() allows, and so
+    // does a span that reaches the box only within it.
     const double tolerance = Tuning::FrequencyTolerance;
+    if (!(from * (1 - tolerance) <= to * (1 + tolerance)))
+        return std::nullopt;
     const auto inside = [&](double kHz) {
         const double mhz = kHz / 1000;
         return mhz >= from * (1 - tolerance) && mhz <= to * (1 + tolerance);
@@ -71,17 +72,41 @@ std::optional<double> FrequencyWithin(const TMeasurement &measurement, double lo
 
 double RoundedToDecimals(double value, int decimals)
 {
-    // Through the shortest correctly rounded decimal text, as a number box
-    // keeps its value, so that the load worked with is the one it shows.
+    // As a number box keeps its value: the value's exact decimal expansion
+    // cut to `decimals` places, a half rounded away from zero, read back as
+    // the nearest double. The load worked with is then the one it shows.
     if (!Finite(value))
         return value;
-    char text[400];
-    const auto written = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed,
-                                       std::clamp(decimals, 0, 17));
+    decimals = std::clamp(decimals, 0, 17);
+    // Enough places for any double's exact expansion (its last binary place
+    // is at most 2^-1074).
+    char text[1500];
+    const auto written = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, 1100);
     if (written.ec != std::errc())
         return value;
+    std::string digits(text, written.ptr);
+    const std::size_t point = digits.find('.');
+    const std::size_t cut = point + 1 + std::size_t(decimals);
+    const bool up = cut < digits.size() && digits[cut] >= '5';
+    digits.resize(decimals > 0 ? cut : point);
+    if (up) {
+        // Carry through the kept digits; "9.99" becomes "10.00".
+        std::size_t k = digits.size();
+        while (k-- > 0) {
+            char &c = digits[k];
+            if (c == '.' || c == '-')
+                continue;
+            if (c != '9') {
+                ++c;
+                break;
+            }
+            c = '0';
+        }
+        if (k == std::size_t(-1))
+            digits.insert(digits[0] == '-' ? 1 : 0, 1, '1');
+    }
     double rounded = value;
-    std::from_chars(std::begin(text), written.ptr, rounded);
+    std::from_chars(digits.data(), digits.data() + digits.size(), rounded);
     return rounded == 0 ? 0.0 : rounded; // no -0.0
 }
 

@@ -72,6 +72,41 @@ std::optional<TSmithPath> SolutionPath(Complex load, double z0, double z1, const
     return path;
 }
 
+std::optional<TSmithPath> LossySolutionPath(Complex load, const TDesignLines &lines,
+                                            const TDesignSolution &solution, double mhz, int firstPoints,
+                                            int secondPoints)
+{
+    if (!lines.Z0.Loss.Known && !lines.Z1.Loss.Known)
+        return SolutionPath(load, lines.Z0.Ohms, lines.Z1.Ohms, solution.Angles, firstPoints, secondPoints);
+    ClearVectorUpperState();
+    const double z0 = lines.Z0.Ohms;
+    if (!UsableLine(z0) || !UsableLine(lines.Z1.Ohms) || !Finite(load) || !(mhz > 0)
+        || !Finite(solution.L1.Metres) || !Finite(solution.L2.Metres))
+        return std::nullopt;
+    const Complex loadGamma = Reflection(load, z0);
+    if (!Finite(loadGamma) || std::abs(loadGamma) > 1 + 1e-12)
+        return std::nullopt;
+
+    // Each point is the impedance seen through part of a section (the lossy
+    // line equation), read on the Z0 chart.
+    const auto arc = [mhz, z0](Complex from, const TLine &line, double metres, int points) {
+        std::vector<Complex> gammas;
+        const int n = ClampedPoints(points);
+        gammas.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            gammas.push_back(Reflection(ThroughLossyLine(from, line, metres * i / (n - 1), mhz), z0));
+        return gammas;
+    };
+    TSmithPath path;
+    path.Load = loadGamma;
+    path.FirstArc = arc(load, lines.Z0, solution.L1.Metres, firstPoints);
+    path.Junction = path.FirstArc.back();
+    const Complex junction = ThroughLossyLine(load, lines.Z0, solution.L1.Metres, mhz);
+    path.SecondArc = arc(junction, lines.Z1, solution.L2.Metres, secondPoints);
+    path.Input = path.SecondArc.back();
+    return path;
+}
+
 std::optional<TSmithCircle> ConstantReflectionCircle(double z0, double zc, double rho)
 {
     if (!UsableLine(z0) || !UsableLine(zc) || !(rho >= 0 && rho <= 1))

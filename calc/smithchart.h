@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/designdetails.h"
 #include "calc/seriessection.h"
 #include "calc/rf.h"
 
@@ -39,6 +40,17 @@ struct TSmithPath {
 // and finite or the load is not passive (|Gamma_L| > 1) or not finite.
 std::optional<TSmithPath> SolutionPath(Complex load, double z0, double z1, const TSectionAngles &angles,
                                        int firstPoints, int secondPoints);
+
+// The path of one solution at mhz through lines that may lose: the
+// impedance along each section, from the load to the junction and on to the
+// input, each arc sampled at the given number of points (clamped as above),
+// on the chart of the Z0 line's nominal impedance. A lossy section's path
+// spirals in towards its own characteristic impedance. Where neither line
+// has a loss figure, the same path as SolutionPath() of the solution's
+// angles. Nothing for a load or lines SolutionPath() would not take.
+std::optional<TSmithPath> LossySolutionPath(Complex load, const TDesignLines &lines,
+                                            const TDesignSolution &solution, double mhz, int firstPoints,
+                                            int secondPoints);
 
 // The circle, on the Z0 chart, of the impedances whose reflection coefficient
 // against a line of zc ohms has magnitude rho (0 <= rho <= 1): a line of zc

@@ -49,7 +49,9 @@ TBandEdge BandEdge(double f0MHz, const TBandLoad &load, const TInputReflection &
     for (const double outside : stops) {
         const std::optional<double> swr = SwrAt(load, input, outside);
         if (!swr) {
-            const double end = direction > 0 ? load.Points.back() : load.Points.front();
+            // The load ends between f0 and here: at its last point, where it has points.
+            const double end = load.Points.empty() ? inside
+                                                   : direction > 0 ? load.Points.back() : load.Points.front();
             return {TBandEdgeKind::BeyondMeasurement, end};
         }
         if (*swr < Tuning::BandSwr) {
@@ -96,10 +98,11 @@ std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome)
         const Complex typed(in.Working.RL, in.Working.XL);
         load.At = [typed](double) { return TMeasuredLoad{TLoadKind::Load, {}, typed}; };
     }
+    const TDesignLines lines = DesignLines(in);
     for (std::size_t k = 0; k < bands.size(); ++k) {
         const TDesignSolution &solution = outcome.Solutions[k];
         bands[k] = ScanSwrBand(in.FreqMHz, load, [&](Complex ohms, double mhz) {
-            return InputReflection(in.Working, solution, ohms, mhz);
+            return InputReflection(lines, solution, ohms, mhz);
         });
     }
     return bands;

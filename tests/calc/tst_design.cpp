@@ -1,6 +1,7 @@
 // One design worked out: the main result's verdict with both ways of
-// matching, the constants it stands on, and the loads where the main result's
-// formula meets a zero divisor although a match exists.
+// matching, the loads where the main result's formula meets a zero divisor
+// although a match exists, a measured load the design cannot use, and the
+// negative l1 the main result shows.
 //
 // Expected values come from published worked examples and the textbook line
 // equation (tests/support/lineoracle.h), worked by hand or with Python as a
@@ -42,26 +43,22 @@ double ReflectionAt(const TWorkingValues &in, const TDesignSolution &s, double m
 
 Q_DECLARE_METATYPE(TWorkingValues)
 Q_DECLARE_METATYPE(TVerdict)
+Q_DECLARE_METATYPE(TLoadCase)
 
 class TestDesign : public QObject {
     Q_OBJECT
 
 private slots:
-    void constants();
     void twelfthWaveTransformer();
     void verdicts_data();
     void verdicts();
     void wholeHalfWavesAreNone();
     void inputsTravelWithTheOutcome();
+    void noLoad_data();
+    void noLoad();
+    void shownNegativeL1_data();
+    void shownNegativeL1();
 };
-
-// The values every other test takes from the header.
-void TestDesign::constants()
-{
-    QCOMPARE(SpeedOfLight, 299.792458); // m/us, exact by the metre's definition
-    QCOMPARE(MetresPerFoot, 0.3048);    // the international foot
-    QCOMPARE(SwrSpan, 0.25);            // the band looked at: f0 +- 25 %
-}
 
 // The twelfth-wave transformer (B. Bramham, "A convenient transformer for
 // matching co-axial lines", Electronic Engineering, 1961): between 50 and 75
@@ -140,15 +137,9 @@ void TestDesign::verdicts()
     QCOMPARE(outcome.Verdict, verdict);
     QCOMPARE(QString::fromStdString(outcome.Error), error);
     QCOMPARE(outcome.Solved, solved);
-    // The main result's raising matches the main calculation's.
-    TSeriesSection main;
-    QString raised;
-    try {
-        SeriesSection(in, mhz, main);
-    } catch (const EArithmeticError &e) {
-        raised = QString::fromUtf8(e.what());
-    }
-    QCOMPARE(raised, error);
+    // The main result's error is the main calculation's.
+    const TMatch match = Match(in, mhz);
+    QCOMPARE(QString::fromUtf8(match.Error ? match.Error : ""), error);
     QCOMPARE(outcome.Main.n, in.Z1 / in.Z0);
     QCOMPARE(outcome.Main.r, in.RL / in.Z0);
     QCOMPARE(outcome.Main.x, in.XL / in.Z0);
@@ -192,5 +183,75 @@ void TestDesign::inputsTravelWithTheOutcome()
     QCOMPARE(QString::number(outcome.Main.L1, 'f', 3), "-11.146");
 }
 
-QTEST_GUILESS_MAIN(TestDesign)
+// A measured load that cannot be used at the frequency: no design, whatever
+// the boxes hold, and the reason travels with the outcome.
+void TestDesign::noLoad_data()
+{
+    QTest::addColumn<TLoadCase>("loadCase");
+
+    QTest::newRow("outside the measured span") << TLoadCase::OutsideSpan;
+    QTest::newRow("beyond the boxes' limits") << TLoadCase::BeyondLimits;
+    QTest::newRow("no finite load") << TLoadCase::NoFiniteLoad;
+}
+
+void TestDesign::noLoad()
+{
+    QFETCH(TLoadCase, loadCase);
+
+    TDesignInputs inputs;
+    inputs.FreqMHz = 3.7;
+    inputs.Working = StartUp(); // a load that could be matched
+    inputs.Load.Case = loadCase;
+    const TDesignOutcome outcome = WorkOutDesign(inputs);
+    QCOMPARE(outcome.Verdict, TVerdict::NoLoad);
+    QVERIFY(!outcome.Solved);
+    QVERIFY(outcome.Error.empty());
+    QCOMPARE(outcome.Inputs.Load.Case, loadCase);
+    QVERIFY(!ShownNegativeL1(outcome));
+}
+
+// The Z0 length the main result shows for solution 1 where it is beyond a
+// quarter wave: half a wavelength shorter, negative, in all four units. Worked
+// with Python as a calculator from Regier's formulas (QST, July 1978) taken
+// into [0, 180) degrees: RL 25 at 3.7 MHz has theta1 = 104.963 degrees, shown
+// as -75.037 degrees, -0.20844 of a wavelength, 81.02499 m x 0.66 x -0.20844
+// = -11.146 m = -36.570 ft; 200 - j100 on twin lead at 14.2 MHz has theta1 =
+// 140.082 degrees, shown as -39.918 degrees, -0.11088 of a wavelength,
+// 21.11214 m x 0.82 x -0.11088 = -1.920 m = -6.298 ft.
+void TestDesign::shownNegativeL1_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<QStringList>("shown"); // metres, feet, degrees, wavelengths; empty for none
+
+    QTest::newRow("RL 25") << StartUp(25) << 3.7 << QStringList{"-11.146", "-36.570", "-75.0", "-0.208"};
+    const TWorkingValues twinLead{.Z0 = 300, .Z1 = 450, .RL = 200, .XL = -100, .VF0 = 0.82, .VF1 = 0.95};
+    QTest::newRow("twin lead at 14.2 MHz") << twinLead << 14.2
+                                           << QStringList{"-1.920", "-6.298", "-39.9", "-0.111"};
+    QTest::newRow("start-up: l1 under a quarter wave") << StartUp() << 3.7 << QStringList{};
+    QTest::newRow("RL 150: refused") << StartUp(150) << 3.7 << QStringList{};
+    TWorkingValues quarterWave = StartUp(200);
+    quarterWave.Z1 = 100;
+    QTest::newRow("quarter-wave Z1 section: arithmetic error") << quarterWave << 3.7 << QStringList{};
+}
+
+void TestDesign::shownNegativeL1()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(double, mhz);
+    QFETCH(QStringList, shown);
+
+    const TDesignOutcome outcome = Outcome(in, mhz);
+    const std::optional<TSectionLength> l1 = ShownNegativeL1(outcome);
+    QCOMPARE(l1.has_value(), !shown.isEmpty());
+    if (!l1)
+        return;
+    QCOMPARE((QStringList{QString::number(l1->Metres, 'f', 3), QString::number(l1->Feet, 'f', 3),
+                          QString::number(l1->Degrees, 'f', 1), QString::number(l1->Wavelengths, 'f', 3)}),
+             shown);
+    // The main result shows the same length.
+    QCOMPARE(QString::number(outcome.Main.L1, 'f', 3), shown[0]);
+}
+
+QTEST_APPLESS_MAIN(TestDesign)
 #include "tst_design.moc"

@@ -1,13 +1,13 @@
-// Design details: both ways of matching, each length four ways, the SWR across
-// the band and the 2:1 band's edges.
+// Design details: both ways of matching, each length four ways, and what the
+// feed line sees through them across the band.
 //
 // Expected values come from the physics, not from the program's formulas:
 // tables were worked with Python as a calculator from the lossless line
 // equation (l2 where |Gamma| of Z0 seen through the Z1 section reaches
 // |Gamma(load)|, found by bisection; l1 as the Z0 length that minimises
-// |Gamma(Zin)|, found by a scan and a golden-section search; SWR and band
-// edges from the line equation and a scan of 1/1,000,000 of the span), and the
-// sweeps check the program against the line equation here.
+// |Gamma(Zin)|, found by a scan and a golden-section search; SWR from the
+// line equation), and the sweeps check the program against the line
+// equation here.
 #include "calc/coax.h"
 #include "calc/design.h"
 #include "tests/support/lineoracle.h"
@@ -18,8 +18,6 @@
 #include <random>
 
 namespace {
-
-using Complex = std::complex<double>;
 
 // The start-up cables: RG-58A (8259) for Z0 and RG-6 for Z1, 100 + j0 ohms.
 TWorkingValues StartUp(double rl = 100, double xl = 0)
@@ -45,12 +43,6 @@ double ReflectionAt(const TWorkingValues &in, const TDesignSolution &s, double m
     const Complex zIn = ThroughLine(ThroughLine({in.RL, in.XL}, in.Z0, s.L1.Metres, in.VF0, mhz),
                                     in.Z1, s.L2.Metres, in.VF1, mhz);
     return Oracle::ReflectionSize(zIn, in.Z0);
-}
-
-double SwrAt(const TWorkingValues &in, const TDesignSolution &s, double mhz)
-{
-    const double gamma = ReflectionAt(in, s, mhz);
-    return (1 + gamma) / (1 - gamma);
 }
 
 // One random draw of catalogue cables, a load anywhere in the boxes' ranges
@@ -80,9 +72,6 @@ std::optional<TRandomDesign> DrawDesign(std::mt19937 &random)
     return d;
 }
 
-// "beyond" in the tables: the SWR stays below 2 to the span's edge.
-constexpr double Beyond = -1;
-
 } // namespace
 
 Q_DECLARE_METATYPE(TWorkingValues)
@@ -97,12 +86,9 @@ private slots:
     void fourUnits();
     void bothSolutionsMatchTheLineEquation();
 
-    void swr_data();
-    void swr();
-    void swrCurveSpansTheBand();
-    void bandEdges_data();
-    void bandEdges();
-    void bandEdgesAgainstAFineScan();
+    void inputReflection_data();
+    void inputReflection();
+    void spanFrequencies();
 };
 
 // Lengths in metres of solution 1 (tan(b l2) = +sqrt(t)) and solution 2, each
@@ -150,8 +136,9 @@ void TestDesignDetails::solutions()
     }
 
     // The main result is solution 1, with l1 possibly half a wave shorter.
-    TSeriesSection main;
-    QVERIFY(SeriesSection(in, mhz, main) == TVerdict::Matched);
+    const TMatch match = Match(in, mhz);
+    QVERIFY(match.Verdict == TVerdict::Matched);
+    const TSeriesSection &main = match.Main;
     QCOMPARE(main.L2, design.Solutions[0].L2.Metres);
     QCOMPARE(design.Main.L2, main.L2);
     QCOMPARE(design.Main.L1, main.L1);
@@ -224,8 +211,10 @@ void TestDesignDetails::bothSolutionsMatchTheLineEquation()
     QVERIFY2(matched > 1000, "the sweep should reach many matchable loads");
 }
 
-// SWR on the feed line with the lengths cut for f0, worked from the line equation.
-void TestDesignDetails::swr_data()
+// SWR on the feed line with the lengths cut for f0, worked from the line
+// equation. The load is given apart from the lines: the lines' own RL and XL
+// (the typed load) must not stand in for it.
+void TestDesignDetails::inputReflection_data()
 {
     QTest::addColumn<TWorkingValues>("in");
     QTest::addColumn<double>("f0");
@@ -250,7 +239,7 @@ void TestDesignDetails::swr_data()
     QTest::newRow("twin lead 2 at 11.36") << twinLead << 14.2 << 1 << 11.36 << 2.162085;
 }
 
-void TestDesignDetails::swr()
+void TestDesignDetails::inputReflection()
 {
     QFETCH(TWorkingValues, in);
     QFETCH(double, f0);
@@ -259,106 +248,32 @@ void TestDesignDetails::swr()
     QFETCH(double, swr);
 
     const TDesignSolution s = Outcome(in, f0).Solutions[std::size_t(solution)];
-    const double got = Swr(in, s, mhz);
-    QVERIFY2(std::abs(got - swr) < 2e-6, qPrintable(QString::number(got, 'f', 6)));
+    TWorkingValues lines = in;
+    lines.RL = 12345;
+    lines.XL = -678;
+    const Complex got = InputReflection(lines, s, {in.RL, in.XL}, mhz);
+    const double gotSwr = Oracle::Swr(std::abs(got));
+    QVERIFY2(std::abs(gotSwr - swr) < 2e-6, qPrintable(QString::number(gotSwr, 'f', 6)));
+    // The reflection itself, phase and all, is the line equation's.
+    const Complex zIn = Oracle::ThroughLine(Oracle::ThroughLine({in.RL, in.XL}, in.Z0, s.L1.Metres, in.VF0, mhz),
+                                            in.Z1, s.L2.Metres, in.VF1, mhz);
+    QVERIFY(std::abs(got - Oracle::Reflection(zIn, in.Z0)) < 1e-9);
 }
 
-void TestDesignDetails::swrCurveSpansTheBand()
+// Evenly spaced from f0 - 25 % to f0 + 25 %, both ends included.
+void TestDesignDetails::spanFrequencies()
 {
-    const TWorkingValues in = StartUp();
-    const TDesignSolution s = Outcome(in, 3.7).Solutions[1];
-    const std::vector<TSwrPoint> curve = SwrCurve(in, s, 3.7, 201);
-    QCOMPARE(curve.size(), 201u);
-    QCOMPARE(curve.front().MHz, 3.7 * 0.75);
-    QCOMPARE(curve.back().MHz, 3.7 * 1.25);
-    for (std::size_t k = 1; k < curve.size(); ++k)
-        QVERIFY(std::abs(curve[k].MHz - curve[k - 1].MHz - 3.7 * 0.5 / 200) < 1e-12);
-    QVERIFY(std::abs(curve[100].MHz - 3.7) < 1e-12);
-    QVERIFY(std::abs(curve[100].Swr - 1) < 1e-9);
-    QVERIFY(std::abs(curve.front().Swr - SwrAt(in, s, curve.front().MHz)) < 1e-9);
-    QVERIFY(SwrCurve(in, s, 3.7, 1).empty());
+    const std::vector<double> span = SpanFrequencies(3.7, 201);
+    QCOMPARE(span.size(), 201u);
+    QCOMPARE(span.front(), 3.7 * 0.75);
+    QCOMPARE(span.back(), 3.7 * 1.25);
+    for (std::size_t k = 1; k < span.size(); ++k)
+        QVERIFY(std::abs(span[k] - span[k - 1] - 3.7 * 0.5 / 200) < 1e-12);
+    QVERIFY(std::abs(span[100] - 3.7) < 1e-12);
+    QCOMPARE(SpanFrequencies(3.7, 2), (std::vector<double>{3.7 * 0.75, 3.7 * 1.25}));
+    QVERIFY(SpanFrequencies(3.7, 1).empty());
+    QVERIFY(SpanFrequencies(3.7, 0).empty());
 }
 
-// The first frequency on each side of f0 where the SWR reaches 2, or beyond
-// the span's edge (f0 +/- 25 %).
-void TestDesignDetails::bandEdges_data()
-{
-    QTest::addColumn<TWorkingValues>("in");
-    QTest::addColumn<double>("f0");
-    QTest::addColumn<int>("solution");
-    QTest::addColumn<double>("lower");
-    QTest::addColumn<double>("upper");
-
-    const TWorkingValues twinLead{.Z0 = 300, .Z1 = 450, .RL = 200, .XL = -100, .VF0 = 0.82, .VF1 = 0.95};
-    QTest::newRow("start-up 1: wider than the span") << StartUp() << 3.7 << 0 << Beyond << Beyond;
-    QTest::newRow("start-up 2") << StartUp() << 3.7 << 1 << 3.267870 << 4.226720;
-    QTest::newRow("RL 25, 1") << StartUp(25) << 3.7 << 0 << 2.838456 << 4.435209;
-    QTest::newRow("RL 25, 2: upper edge beyond") << StartUp(25) << 3.7 << 1 << 2.993242 << Beyond;
-    QTest::newRow("twin lead 1: lower edge beyond") << twinLead << 14.2 << 0 << Beyond << 17.080635;
-    QTest::newRow("twin lead 2") << twinLead << 14.2 << 1 << 11.669722 << Beyond;
-}
-
-void TestDesignDetails::bandEdges()
-{
-    QFETCH(TWorkingValues, in);
-    QFETCH(double, f0);
-    QFETCH(int, solution);
-    QFETCH(double, lower);
-    QFETCH(double, upper);
-
-    const TSwrBand band = SwrBand(in, Outcome(in, f0).Solutions[std::size_t(solution)], f0);
-    const auto check = [](std::optional<double> found, double expected) {
-        if (expected == Beyond)
-            return !found.has_value();
-        return found && std::abs(*found - expected) <= 0.0005;
-    };
-    QVERIFY2(check(band.LowerMHz, lower), qPrintable(QString::number(band.LowerMHz.value_or(-1), 'f', 6)));
-    QVERIFY2(check(band.UpperMHz, upper), qPrintable(QString::number(band.UpperMHz.value_or(-1), 'f', 6)));
-}
-
-// Random designs: the band's edges are where a scan a hundred times finer,
-// followed by bisection to 1e-9 MHz, first finds the SWR at 2.
-void TestDesignDetails::bandEdgesAgainstAFineScan()
-{
-    std::mt19937 random(1978);
-    int edges = 0, beyond = 0;
-    for (int trial = 0; trial < 3000 && edges < 60; ++trial) {
-        const std::optional<TRandomDesign> drawn = DrawDesign(random);
-        if (!drawn)
-            continue;
-        const auto &[in, f0, design] = *drawn;
-        for (const TDesignSolution &s : design) {
-            const TSwrBand band = SwrBand(in, s, f0);
-            for (const int side : {-1, +1}) {
-                std::optional<double> expected;
-                double inside = f0;
-                const int steps = 25000;
-                for (int k = 1; k <= steps && !expected; ++k) {
-                    double outside = f0 * (1 + side * 0.25 * k / steps);
-                    if (SwrAt(in, s, outside) < 2) {
-                        inside = outside;
-                        continue;
-                    }
-                    for (int i = 0; i < 60; ++i) {
-                        const double middle = (inside + outside) / 2;
-                        (SwrAt(in, s, middle) < 2 ? inside : outside) = middle;
-                    }
-                    expected = (inside + outside) / 2;
-                }
-                const std::optional<double> found = side < 0 ? band.LowerMHz : band.UpperMHz;
-                const QByteArray where = QByteArray("trial ") + QByteArray::number(trial);
-                QVERIFY2(found.has_value() == expected.has_value(), where);
-                if (expected) {
-                    ++edges;
-                    QVERIFY2(std::abs(*found - *expected) <= 0.0005, where);
-                } else {
-                    ++beyond;
-                }
-            }
-        }
-    }
-    QVERIFY2(edges >= 60 && beyond > 0, "the sweep should reach edges inside and beyond the span");
-}
-
-QTEST_GUILESS_MAIN(TestDesignDetails)
+QTEST_APPLESS_MAIN(TestDesignDetails)
 #include "tst_designdetails.moc"

@@ -1,4 +1,6 @@
-// The cable catalogue and the series-section calculation.
+// The series-section calculation: the worked cases, the arithmetic errors
+// the main result raises as a trapping floating-point unit would, and random
+// matches checked against the line equation.
 #include "calc/coax.h"
 #include "calc/seriessection.h"
 #include "tests/support/lineoracle.h"
@@ -21,59 +23,18 @@ constexpr double StartUpMHz = 3.7;
 } // namespace
 
 Q_DECLARE_METATYPE(TWorkingValues)
+Q_DECLARE_METATYPE(TVerdict)
 
 class TestSeriesSection : public QObject {
     Q_OBJECT
 
 private slots:
-    void catalogue_data();
-    void catalogue();
-    void catalogueLookupStaysInside();
-
     void workedCases_data();
     void workedCases();
     void arithmeticErrors_data();
     void arithmeticErrors();
     void matchesTheLineEquation();
 };
-
-void TestSeriesSection::catalogue_data()
-{
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("impedance");
-    QTest::addColumn<double>("velocityFactor");
-
-    QTest::newRow("0: the sentinel") << 0 << "User defined" << -1 << -1.0;
-    QTest::newRow("1: Z1 at start") << 1 << "RG-6" << 75 << 0.75;
-    QTest::newRow("20: Z0 at start") << 20 << "RG-58A (8259)" << 50 << 0.66;
-    QTest::newRow("24") << 24 << "RG-59 (8241)" << 75 << 0.66;
-    QTest::newRow("42") << 42 << "Twin lead (300 ohm)" << 300 << 0.82;
-    QTest::newRow("43: inch sign") << 43 << "Open wire (1/2\")" << 300 << 0.95;
-    QTest::newRow("44: last") << 44 << "Open wire (1\")" << 75 << 0.95;
-}
-
-void TestSeriesSection::catalogue()
-{
-    QFETCH(int, row);
-    QFETCH(QString, name);
-    QFETCH(int, impedance);
-    QFETCH(double, velocityFactor);
-
-    QCOMPARE(CoaxTable.size(), 45u);
-    const TCoax *cable = CoaxAt(row);
-    QVERIFY(cable);
-    QCOMPARE(QString::fromUtf8(cable->Name), name);
-    QCOMPARE(cable->Impedance, impedance);
-    QCOMPARE(cable->VelocityFactor, velocityFactor);
-}
-
-void TestSeriesSection::catalogueLookupStaysInside()
-{
-    for (const int outside : {-1, 45, 1000, std::numeric_limits<int>::min()})
-        QCOMPARE(CoaxAt(outside), nullptr);
-    QCOMPARE(CoaxAt(44), &CoaxTable.back());
-}
 
 void TestSeriesSection::workedCases_data()
 {
@@ -118,59 +79,69 @@ void TestSeriesSection::workedCases()
     QFETCH(QString, l2);
     QFETCH(QString, l1);
 
-    TSeriesSection out;
-    out.L1 = out.L2 = 12345; // must survive a refusal
-    const TVerdict verdict = SeriesSection(in, freqMHz, out);
-    QCOMPARE(verdict == TVerdict::Matched, matched);
+    const TMatch match = Match(in, freqMHz);
+    QCOMPARE(match.Verdict, matched ? TVerdict::Matched : TVerdict::Refused);
+    QVERIFY(!match.Error);
+    // A refusal has no way of matching at all.
+    QCOMPARE(match.Solvable, matched);
+    const TSeriesSection &out = match.Main;
     QCOMPARE(out.n, in.Z1 / in.Z0);
     QCOMPARE(out.r, in.RL / in.Z0);
     QCOMPARE(out.x, in.XL / in.Z0);
     if (matched) {
         QCOMPARE(QString::number(out.L2, 'f', 3), l2);
         QCOMPARE(QString::number(out.L1, 'f', 3), l1);
-    } else {
-        QCOMPARE(out.L1, 12345.0);
-        QCOMPARE(out.L2, 12345.0);
     }
 }
 
+// The first zero divisor decides the text: x/0 with x != 0 is a division by
+// zero, 0/0 an invalid operation. Where it falls on a load that can be
+// matched, both ways of matching still exist; a line of no impedance or a
+// frequency of zero leaves nothing to match.
 void TestSeriesSection::arithmeticErrors_data()
 {
     QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<double>("freqMHz");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("solvable");
 
     TWorkingValues in = StartUp();
     in.RL = 50;
-    QTest::newRow("matched load: 0/0 for l1") << in << "Invalid floating point operation";
+    QTest::newRow("matched load: 0/0 for l1") << in << StartUpMHz << "Invalid floating point operation"
+                                              << true;
     in = StartUp();
     in.Z1 = 100;
     in.RL = 200;
-    QTest::newRow("zero divisor for l2") << in << "Division by zero";
+    QTest::newRow("zero divisor for l2") << in << StartUpMHz << "Division by zero" << true;
     in = StartUp();
     in.Z1 = 50;
     in.RL = 50;
     QTest::newRow("Z1 = Z0 and matched: 0/0 before the refusal")
-        << in << "Invalid floating point operation";
+        << in << StartUpMHz << "Invalid floating point operation" << true;
+    in = StartUp();
+    in.Z0 = 0;
+    QTest::newRow("Z0 of 0: Z1 / 0") << in << StartUpMHz << "Division by zero" << false;
+    in = StartUp();
+    in.Z1 = 0;
+    QTest::newRow("Z1 of 0: 1 / n with n = 0") << in << StartUpMHz << "Division by zero" << false;
+    QTest::newRow("0 MHz: c / 0") << StartUp() << 0.0 << "Division by zero" << false;
 }
 
 void TestSeriesSection::arithmeticErrors()
 {
     QFETCH(TWorkingValues, in);
+    QFETCH(double, freqMHz);
     QFETCH(QString, error);
+    QFETCH(bool, solvable);
 
-    TSeriesSection out;
-    out.L1 = out.L2 = 12345;
-    try {
-        SeriesSection(in, StartUpMHz, out);
-        QFAIL("no error raised");
-    } catch (const EArithmeticError &e) {
-        QCOMPARE(QString::fromUtf8(e.what()), error);
-    }
-    // The normalised values are kept, the lengths are not touched.
-    QCOMPARE(out.n, in.Z1 / in.Z0);
-    QCOMPARE(out.r, in.RL / in.Z0);
-    QCOMPARE(out.L1, 12345.0);
-    QCOMPARE(out.L2, 12345.0);
+    const TMatch match = Match(in, freqMHz);
+    QCOMPARE(match.Verdict, TVerdict::ArithmeticError);
+    QVERIFY(match.Error);
+    QCOMPARE(QString::fromUtf8(match.Error), error);
+    QCOMPARE(match.Solvable, solvable);
+    // The normalised values are kept.
+    QCOMPARE(match.Main.n, in.Z1 / in.Z0);
+    QCOMPARE(match.Main.r, in.RL / in.Z0);
 }
 
 // Transforms the load back through both sections with the lossless line
@@ -190,9 +161,10 @@ void TestSeriesSection::matchesTheLineEquation()
                                 .RL = resistance(random), .XL = reactance(random),
                                 .VF0 = line.VelocityFactor, .VF1 = section.VelocityFactor};
         const double f = mhz(random);
-        TSeriesSection out;
-        if (SeriesSection(in, f, out) != TVerdict::Matched)
+        const TMatch match = Match(in, f);
+        if (match.Verdict != TVerdict::Matched)
             continue;
+        const TSeriesSection &out = match.Main;
         ++matched;
 
         const double lambda = Oracle::Lambda(f);
@@ -207,5 +179,5 @@ void TestSeriesSection::matchesTheLineEquation()
     QVERIFY2(matched > 1000, "the sweep should reach many matchable loads");
 }
 
-QTEST_GUILESS_MAIN(TestSeriesSection)
-#include "tst_calc.moc"
+QTEST_APPLESS_MAIN(TestSeriesSection)
+#include "tst_seriessection.moc"

@@ -6,6 +6,7 @@
 // search over [0, pi) x [0, pi) refined by Newton's method until |Gamma_in|
 // was below 1e-14.
 #include "calc/smithchart.h"
+#include "tests/support/lineoracle.h"
 
 #include <QtTest>
 
@@ -17,18 +18,6 @@
 namespace {
 
 constexpr double Z0 = 50, Z1 = 75;
-
-// The test's own change of chart: a point of the Z0 chart as an impedance,
-// then against another line.
-Complex Impedance(Complex gamma, double zc)
-{
-    return zc * (1.0 + gamma) / (1.0 - gamma);
-}
-
-Complex Against(Complex z, double zc)
-{
-    return (z - zc) / (z + zc);
-}
 
 QString Text(Complex z)
 {
@@ -123,7 +112,7 @@ void TestSmithGeometry::matchedPaths()
     }
     // The second arc: every point 0.2 from the Z1 line's match.
     for (std::size_t i = 0; i < path->SecondArc.size(); ++i) {
-        const double onZ1 = std::abs(Against(Impedance(path->SecondArc[i], Z0), Z1));
+        const double onZ1 = std::abs(Oracle::Reflection(Oracle::Impedance(path->SecondArc[i], Z0), Z1));
         QVERIFY2(std::abs(onZ1 - 0.2) < 1e-9, qPrintable(QStringLiteral("%1: %2").arg(i).arg(onZ1, 0, 'g', 17)));
     }
 }
@@ -143,7 +132,7 @@ void TestSmithGeometry::refusedLoadCircles()
     // Points of |Gamma against 75 ohms| = 0.2 all round, mapped to the Z0
     // chart through their impedances, lie on it.
     for (int k = 0; k < 36; ++k) {
-        const Complex onZ0 = Against(Impedance(std::polar(0.2, k * std::numbers::pi / 18), Z1), Z0);
+        const Complex onZ0 = Oracle::Reflection(Oracle::Impedance(std::polar(0.2, k * std::numbers::pi / 18), Z1), Z0);
         const double distance = std::abs(onZ0 - circles->Matchable.Centre);
         QVERIFY2(std::abs(distance - circles->Matchable.Radius) < 1e-12, qPrintable(QString::number(k)));
     }
@@ -238,4 +227,4 @@ void TestSmithGeometry::reading()
 }
 
 QTEST_APPLESS_MAIN(TestSmithGeometry)
-#include "tst_smithgeometry.moc"
+#include "tst_smithchart.moc"

@@ -36,10 +36,10 @@ const TLimits Limits[] = {{"fseFreq", 1, 30},       {"fseRL", 10, 600},
                           {"fseZ0", 1, 600},        {"fseVelocity1", 0.1, 1},
                           {"fseVelocity0", 0.1, 1}};
 
-struct TLine {
+struct TLineBoxes {
     const char *list, *impedance, *velocity;
 };
-const TLine Lines[] = {{"cbZ1", "fseZ1", "fseVelocity1"}, {"cbZ0", "fseZ0", "fseVelocity0"}};
+const TLineBoxes Lines[] = {{"cbZ1", "fseZ1", "fseVelocity1"}, {"cbZ0", "fseZ0", "fseVelocity0"}};
 
 struct TExpected {
     bool matchable = false;
@@ -177,7 +177,7 @@ QString TestSession::Check(TWindowDriver &driver, bool resultsCurrent)
         if (!std::isfinite(v) || v < l.lower || v > l.upper)
             return QStringLiteral("%1 holds %2").arg(l.box).arg(v);
     }
-    for (const TLine &line : Lines) {
+    for (const TLineBoxes &line : Lines) {
         const int k = driver.list(line.list)->currentIndex();
         if (k < 0 || k >= CoaxCount)
             return QStringLiteral("%1 on row %2").arg(line.list).arg(k);

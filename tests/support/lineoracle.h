@@ -5,14 +5,17 @@
 // Zin = Zc (ZL + j Zc tan bl) / (Zc + j ZL tan bl) (Pozar, Microwave
 // Engineering, 4th ed., eq. 2.44), b l = 2 pi l / (lambda VF).
 // The speed of light comes from the program's header, whose value one test
-// pins.
+// pins. Also the load a measured sweep describes between its points.
 
 #include "calc/constants.h"
+#include "calc/measurement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace Oracle {
 
@@ -60,6 +63,35 @@ inline double Swr(double reflectionSize)
 {
     return reflectionSize < 1 ? (1 + reflectionSize) / (1 - reflectionSize)
                               : std::numeric_limits<double>::infinity();
+}
+
+// A sweep's reflection coefficient at mhz as the sweep describes the load:
+// a point's own within Tuning::FrequencyTolerance of it, linear in its real
+// and imaginary parts between two points, nothing outside the sweep.
+inline std::optional<Complex> SweepGamma(const TMeasurement &m, double mhz)
+{
+    const auto &p = m.Points;
+    const auto near = [&](double at) { return std::abs(at - mhz) <= Tuning::FrequencyTolerance * mhz; };
+    const auto above = std::lower_bound(p.begin(), p.end(), mhz,
+                                        [](const TMeasuredPoint &a, double f) { return a.MHz < f; });
+    if (above != p.end() && near(above->MHz))
+        return above->Gamma;
+    if (above != p.begin() && near((above - 1)->MHz))
+        return (above - 1)->Gamma;
+    if (above == p.begin() || above == p.end())
+        return std::nullopt;
+    const TMeasuredPoint &a = *(above - 1), &b = *above;
+    return a.Gamma + (mhz - a.MHz) / (b.MHz - a.MHz) * (b.Gamma - a.Gamma);
+}
+
+// The sweep's load in ohms at mhz; nothing outside the sweep or for an open
+// circuit (Gamma = 1).
+inline std::optional<Complex> SweepLoad(const TMeasurement &m, double mhz)
+{
+    const std::optional<Complex> gamma = SweepGamma(m, mhz);
+    if (!gamma || *gamma == Complex(1, 0))
+        return std::nullopt;
+    return Impedance(*gamma, m.ReferenceOhms);
 }
 
 } // namespace Oracle

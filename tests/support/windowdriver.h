@@ -204,7 +204,14 @@ public:
         QAbstractItemView *view = combo->view();
         const QModelIndex item = combo->model()->index(index, 0);
         view->scrollTo(item);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+        if (view->viewport()->rect().contains(view->visualRect(item))) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+        } else {
+            // A list taller than the screen can leave the entry out of
+            // reach of the pointer: then the keyboard picks it.
+            view->setCurrentIndex(item);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
         if (view->isVisible())
             combo->hidePopup();
     }

@@ -9,5 +9,5 @@
 void CopyDesign(TDesignSession &session, const QLocale &locale)
 {
     if (session.HasOutcome())
-        QGuiApplication::clipboard()->setText(DesignSummary(session.Outcome(), session.Bands(), locale));
+        QGuiApplication::clipboard()->setText(DesignSummary(session.Outcome(), session.Bands(), session.Losses(), locale));
 }

@@ -14,6 +14,9 @@
 #include "window/text/numbertext.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QHideEvent>
 #include <QShowEvent>
@@ -37,9 +40,9 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
         connect(exportMenu->addAction(tr("Solution %1").arg(k + 1)), &QAction::triggered, this,
                 [this, k] { TErrorGuard::Dispatch([&] { ExportMatchedInput(k); }); });
     ui->btnExport->setMenu(exportMenu);
-    typedNote = ui->lblLossless->text();
-    measuredNote = tr("Lossless lines, the lengths above fixed, and the load as measured.");
-    for (QTableWidget *table : {ui->tblLengths, ui->tblBands})
+    connect(ui->chkLossy, &QCheckBox::toggled, this,
+            [this](bool on) { TErrorGuard::Dispatch([&] { this->session->SetLossy(on); }); });
+    for (QTableWidget *table : {ui->tblLengths, ui->tblBands, ui->tblLoss})
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // The note on a negative l1 comes and goes as the user types; its room
     // stays, so that the plots below do not jump up and down with it.
@@ -103,7 +106,15 @@ void TfrmDetails::hideEvent(QHideEvent *event)
 
 void TfrmDetails::Follow(const TDesignOutcome &outcome)
 {
-    ui->lblLossless->setText(outcome.Inputs.Measurement ? measuredNote : typedNote);
+    {
+        const QSignalBlocker quiet(ui->chkLossy);
+        ui->chkLossy->setChecked(outcome.Inputs.Lossy);
+    }
+    ui->lblLossless->setText(CurvesNote(outcome));
+    const std::array<QStringList, 2> loss = LossCells(outcome, session->Losses(), locale());
+    for (int k = 0; k < 2; ++k)
+        for (int column = 0; column < 3; ++column)
+            SetCell(ui->tblLoss, k, column, loss[std::size_t(k)].value(column));
     ui->lblInputs->setText(InputLines(outcome.Inputs, locale()).join(u'\n'));
     const QString status = outcome.Solved ? UnevaluatedText(outcome, locale()) : FailureText(outcome, locale());
     ui->lblStatus->setText(status);
@@ -126,12 +137,16 @@ void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome, const TDesignCur
     const TDesignInputs &inputs = outcome.Inputs;
     if (inputs.Load.Case == TLoadCase::Load)
         scene.Load = Complex(in.RL, in.XL);
+    scene.Lossy = inputs.Lossy;
+    scene.Lines = DesignLines(inputs);
+    scene.FreqMHz = inputs.FreqMHz;
     if (inputs.Measurement)
         // The measurement's curve across the plotted span, on the Z0 line.
         scene.LoadCurve = curves.Unmatched;
     if (outcome.Solved) {
         for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
             scene.Solutions.push_back(outcome.Solutions[k].Angles);
+            scene.Sections.push_back(outcome.Solutions[k]);
             // Where the lines turn the load into no finite impedance, the
             // loop goes on from the next point, as the exported file does.
             for (const Complex &gamma : curves.Inputs[k])

@@ -62,7 +62,6 @@ private:
     std::unique_ptr<Ui::TfrmDetails> ui;
     TDesignSession *session;
     QMetaObject::Connection following;
-    QString typedNote, measuredNote; // under the plot: where the load across the band comes from
 };
 
 // The place for a window of frame size `size` beside the frame `anchor` on a

@@ -2,6 +2,7 @@
 #include "ui_u_frmMain.h"
 
 #include "calc/coax.h"
+#include "calc/coaxloss.h"
 #include "calc/constants.h"
 #include "diagram/diagrampainter.h"
 #include "window/files/touchstonefile.h"
@@ -216,6 +217,7 @@ void TfrmMain::LoadCable(const QComboBox *list, TFloatSpinEdit *impedanceBox,
     if (const TCoax *cable = CoaxAt(list->currentIndex())) {
         session->SetLine(impedance, Load(impedanceBox, cable->Impedance));
         session->SetLine(velocityFactor, Load(velocityBox, cable->VelocityFactor));
+        session->SetLineLoss(impedance, *CoaxLossAt(list->currentIndex()));
     }
 }
 
@@ -247,8 +249,12 @@ void TfrmMain::TakeBox(const TFloatSpinEdit *box, double TWorkingValues::*value,
     const double taken = box->value();
     session->SetLine(value, taken);
     const TCoax *cable = CoaxAt(list->currentIndex());
-    if (cable && taken != cableValue(*cable))
+    if (cable && taken != cableValue(*cable)) {
         list->setCurrentIndex(0);
+        // A line of the user's own has no loss figure.
+        const bool z0Line = list == ui->cbZ0;
+        session->SetLineLoss(z0Line ? &TWorkingValues::Z0 : &TWorkingValues::Z1, *CoaxLossAt(0));
+    }
     Calculate();
 }
 

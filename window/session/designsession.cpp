@@ -4,6 +4,7 @@ TDesignSession::TDesignSession(TWorkOut workOut, QObject *parent)
     : QObject(parent)
     , workOut(workOut ? std::move(workOut) : TWorkOut(WorkOutDesign))
 {
+    inputs.Lossy = true;
 }
 
 void TDesignSession::SetFrequencyLimits(double lowest, double highest)
@@ -31,6 +32,25 @@ void TDesignSession::SetCables(const QString &z0Cable, const QString &z1Cable)
 {
     inputs.Z0Cable = z0Cable.toStdString();
     inputs.Z1Cable = z1Cable.toStdString();
+}
+
+void TDesignSession::SetLineLoss(double TWorkingValues::*impedance, const TCableLoss &loss)
+{
+    (impedance == &TWorkingValues::Z0 ? inputs.Z0Loss : inputs.Z1Loss) = loss;
+}
+
+void TDesignSession::SetLossy(bool lossy)
+{
+    inputs.Lossy = lossy;
+    if (!worked || outcome.Inputs.Lossy == lossy)
+        return;
+    // The match itself is that of lossless lines either way: only what the
+    // views draw changes, and they are told at once.
+    outcome.Inputs.Lossy = lossy;
+    bands.reset();
+    curves.reset();
+    losses.reset();
+    emit Changed(outcome);
 }
 
 void TDesignSession::SetLoad(double rl, double xl)
@@ -76,6 +96,7 @@ const TDesignOutcome &TDesignSession::Work()
     outcome = workOut(inputs);
     bands.reset();
     curves.reset();
+    losses.reset();
     worked = true;
     emit Changed(outcome);
     return outcome;
@@ -93,4 +114,11 @@ const TDesignCurves &TDesignSession::Curves()
     if (!curves)
         curves = WorkOutCurves(outcome);
     return *curves;
+}
+
+const std::optional<std::array<TMatchAtFrequency, 2>> &TDesignSession::Losses()
+{
+    if (!losses)
+        losses = SolutionLosses(outcome);
+    return *losses;
 }

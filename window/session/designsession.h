@@ -42,6 +42,16 @@ public:
     void SetLine(double TWorkingValues::*value, double newValue);
     // The cables' names as the lists show them.
     void SetCables(const QString &z0Cable, const QString &z1Cable);
+    // A line's loss figure, with its Z0 or Z1 working value to say which:
+    // none known (computed lossless) unless the line is a catalogue cable
+    // with a figure, or a measured cable.
+    void SetLineLoss(double TWorkingValues::*impedance, const TCableLoss &loss);
+    // Whether the views across the band (curves, 2:1 bands, the chart, the
+    // exports, the losses) take the lines as lossy; on from the start. The
+    // main result stays that of lossless lines, so a design already worked
+    // out keeps it, and the listeners are told that the views change.
+    void SetLossy(bool lossy);
+    bool Lossy() const { return inputs.Lossy; }
     // A typed load, which ends a measured one.
     void SetLoad(double rl, double xl);
     // A measurement as the load, named by its file.
@@ -68,9 +78,11 @@ public:
     bool HasOutcome() const { return worked; }
     const TDesignOutcome &Outcome() const { return outcome; }
 
-    // Each solution's 2:1 band, and the curves across the span.
+    // Each solution's 2:1 band, the curves across the span, and each
+    // solution's loss at the frequency (none unless lossy and solved).
     const std::array<TSwrBand, 2> &Bands();
     const TDesignCurves &Curves();
+    const std::optional<std::array<TMatchAtFrequency, 2>> &Losses();
 
 signals:
     void Changed(const TDesignOutcome &outcome);
@@ -85,4 +97,5 @@ private:
     bool worked = false;
     std::optional<std::array<TSwrBand, 2>> bands;
     std::optional<TDesignCurves> curves;
+    std::optional<std::optional<std::array<TMatchAtFrequency, 2>>> losses;
 };

@@ -145,8 +145,72 @@ QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale)
             Tr("Frequency: %1").arg(MHzText(inputs.FreqMHz, locale))};
 }
 
+QString UnknownLossCables(const TDesignInputs &inputs)
+{
+    if (!inputs.Lossy)
+        return {};
+    QStringList unknown;
+    if (!inputs.Z0Loss.Known)
+        unknown << QString::fromStdString(inputs.Z0Cable);
+    if (!inputs.Z1Loss.Known && !(inputs.Z1Cable == inputs.Z0Cable && !inputs.Z0Loss.Known))
+        unknown << QString::fromStdString(inputs.Z1Cable);
+    return unknown.join(QStringLiteral(", "));
+}
+
+std::array<QStringList, 2> LossCells(const TDesignOutcome &outcome,
+                                     const std::optional<std::array<TMatchAtFrequency, 2>> &losses,
+                                     const QLocale &locale)
+{
+    std::array<QStringList, 2> cells;
+    if (!outcome.Solved)
+        return cells;
+    const QString unknown = UnknownLossCables(outcome.Inputs);
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (!outcome.Inputs.Lossy || !losses)
+            cells[k] = QStringList(3, Tr("Lossy lines off"));
+        else if (!unknown.isEmpty())
+            cells[k] = QStringList(3, Tr("loss unknown: %1").arg(unknown));
+        else {
+            const TMatchAtFrequency &loss = (*losses)[k];
+            cells[k] = {SwrText(loss.Swr, locale), FixedText(loss.LossDb, 2, locale),
+                        FixedText(loss.ReachesLoad, 1, locale)};
+        }
+    }
+    return cells;
+}
+
+QString CurvesNote(const TDesignOutcome &outcome)
+{
+    const TDesignInputs &in = outcome.Inputs;
+    const QString load = in.Measurement ? Tr("the load as measured")
+                                        : Tr("the load RL + jXL held constant across the band");
+    if (!in.Lossy)
+        return Tr("Lossless lines, the lengths above fixed, and %1.").arg(load);
+    QStringList lossy, readsLow;
+    const auto line = [&](const std::string &cable, const TCableLoss &loss) {
+        const QString name = QString::fromStdString(cable);
+        if (!loss.Known || lossy.contains(name))
+            return;
+        lossy << name;
+        if (loss.ReadsLowBelow5MHz)
+            readsLow << name;
+    };
+    line(in.Z0Cable, in.Z0Loss);
+    line(in.Z1Cable, in.Z1Loss);
+    QString note = lossy.isEmpty() ? Tr("Lossless lines (no loss figure), the lengths above fixed, and %1.").arg(load)
+                                   : Tr("Lossy lines (%1), the lengths above fixed, and %2.")
+                                         .arg(lossy.join(QStringLiteral(", ")), load);
+    if (const QString unknown = UnknownLossCables(in); !unknown.isEmpty() && !lossy.isEmpty())
+        note += u' ' + Tr("No loss figure for %1: computed lossless.").arg(unknown);
+    // The span reaches below 5 MHz, where those figures fall short.
+    if (!readsLow.isEmpty() && in.FreqMHz * (1 - SwrSpan) < 5)
+        note += u' ' + Tr("The figure of %1 reads low below 5 MHz: the loss there may be higher.")
+                           .arg(readsLow.join(QStringLiteral(" and ")));
+    return note;
+}
+
 QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 2> &bands,
-                      const QLocale &locale)
+                      const std::optional<std::array<TMatchAtFrequency, 2>> &losses, const QLocale &locale)
 {
     QStringList lines{Tr("Series-section matching transformer")};
     lines << InputLines(outcome.Inputs, locale) << QString();
@@ -171,13 +235,21 @@ QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 
               << Tr("  ℓ1, Z0 section at the load: %1").arg(FourUnits(s.L1, locale))
               << Tr("  2:1 SWR from %1 to %2")
                      .arg(BandEdgeText(bands[k].Lower, locale), BandEdgeText(bands[k].Upper, locale));
+        if (outcome.Inputs.Lossy) {
+            const QStringList cells = LossCells(outcome, losses, locale)[k];
+            if (UnknownLossCables(outcome.Inputs).isEmpty() && losses)
+                lines << Tr("  With loss: SWR %1, loss %2 dB, %3 % reaches the load").arg(cells[0], cells[1], cells[2]);
+            else
+                lines << QStringLiteral("  ") + cells.value(0);
+        }
     }
     lines << QString();
+    const QString lossFor = outcome.Inputs.Lossy ? Tr("lossy lines") : Tr("lossless lines");
     if (outcome.Inputs.Measurement)
-        lines << Tr("SWR for lossless lines, the load as measured.");
+        lines << Tr("SWR for %1, the load as measured.").arg(lossFor);
     else
-        lines << Tr("SWR for lossless lines, the load held at %1 across the band.")
-                     .arg(LoadText(outcome.Inputs.Working.RL, outcome.Inputs.Working.XL, locale));
+        lines << Tr("SWR for %1, the load held at %2 across the band.")
+                     .arg(lossFor, LoadText(outcome.Inputs.Working.RL, outcome.Inputs.Working.XL, locale));
     return lines.join(u'\n') + u'\n';
 }
 

@@ -47,10 +47,30 @@ QString LoadSourceText(const TDesignInputs &inputs, const QLocale &locale);
 // One line each for the two cables, the load and the frequency.
 QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale);
 
+// The cables whose loss is not known, where the lines are lossy: "RG-133A",
+// or both names joined; empty when both figures are known or the lines are
+// lossless.
+QString UnknownLossCables(const TDesignInputs &inputs);
+
+// The loss of each solution at the frequency, as the details' table gives it:
+// per solution the SWR with loss, the loss in dB and the share reaching the
+// load in %. "Lossy lines off" in every cell while the lines are lossless,
+// "loss unknown: <cable>" where a line has no figure; empty cells for a
+// design that is not solved.
+std::array<QStringList, 2> LossCells(const TDesignOutcome &outcome,
+                                     const std::optional<std::array<TMatchAtFrequency, 2>> &losses,
+                                     const QLocale &locale);
+
+// What the curves are drawn for, under the plot: lossless or lossy lines
+// (which have no figure, and which figures read low below 5 MHz where the
+// span reaches below it), the lengths fixed, and the load typed or measured.
+QString CurvesNote(const TDesignOutcome &outcome);
+
 // The plain-text summary for notes or a forum post: the inputs, both
-// solutions in all four units and their 2:1 bands, or the failure.
+// solutions in all four units, their 2:1 bands and, for lossy lines, their
+// loss; or the failure.
 QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 2> &bands,
-                      const QLocale &locale);
+                      const std::optional<std::array<TMatchAtFrequency, 2>> &losses, const QLocale &locale);
 
 // The tooltips of the two results: solution 1's l2 and l1 in metres, feet
 // and degrees (for a negative l1 also the length to cut), and the shortcut of

@@ -353,15 +353,19 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
         for (std::size_t k = std::min<std::size_t>(scene.Solutions.size(), 2); k-- > 0;) {
             // About one point per device pixel along each arc: a first, coarse
             // path measures them.
-            const TSectionAngles &angles = scene.Solutions[k];
-            const auto coarse = SolutionPath(*scene.Load, scene.Z0, scene.Z1, angles, 64, 64);
+            const auto pathWith = [&](int first, int second) {
+                return scene.Lossy && k < scene.Sections.size()
+                           ? LossySolutionPath(*scene.Load, scene.Lines, scene.Sections[k], scene.FreqMHz, first,
+                                               second)
+                           : SolutionPath(*scene.Load, scene.Z0, scene.Z1, scene.Solutions[k], first, second);
+            };
+            const auto coarse = pathWith(64, 64);
             if (!coarse)
                 continue;
             const auto points = [&](const std::vector<Complex> &arc) {
                 return int(std::min<double>(MaxArcPoints, std::ceil(DeviceLength(arc, frame, ratio)) + 1));
             };
-            const auto path = SolutionPath(*scene.Load, scene.Z0, scene.Z1, angles, points(coarse->FirstArc),
-                                           points(coarse->SecondArc));
+            const auto path = pathWith(points(coarse->FirstArc), points(coarse->SecondArc));
             const QColor colour = PlotCurveColour(colours, qsizetype(k));
             QPen pen(colour, 0.15 * line, k == 0 ? Qt::SolidLine : Qt::DashLine);
             pen.setCapStyle(Qt::FlatCap);

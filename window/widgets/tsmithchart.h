@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/designdetails.h"
 #include "calc/rf.h"
 #include "calc/seriessection.h"
 #include "window/widgets/tplotwidget.h"
@@ -20,6 +21,12 @@ struct TSmithScene {
     std::optional<Complex> Load;        // ZL at the design frequency, ohms; none when unusable
     std::vector<Complex> LoadCurve;     // Gamma of a measured load across the plotted span
     std::vector<TSectionAngles> Solutions; // none or two: the first drawn solid, the second dashed
+    // Where the lines lose: the lines with their loss figures, each
+    // solution's lengths and the frequency; the paths then spiral inwards.
+    bool Lossy = false;
+    TDesignLines Lines;
+    std::vector<TDesignSolution> Sections; // as Solutions, with their lengths
+    double FreqMHz = 0;
     std::array<std::vector<Complex>, 2> InputLoops; // Gamma of each solution's input across the span
     bool Refused = false;               // draw the load's circle and the matchable circle, no paths
     QString Text;                       // a refusal or other note, shown under the chart

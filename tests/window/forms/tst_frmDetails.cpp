@@ -7,11 +7,13 @@
 #include "tests/support/formfixtures.h"
 #include "tests/support/lineoracle.h"
 
+#include "calc/smithchart.h"
 #include "touchstone/touchstone.h"
 #include "window/files/touchstonefile.h"
 #include "window/widgets/tsmithchart.h"
 #include "window/widgets/tswrplot.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -79,6 +81,9 @@ private slots:
     void exportReadsBack_data();
     void exportReadsBack();
     void openedFromItsButton();
+    void lossyLines_data();
+    void lossyLines();
+    void lossyLinesOffAndUnknown();
 };
 
 // The details follow every change; the lengths table holds metres, feet,
@@ -132,6 +137,7 @@ void TestFrmDetails::followsTheInputs()
     QFETCH(QString, shownL1);
 
     TWindowDriver driver;
+    driver.window.Session()->SetLossy(false); // worked for lossless lines
     TfrmDetails *details = OpenWithCtrlI(driver);
     QVERIFY(details);
     for (const QString &action : actions)
@@ -312,6 +318,7 @@ void TestFrmDetails::copyDesign()
     QFETCH(QString, text);
 
     TWindowDriver driver;
+    driver.window.Session()->SetLossy(false); // worked for lossless lines
     for (const QString &action : actions)
         driver.run(action);
     QClipboard *clipboard = QApplication::clipboard();
@@ -385,6 +392,7 @@ void TestFrmDetails::placedBeside()
 void TestFrmDetails::detailsShowTheLoadAsMeasured()
 {
     TMeasuredLoadFixture f;
+    f.driver.window.Session()->SetLossy(false); // worked for lossless lines
     f.driver.window.OpenMeasuredLoad(f.write("antenna.ts", Antenna));
     TfrmDetails *details = OpenWithCtrlI(f.driver);
     QVERIFY(details);
@@ -458,6 +466,7 @@ void TestFrmDetails::exportReadsBack()
     QFETCH(int, points);
 
     TMeasuredLoadFixture f;
+    f.driver.window.Session()->SetLossy(false); // worked for lossless lines
     if (measured)
         f.driver.window.OpenMeasuredLoad(f.write("antenna.ts", Antenna));
     TfrmDetails *details = OpenWithCtrlI(f.driver);
@@ -515,6 +524,100 @@ void TestFrmDetails::openedFromItsButton()
     QTRY_VERIFY(f.driver.window.HasMeasuredLoad());
     QCOMPARE(f.boxes(), (QStringList{"7.100", "70.0", "0.0"}));
     QVERIFY(Child<QLabel>(details, "lblInputs")->text().contains(QStringLiteral("antenna.ts")));
+}
+
+// Each solution's loss at the frequency, the SWR an analyser reads at the
+// match, and the curves drawn for the same lossy lines. The expected losses
+// were worked independently from the lines' matched-loss figures.
+void TestFrmDetails::lossyLines_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<double>("loss1"); // dB
+    QTest::addColumn<double>("loss2");
+    QTest::addColumn<double>("swr2"); // solution 2's SWR with loss; 0: not checked
+
+    QTest::newRow("40 m, 100 ohm, RG-213 (8267) and RG-11 (8213)")
+        << QStringList{"pick cbZ0 32", "pick cbZ1 10", "type fseFreq 7.1"} << 0.09 << 0.37 << 0.0;
+    QTest::newRow("80 m, 600 ohm, RG-213 (8267) and Twin lead (300 ohm)")
+        << QStringList{"pick cbZ0 32", "pick cbZ1 42", "type fseRL 600", "type fseFreq 3.75"} << 0.20 << 1.7
+        << 1.7;
+}
+
+void TestFrmDetails::lossyLines()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(double, loss1);
+    QFETCH(double, loss2);
+    QFETCH(double, swr2);
+
+    TWindowDriver driver;
+    for (const QString &action : actions)
+        driver.run(action);
+    TfrmDetails *details = OpenWithCtrlI(driver);
+    QVERIFY(details);
+    QVERIFY(Child<QCheckBox>(details, "chkLossy")->isChecked());
+    const auto number = [&](int row, int column) { return Cell(details, "tblLoss", row, column).toDouble(); };
+    QVERIFY2(std::abs(number(0, 1) - loss1) <= 0.015, qPrintable(Cell(details, "tblLoss", 0, 1)));
+    QVERIFY2(std::abs(number(1, 1) - loss2) <= 0.05 * loss2, qPrintable(Cell(details, "tblLoss", 1, 1)));
+    if (swr2 > 0)
+        QVERIFY2(std::abs(number(1, 0) - swr2) <= 0.05, qPrintable(Cell(details, "tblLoss", 1, 0)));
+    // The power that reaches the load, 10^(-loss / 10), to the loss's two
+    // decimals.
+    for (int row = 0; row < 2; ++row)
+        QVERIFY(std::abs(number(row, 2) - 100 * std::pow(10.0, -number(row, 1) / 10)) < 0.2);
+
+    // The curves are drawn for the same lines: at the design frequency each
+    // shows the SWR the table gives, and the chart's paths end off centre.
+    const double f0 = driver.box("fseFreq")->value();
+    auto *plot = Child<TSwrPlot>(details, "plotSwr");
+    for (int k = 0; k < 2; ++k)
+        QVERIFY(std::abs(*plot->SwrAt(k, f0) - number(k, 0)) < 0.006);
+    const TSmithScene &scene = Child<TSmithChart>(details, "smithChart")->Scene();
+    QVERIFY(scene.Lossy);
+    QCOMPARE(scene.Sections.size(), std::size_t(2));
+    const auto path = LossySolutionPath(*scene.Load, scene.Lines, scene.Sections[1], scene.FreqMHz, 64, 64);
+    QVERIFY(path && std::abs(path->Input) > 0.01);
+
+    // Copy design adds the loss of each solution.
+    QTest::mouseClick(Child<QPushButton>(details, "btnCopy"), Qt::LeftButton);
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY2(copied.contains(QStringLiteral("  With loss: SWR %1, loss %2 dB")
+                                 .arg(Cell(details, "tblLoss", 1, 0), Cell(details, "tblLoss", 1, 1))),
+             qPrintable(copied));
+}
+
+// The switch off gives the lossless curves and says so in the table; a line
+// with no loss figure is named in every cell and in the note.
+void TestFrmDetails::lossyLinesOffAndUnknown()
+{
+    TWindowDriver driver;
+    TfrmDetails *details = OpenWithCtrlI(driver);
+    QVERIFY(details);
+    auto *lossy = Child<QCheckBox>(details, "chkLossy");
+    auto *plot = Child<TSwrPlot>(details, "plotSwr");
+    QVERIFY(*plot->SwrAt(0, 3.7) > 1.0001);
+
+    lossy->click();
+    QVERIFY(!driver.window.Session()->Lossy());
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            QCOMPARE(Cell(details, "tblLoss", row, column), QStringLiteral("Lossy lines off"));
+    QVERIFY(std::abs(*plot->SwrAt(0, 3.7) - 1) < 1e-9);
+    QVERIFY(Child<QLabel>(details, "lblLossless")->text().startsWith(QStringLiteral("Lossless lines")));
+    // The choice holds for the run, closed and opened again.
+    details->close();
+    driver.run("type fseRL 90");
+    driver.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window));
+    QCOMPARE(OpenWithCtrlI(driver), details);
+    QVERIFY(!lossy->isChecked());
+
+    lossy->click();
+    driver.run("pick cbZ1 31"); // RG-133A: no loss figure
+    QCOMPARE(Cell(details, "tblLoss", 1, 2), QStringLiteral("loss unknown: RG-133A"));
+    const QString note = Child<QLabel>(details, "lblLossless")->text();
+    QVERIFY2(note.contains(QStringLiteral("Lossy lines (RG-58A (8259))")), qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("No loss figure for RG-133A: computed lossless.")), qPrintable(note));
 }
 
 QTEST_MAIN(TestFrmDetails)

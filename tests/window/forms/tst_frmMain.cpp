@@ -483,6 +483,7 @@ void TestFrmMain::contextMenu()
     QFETCH(int, entry);
 
     TWindowDriver driver;
+    driver.window.Session()->SetLossy(false); // worked for lossless lines
     QApplication::clipboard()->clear();
     RightClick(driver, driver.find<QWidget>(qPrintable(target)), pos);
     QMenu *menu = nullptr;
@@ -825,6 +826,7 @@ void TestFrmMain::copyDesignFromTheKeys()
     QFETCH(QString, text);
 
     TWindowDriver driver;
+    driver.window.Session()->SetLossy(false); // worked for lossless lines
     for (const QString &action : actions)
         driver.run(action);
     QClipboard *clipboard = QApplication::clipboard();
