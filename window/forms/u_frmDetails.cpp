@@ -63,12 +63,17 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
 
 TfrmDetails::~TfrmDetails() = default;
 
-void TfrmDetails::SetOpenAction(QAction *open)
+void TfrmDetails::SetMainActions(QAction *open, QAction *bandDesign, QAction *measureCable)
 {
-    addAction(open);
-    ui->btnOpen->setToolTip(QStringLiteral("%1 (%2)").arg(
-        ui->btnOpen->toolTip(), open->shortcut().toString(QKeySequence::NativeText)));
-    connect(ui->btnOpen, &QPushButton::clicked, open, &QAction::trigger);
+    const std::pair<QPushButton *, QAction *> buttons[] = {
+        {ui->btnOpen, open}, {ui->btnBand, bandDesign}, {ui->btnMeasureCable, measureCable}};
+    for (const auto &[button, action] : buttons) {
+        addAction(action);
+        if (!action->shortcut().isEmpty())
+            button->setToolTip(QStringLiteral("%1 (%2)").arg(
+                button->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    }
 }
 
 void TfrmDetails::dragEnterEvent(QDragEnterEvent *event)

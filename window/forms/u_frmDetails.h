@@ -27,9 +27,9 @@ public:
     TfrmDetails(TDesignSession *session, QWidget *parent = nullptr);
     ~TfrmDetails() override;
 
-    // Opening a measurement is the main window's: its action serves this
-    // window's keys and button too.
-    void SetOpenAction(QAction *open);
+    // Opening a measurement, the band design and measuring a cable are the
+    // main window's: its actions serve this window's keys and buttons too.
+    void SetMainActions(QAction *open, QAction *bandDesign, QAction *measureCable);
 
     // Moves the window beside `window` where the screen has room for it.
     void PlaceBeside(const QWidget *window);

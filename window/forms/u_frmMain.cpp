@@ -2,12 +2,15 @@
 #include "ui_u_frmMain.h"
 
 #include "calc/coax.h"
+#include "calc/cablemeasure.h"
 #include "calc/coaxloss.h"
 #include "calc/constants.h"
 #include "diagram/diagrampainter.h"
 #include "window/files/touchstonefile.h"
 #include "window/forms/copydesign.h"
+#include "window/forms/u_frmBandDesign.h"
 #include "window/forms/u_frmDetails.h"
+#include "window/forms/u_frmMeasureCable.h"
 #include "window/support/asker.h"
 #include "window/support/bind.h"
 #include "window/support/droppedfile.h"
@@ -233,12 +236,14 @@ void TfrmMain::btnExitClick(QObject *)
 
 void TfrmMain::cbZ0Change(QObject *)
 {
+    measuredLine[0].clear();
     LoadCable(ui->cbZ0, ui->fseZ0, &TWorkingValues::Z0, ui->fseVelocity0, &TWorkingValues::VF0);
     Calculate();
 }
 
 void TfrmMain::cbZ1Change(QObject *)
 {
+    measuredLine[1].clear();
     LoadCable(ui->cbZ1, ui->fseZ1, &TWorkingValues::Z1, ui->fseVelocity1, &TWorkingValues::VF1);
     Calculate();
 }
@@ -248,6 +253,7 @@ void TfrmMain::TakeBox(const TFloatSpinEdit *box, double TWorkingValues::*value,
 {
     const double taken = box->value();
     session->SetLine(value, taken);
+    measuredLine[list == ui->cbZ0 ? 0 : 1].clear();
     const TCoax *cable = CoaxAt(list->currentIndex());
     if (cable && taken != cableValue(*cable)) {
         list->setCurrentIndex(0);
@@ -314,7 +320,7 @@ void TfrmMain::SetCaption(QLabel *label, const QString &text)
 void TfrmMain::Calculate()
 {
     session->SetFrequency(ui->fseFreq->value());
-    session->SetCables(ui->cbZ0->currentText(), ui->cbZ1->currentText());
+    session->SetCables(LineName(true), LineName(false));
     const TDesignOutcome &outcome = session->Work();
     // A measured load shows in the boxes as the session took it, which is
     // what the boxes hold: written as the program, raising no change.
@@ -349,13 +355,19 @@ void TfrmMain::InstallDesignDetails()
 {
     actDesignDetails = new QAction(tr("Design details…"), this);
     actDesignDetails->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    actBandDesign = new QAction(tr("Band design…"), this);
+    actBandDesign->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    actMeasureCable = new QAction(tr("Measure cable…"), this);
+    actMeasureCable->setObjectName(QStringLiteral("actMeasureCable"));
     actCopyDesign = new QAction(tr("Copy design"), this);
     actCopyDesign->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     actOpenMeasurement = new QAction(tr("Open measured load…"), this);
     actOpenMeasurement->setShortcut(QKeySequence::Open);
     actForgetMeasurement = new QAction(tr("Forget measured load"), this);
-    addActions({actDesignDetails, actCopyDesign, actOpenMeasurement});
+    addActions({actDesignDetails, actBandDesign, actCopyDesign, actOpenMeasurement});
     Bind(this, actDesignDetails, &QAction::triggered, &TfrmMain::actDesignDetailsExecute);
+    Bind(this, actBandDesign, &QAction::triggered, &TfrmMain::actBandDesignExecute);
+    Bind(this, actMeasureCable, &QAction::triggered, &TfrmMain::actMeasureCableExecute);
     Bind(this, actCopyDesign, &QAction::triggered, &TfrmMain::actCopyDesignExecute);
     Bind(this, actOpenMeasurement, &QAction::triggered, &TfrmMain::actOpenMeasurementExecute);
     Bind(this, actForgetMeasurement, &QAction::triggered, &TfrmMain::actForgetMeasurementExecute);
@@ -450,14 +462,86 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
     if (!frmDetails) {
         frmDetails = new TfrmDetails(session, this);
         frmDetails->setObjectName(QStringLiteral("frmDetails"));
-        frmDetails->SetOpenAction(actOpenMeasurement);
+        frmDetails->SetMainActions(actOpenMeasurement, actBandDesign, actMeasureCable);
         connect(frmDetails, &TfrmDetails::FileDropped, this, &TfrmMain::OpenMeasuredLoad,
                 Qt::QueuedConnection);
         frmDetails->PlaceBeside(this);
     }
-    frmDetails->show();
-    frmDetails->raise();
-    frmDetails->activateWindow();
+    Present(frmDetails);
+}
+
+void TfrmMain::actBandDesignExecute(QObject *)
+{
+    if (!frmBandDesign) {
+        frmBandDesign = new TfrmBandDesign(session, this);
+        frmBandDesign->setObjectName(QStringLiteral("frmBandDesign"));
+        connect(frmBandDesign, &TfrmBandDesign::UseZ1Cable, this, [this](int index) {
+            TErrorGuard::Dispatch([&] { UseZ1Cable(index); });
+        });
+    }
+    Present(frmBandDesign);
+}
+
+void TfrmMain::actMeasureCableExecute(QObject *)
+{
+    if (!frmMeasureCable) {
+        frmMeasureCable = new TfrmMeasureCable(this);
+        frmMeasureCable->setObjectName(QStringLiteral("frmMeasureCable"));
+        frmMeasureCable->SetNominalCable(ui->cbZ1->currentIndex());
+        connect(frmMeasureCable, &TfrmMeasureCable::UseForLine, this,
+                [this](bool z0Line, double length, const TCableMeasurement &measured) {
+                    TErrorGuard::Dispatch([&] { UseMeasuredCable(z0Line, length, measured); });
+                });
+    }
+    Present(frmMeasureCable);
+}
+
+void TfrmMain::Present(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TfrmMain::UseZ1Cable(int catalogueIndex)
+{
+    if (!CoaxAt(catalogueIndex))
+        return;
+    ui->cbZ1->setCurrentIndex(catalogueIndex);
+    cbZ1Change(ui->cbZ1);
+}
+
+void TfrmMain::UseMeasuredCable(bool z0Line, double lengthMetres, const TCableMeasurement &measured)
+{
+    if (measured.Refusal != TCableRefusal::None)
+        return;
+    QComboBox *list = z0Line ? ui->cbZ0 : ui->cbZ1;
+    TFloatSpinEdit *impedanceBox = z0Line ? ui->fseZ0 : ui->fseZ1;
+    TFloatSpinEdit *velocityBox = z0Line ? ui->fseVelocity0 : ui->fseVelocity1;
+    double TWorkingValues::*impedance = z0Line ? &TWorkingValues::Z0 : &TWorkingValues::Z1;
+    double TWorkingValues::*velocity = z0Line ? &TWorkingValues::VF0 : &TWorkingValues::VF1;
+    // Set as the program, raising no change, and read back as the boxes hold
+    // them; one sweep gives the velocity factor alone.
+    if (measured.HasImpedance)
+        session->SetLine(impedance, Load(impedanceBox, measured.Impedance.Value));
+    session->SetLine(velocity, Load(velocityBox, measured.VelocityFactor.Value));
+    // The list turns to "User defined" where a value is not its cable's, as
+    // an edit of the boxes does.
+    const TCoax *cable = CoaxAt(list->currentIndex());
+    const bool ownValues = cable && (impedanceBox->value() != cable->Impedance
+                                     || velocityBox->value() != cable->VelocityFactor);
+    if (ownValues)
+        list->setCurrentIndex(0);
+    const TCableLoss catalogue = *CoaxLossAt(list->currentIndex());
+    session->SetLineLoss(impedance, measured.HasLoss ? TCableLoss{true, measured.K1, measured.K2, false} : catalogue);
+    measuredLine[z0Line ? 0 : 1] = tr("measured cable, %1 m").arg(FixedText(lengthMetres, 3, locale()));
+    Calculate();
+}
+
+QString TfrmMain::LineName(bool z0Line) const
+{
+    const QString &measured = measuredLine[z0Line ? 0 : 1];
+    return measured.isEmpty() ? (z0Line ? ui->cbZ0 : ui->cbZ1)->currentText() : measured;
 }
 
 void TfrmMain::actCopyDesignExecute(QObject *)
@@ -469,7 +553,7 @@ void TfrmMain::Panel1ContextPopup(const QPoint &pos)
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addActions({actDesignDetails, actCopyDesign});
+    menu->addActions({actDesignDetails, actBandDesign, actMeasureCable, actCopyDesign});
     menu->addSeparator();
     menu->addAction(actOpenMeasurement);
     if (session->HasMeasurement())

@@ -15,7 +15,10 @@ class QDropEvent;
 class QComboBox;
 class QLabel;
 class TFloatSpinEdit;
+class TfrmBandDesign;
 class TfrmDetails;
+class TfrmMeasureCable;
+struct TCableMeasurement;
 struct TCoax;
 
 // The calculator's one window: it keeps the working values in step with the
@@ -81,6 +84,19 @@ private:
     void InstallDesignDetails();
     void ShowResultToolTips(const TDesignOutcome &outcome);
     void actDesignDetailsExecute(QObject *Sender);
+    void actBandDesignExecute(QObject *Sender);
+    void actMeasureCableExecute(QObject *Sender);
+    // A window of ours beside the main window, shown and brought forward.
+    static void Present(QWidget *window);
+    // The band design's "Use this Z1 cable": the Z1 list takes the row as a
+    // user's pick does.
+    void UseZ1Cable(int catalogueIndex);
+    // A measured cable's "Use for Z0" or "Use for Z1": its values into the
+    // line's boxes, its loss figure to the line, one calculation.
+    void UseMeasuredCable(bool z0Line, double lengthMetres, const TCableMeasurement &measured);
+    // The name a line goes by: its list's entry, or the measured cable that
+    // Use put into its boxes.
+    QString LineName(bool z0Line) const;
     void actOpenMeasurementExecute(QObject *Sender);
     void actForgetMeasurementExecute(QObject *Sender);
     void DescribeLoadBoxes();
@@ -92,10 +108,17 @@ private:
     TSeriesSection derived;
 
     QAction *actDesignDetails = nullptr;
+    QAction *actBandDesign = nullptr;
+    QAction *actMeasureCable = nullptr;
     QAction *actCopyDesign = nullptr;
     QAction *actOpenMeasurement = nullptr;
     QAction *actForgetMeasurement = nullptr;
     QString lastFolder; // the folder a measurement was last opened from, in this run
     QString rlToolTip, xlToolTip;
-    TfrmDetails *frmDetails = nullptr; // created on first use
+    TfrmDetails *frmDetails = nullptr; // each created on first use
+    TfrmBandDesign *frmBandDesign = nullptr;
+    TfrmMeasureCable *frmMeasureCable = nullptr;
+    // The measured cable each line's boxes hold ("measured cable, 5.000 m"),
+    // until the line's list or boxes change: [0] the Z0 line, [1] Z1.
+    QString measuredLine[2];
 };

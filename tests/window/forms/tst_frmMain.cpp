@@ -467,20 +467,25 @@ void TestFrmMain::contextMenu_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QPoint>("pos");
-    QTest::addColumn<int>("entry"); // the one clicked: 0 Design details, 1 Copy design
+    QTest::addColumn<QString>("entry");  // the one clicked
+    QTest::addColumn<QString>("window"); // the window it opens; none: Copy design
 
-    QTest::newRow("drawing, Design details") << "Image1" << QPoint(60, 150) << 0;
-    QTest::newRow("drawing, Copy design") << "Image1" << QPoint(300, 280) << 1;
-    QTest::newRow("a caption") << "Label7" << QPoint(5, 5) << 0;
-    QTest::newRow("a result") << "Label2" << QPoint(5, 5) << 0;
-    QTest::newRow("Panel1's ground") << "Panel1" << QPoint(5, 5) << 0;
+    QTest::newRow("drawing, Design details") << "Image1" << QPoint(60, 150) << "Design details…" << "frmDetails";
+    QTest::newRow("drawing, Band design") << "Image1" << QPoint(60, 150) << "Band design…" << "frmBandDesign";
+    QTest::newRow("drawing, Measure cable") << "Image1" << QPoint(60, 150) << "Measure cable…"
+                                            << "frmMeasureCable";
+    QTest::newRow("drawing, Copy design") << "Image1" << QPoint(300, 280) << "Copy design" << "";
+    QTest::newRow("a caption") << "Label7" << QPoint(5, 5) << "Design details…" << "frmDetails";
+    QTest::newRow("a result") << "Label2" << QPoint(5, 5) << "Design details…" << "frmDetails";
+    QTest::newRow("Panel1's ground") << "Panel1" << QPoint(5, 5) << "Design details…" << "frmDetails";
 }
 
 void TestFrmMain::contextMenu()
 {
     QFETCH(QString, target);
     QFETCH(QPoint, pos);
-    QFETCH(int, entry);
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
 
     TWindowDriver driver;
     driver.window.Session()->SetLossy(false); // worked for lossless lines
@@ -488,19 +493,29 @@ void TestFrmMain::contextMenu()
     RightClick(driver, driver.find<QWidget>(qPrintable(target)), pos);
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-    QCOMPARE(Entries(menu), (QStringList{"Design details…", "Copy design", "Open measured load…"}));
+    const QStringList entries = Entries(menu);
+    QCOMPARE(entries, (QStringList{"Design details…", "Band design…", "Measure cable…", "Copy design",
+                                   "Open measured load…"}));
 
-    QAction *chosen = menu->actions().at(entry);
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == entry)
+            chosen = action;
+    QVERIFY(chosen);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
     QTRY_VERIFY(!menu || !menu->isVisible());
-    if (entry == 0) {
-        QVERIFY(Details(driver));
-        QVERIFY(QTest::qWaitForWindowExposed(Details(driver)));
-        QVERIFY(QApplication::clipboard()->text().isEmpty());
-    } else {
-        QCOMPARE(Details(driver), nullptr);
-        QVERIFY(QApplication::clipboard()->text().contains("2:1 SWR from 3.268 MHz to 4.227 MHz"));
+    for (const char *name : {"frmDetails", "frmBandDesign", "frmMeasureCable"}) {
+        auto *opened = driver.window.findChild<QWidget *>(QString::fromLatin1(name));
+        QCOMPARE(opened != nullptr, window == QLatin1String(name));
+        if (opened) {
+            QVERIFY(QTest::qWaitForWindowExposed(opened));
+            QVERIFY(opened->isWindow() && !opened->isModal());
+        }
     }
+    if (window.isEmpty())
+        QVERIFY(QApplication::clipboard()->text().contains("2:1 SWR from 3.268 MHz to 4.227 MHz"));
+    else
+        QVERIFY(QApplication::clipboard()->text().isEmpty());
 }
 
 // A box shows its own menu on a right click, a list none; neither shows ours.
