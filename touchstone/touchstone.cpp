@@ -591,8 +591,8 @@ void TParser::Version2Line()
         return;
     }
     if (Stage != TStage::Data) {
-        // Version 2.0's own examples leave out [Network Data]: once the ports
-        // and the count of frequencies are known, a number starts the data.
+        // [Network Data] may be left out: once the ports and the count of
+        // frequencies are known, a line that begins with a number is data.
         const auto first = TWords(text).Next();
         double ignored = 0;
         const bool number = ReadNumber(*first, ignored) != TNumberError::NotANumber;

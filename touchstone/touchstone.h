@@ -3,9 +3,9 @@
 // Reading and writing Touchstone files of a one-port: the reflection of a load
 // measured over a sweep, as a vector network analyser or an antenna analyser
 // saves it (.s1p). Versions 1.0 and 1.1 (no [Version] keyword) and 2.0 and 2.1
-// are read; version 1.1 is written. As in the examples of the version 2.0
-// standard, a version 2 file may start its data without [Network Data] and
-// end without [End] once it holds all of its frequencies.
+// are read; version 1.1 is written. A version 2 file may start its data
+// without [Network Data], and may end without [End] (as the examples of the
+// version 2.0 standard do) once it holds all of its frequencies.
 //
 // Nothing here touches a file: the caller reads the bytes and names the file
 // for the messages. Numbers are read and written the same way whatever the
