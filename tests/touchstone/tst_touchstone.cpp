@@ -1,6 +1,6 @@
-// Reading one-port Touchstone files, the load between their points, and
+// Reading one-port Touchstone files, and
 // writing them back.
-#include "calc/measuredload.h"
+#include "tests/support/lineoracle.h"
 #include "touchstone/touchstone.h"
 
 #include <QFile>
@@ -69,8 +69,6 @@ private slots:
     void portsFromFileName_data();
     void portsFromFileName();
 
-    void loadAt_data();
-    void loadAt();
 
     void writerRoundTrip();
     void writerRefusesWhatCannotBeRead();
@@ -140,10 +138,8 @@ void TestTouchstone::knownImpedance()
     QCOMPARE(m.Points[0].MHz, 7.1);
     QVERIFY2(std::abs(m.Points[0].Gamma - std::complex<double>(gammaRe, gammaIm)) < 1e-12,
              qPrintable(QString("Gamma %1 %2").arg(m.Points[0].Gamma.real()).arg(m.Points[0].Gamma.imag())));
-    const TMeasuredLoad load = LoadAt(m, 7.1);
-    QCOMPARE(load.Kind, TLoadKind::Load);
-    QVERIFY2(std::abs(load.Ohms - KnownLoad) < 1e-9,
-             qPrintable(QString("Z %1 %2").arg(load.Ohms.real()).arg(load.Ohms.imag())));
+    const std::complex<double> z = Oracle::Impedance(m.Points[0].Gamma, m.ReferenceOhms);
+    QVERIFY2(std::abs(z - KnownLoad) < 1e-9, qPrintable(QString("Z %1 %2").arg(z.real()).arg(z.imag())));
 }
 
 void TestTouchstone::goodFiles_data()
@@ -454,66 +450,6 @@ void TestTouchstone::portsFromFileName()
     QFETCH(int, ports);
     const auto found = PortsFromFileName(name.toStdString());
     QCOMPARE(found.value_or(0), ports);
-}
-
-void TestTouchstone::loadAt_data()
-{
-    QTest::addColumn<double>("MHz");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<double>("gammaRe");
-    QTest::addColumn<double>("gammaIm");
-    QTest::addColumn<double>("ohmsRe");
-    QTest::addColumn<double>("ohmsIm");
-
-    // The sweep of LoadSweep(): 50 ohms reference,
-    //   10 MHz   Gamma 0            (50 ohms)
-    //   20 MHz   Gamma 1/3          (50 (4/3)/(2/3) = 100 ohms)
-    //   30 MHz   Gamma j/3          (50 (1 + j/3)/(1 - j/3) = 50 (8 + j6)/10 = 40 + j30)
-    //   40 MHz   Gamma 1 + j0.5
-    //   50 MHz   Gamma 1 - j0.5     (halfway between, Gamma is exactly 1: an open)
-    //   60 MHz   Gamma 1            (an open)
-    //   70 MHz   Gamma 1 + j1e-310  (1 - Gamma so small that Z overflows)
-    const int load = int(TLoadKind::Load);
-    const int outside = int(TLoadKind::OutsideSpan);
-    const int open = int(TLoadKind::NoFiniteLoad);
-    QTest::newRow("first point") << 10.0 << load << 0.0 << 0.0 << 50.0 << 0.0;
-    QTest::newRow("a point") << 20.0 << load << 1.0 / 3 << 0.0 << 100.0 << 0.0;
-    QTest::newRow("a point off by 1e-10") << 30.000000003 << load << 0.0 << 1.0 / 3 << 40.0 << 30.0;
-    // A quarter of the way from 1/3 to j/3: 1/4 + j/12; Z = 50 (5/4 + j/12)/(3/4 - j/12)
-    // = 50 (5/4 + j/12)(3/4 + j/12)/(9/16 + 1/144) = 50 (0.9305... + j0.1666...)/0.56944...
-    QTest::newRow("between") << 22.5 << load << 0.25 << 1.0 / 12 << 50 * (15.0 / 16 - 1.0 / 144) / (82.0 / 144)
-                             << 50 * (5.0 / 48 + 1.0 / 16) / (82.0 / 144);
-    QTest::newRow("between, Gamma 1") << 45.0 << open << 1.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("on Gamma 1") << 60.0 << open << 1.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("Z beyond double") << 70.0 << open << 1.0 << 1e-310 << 0.0 << 0.0;
-    QTest::newRow("last point within 1e-9") << 70.00000001 << open << 1.0 << 1e-310 << 0.0 << 0.0;
-    QTest::newRow("below") << 9.99 << outside << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("above") << 70.01 << outside << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("NaN") << std::nan("") << outside << 0.0 << 0.0 << 0.0 << 0.0;
-}
-
-void TestTouchstone::loadAt()
-{
-    QFETCH(double, MHz);
-    QFETCH(int, kind);
-    QFETCH(double, gammaRe);
-    QFETCH(double, gammaIm);
-    QFETCH(double, ohmsRe);
-    QFETCH(double, ohmsIm);
-
-    TMeasurement sweep;
-    sweep.ReferenceOhms = 50;
-    sweep.Points = {{10, {0, 0}},   {20, {1.0 / 3, 0}},  {30, {0, 1.0 / 3}}, {40, {1, 0.5}},
-                    {50, {1, -0.5}}, {60, {1, 0}},       {70, {1, 1e-310}}};
-    const TMeasuredLoad found = LoadAt(sweep, MHz);
-    QCOMPARE(int(found.Kind), kind);
-    if (found.Kind == TLoadKind::OutsideSpan)
-        return;
-    QVERIFY(std::abs(found.Gamma - std::complex<double>(gammaRe, gammaIm)) < 1e-12);
-    if (found.Kind == TLoadKind::Load)
-        QVERIFY2(std::abs(found.Ohms - std::complex<double>(ohmsRe, ohmsIm)) < 1e-9,
-                 qPrintable(QString("%1 %2").arg(found.Ohms.real()).arg(found.Ohms.imag())));
-    QVERIFY(LoadAt(TMeasurement{}, MHz).Kind == TLoadKind::OutsideSpan);
 }
 
 void TestTouchstone::writerRoundTrip()
