@@ -66,6 +66,21 @@ const TMeasurement &Rlc80()
     return sweep;
 }
 
+// The same with one point, at 3.751 MHz between two of the evenly spaced
+// frequencies (3.7500 and 3.7525), reflecting far more: the band's worst lies
+// there, Gamma being linear between points.
+const TMeasurement &Spiked80()
+{
+    static const TMeasurement sweep = [] {
+        TMeasurement m = Rlc80();
+        for (TMeasuredPoint &p : m.Points)
+            if (std::abs(p.MHz - 3.751) < 1e-9)
+                p.Gamma = std::polar(0.95, 0.3);
+        return m;
+    }();
+    return sweep;
+}
+
 // The tests' own load across a band: a sweep as the tests model it, or one
 // typed impedance.
 struct TTestLoad {
@@ -332,6 +347,7 @@ private slots:
 
     void searchAgainstBruteForce();
     void rowsOfOneImpedance();
+    void longestSection();
 
     void catalogueGroups_data();
     void catalogueGroups();
@@ -360,7 +376,7 @@ private slots:
 // and the share under the limit.
 void TestBandDesign::evaluator_data()
 {
-    QTest::addColumn<bool>("measured");
+    QTest::addColumn<QString>("sweep"); // "rlc", "spiked", or none for the typed load
     QTest::addColumn<double>("typedR");
     QTest::addColumn<double>("typedX");
     QTest::addColumn<double>("lower");
@@ -370,22 +386,25 @@ void TestBandDesign::evaluator_data()
     QTest::addColumn<double>("l1Wavelengths");
     QTest::addColumn<double>("limit");
 
-    QTest::newRow("80 m: the best free lengths") << true << 0.0 << 0.0 << 3.5 << 4.0 << 75.0 << 0.779 << 0.487 << 2.0;
-    QTest::newRow("80 m: 300 ohm, short sections") << true << 0.0 << 0.0 << 3.5 << 4.0 << 300.0 << 0.1 << 0.3 << 3.0;
-    QTest::newRow("80 m: 2 wavelengths each") << true << 0.0 << 0.0 << 3.5 << 4.0 << 93.0 << 2.0 << 2.0 << 4.0;
-    QTest::newRow("80 m: no sections") << true << 0.0 << 0.0 << 3.6 << 3.9 << 75.0 << 0.0 << 0.0 << 3.0;
-    QTest::newRow("80 m: a narrow band off-centre") << true << 0.0 << 0.0 << 3.01 << 3.02 << 52.0 << 0.4 << 1.3 << 30.0;
+    const QString rlc = "rlc", typed;
+    QTest::newRow("80 m: the best free lengths") << rlc << 0.0 << 0.0 << 3.5 << 4.0 << 75.0 << 0.779 << 0.487 << 2.0;
+    QTest::newRow("80 m: 300 ohm, short sections") << rlc << 0.0 << 0.0 << 3.5 << 4.0 << 300.0 << 0.1 << 0.3 << 3.0;
+    QTest::newRow("80 m: 2 wavelengths each") << rlc << 0.0 << 0.0 << 3.5 << 4.0 << 93.0 << 2.0 << 2.0 << 4.0;
+    QTest::newRow("80 m: no sections") << rlc << 0.0 << 0.0 << 3.6 << 3.9 << 75.0 << 0.0 << 0.0 << 3.0;
+    QTest::newRow("80 m: a narrow band off-centre") << rlc << 0.0 << 0.0 << 3.01 << 3.02 << 52.0 << 0.4 << 1.3 << 30.0;
+    QTest::newRow("80 m: a spike between samples") << QString("spiked") << 0.0 << 0.0 << 3.5 << 4.0 << 75.0 << 0.779
+                                                   << 0.487 << 3.0;
     // A quarter-wave 70.71 ohm transformer is exact for 100 ohms at the
     // centre only: the worst lies at the edges.
-    QTest::newRow("typed: quarter wave, 40 m") << false << 100.0 << 0.0 << 7.0 << 7.3 << 70.71 << 0.25 << 0.0 << 1.01;
-    QTest::newRow("typed: quarter wave, an octave") << false << 100.0 << 0.0 << 5.0 << 10.0 << 70.71 << 0.25 << 0.0 << 1.1;
-    QTest::newRow("typed: reactive, long sections") << false << 20.0 << -35.0 << 14.0 << 14.35 << 300.0 << 1.7 << 0.9 << 2.0;
-    QTest::newRow("typed: 10 m, 2 wavelengths") << false << 150.0 << 80.0 << 28.0 << 29.7 << 95.0 << 1.95 << 0.05 << 3.0;
+    QTest::newRow("typed: quarter wave, 40 m") << typed << 100.0 << 0.0 << 7.0 << 7.3 << 70.71 << 0.25 << 0.0 << 1.01;
+    QTest::newRow("typed: quarter wave, an octave") << typed << 100.0 << 0.0 << 5.0 << 10.0 << 70.71 << 0.25 << 0.0 << 1.1;
+    QTest::newRow("typed: reactive, long sections") << typed << 20.0 << -35.0 << 14.0 << 14.35 << 300.0 << 1.7 << 0.9 << 2.0;
+    QTest::newRow("typed: 10 m, 2 wavelengths") << typed << 150.0 << 80.0 << 28.0 << 29.7 << 95.0 << 1.95 << 0.05 << 3.0;
 }
 
 void TestBandDesign::evaluator()
 {
-    QFETCH(bool, measured);
+    QFETCH(QString, sweep);
     QFETCH(double, typedR);
     QFETCH(double, typedX);
     QFETCH(double, lower);
@@ -395,9 +414,10 @@ void TestBandDesign::evaluator()
     QFETCH(double, l1Wavelengths);
     QFETCH(double, limit);
 
-    const TTestLoad load{measured ? &Rlc80() : nullptr, Complex(typedR, typedX)};
+    const TMeasurement *measured = sweep.isEmpty() ? nullptr : sweep == "rlc" ? &Rlc80() : &Spiked80();
+    const TTestLoad load{measured, Complex(typedR, typedX)};
     const TBandLoadOutcome outcome =
-        measured ? ResolveBandLoad(Rlc80(), lower, upper) : ResolveBandLoad(Complex(typedR, typedX), lower, upper);
+        measured ? ResolveBandLoad(*measured, lower, upper) : ResolveBandLoad(Complex(typedR, typedX), lower, upper);
     QCOMPARE(outcome.Problem, TBandLoadProblem::None);
     const TBandSamples &samples = outcome.Samples;
 
@@ -484,6 +504,9 @@ void TestBandDesign::searchAgainstBruteForce()
     const TBandDesignRow &best = run.Result->Rows.front();
     QVERIFY2(best.Score.WorstSwr <= 1.005 * worstReference.Worst,
              qPrintable(QString("%1 against %2").arg(best.Score.WorstSwr).arg(worstReference.Worst)));
+    // And no worse than the brute force's polish: a grid alone misses it.
+    QVERIFY2(best.Score.WorstSwr <= 1.0001 * worstReference.Worst,
+             qPrintable(QString("%1 against %2").arg(best.Score.WorstSwr, 0, 'g', 8).arg(worstReference.Worst, 0, 'g', 8)));
 
     std::atomic<bool> cancel{false};
     const std::optional<TBandGroupDesign> share =
@@ -535,6 +558,23 @@ void TestBandDesign::rowsOfOneImpedance()
     QVERIFY(std::is_sorted(progress.begin(), progress.end()));
     QVERIFY(progress.front() >= 0);
     QCOMPARE(progress.back(), 1.0);
+}
+
+// Sections of half a wave at most: the best valley (0.779 wavelengths of
+// Z1) is out of reach, and the search settles in the second, 0.259 and 0.490
+// wavelengths, SWR 2.59.
+void TestBandDesign::longestSection()
+{
+    std::atomic<bool> cancel{false};
+    TBandSearchSettings settings = Settings80(TBandGoal::LowestWorstSwr);
+    settings.LongestWavelengths = 0.5;
+    const std::optional<TBandGroupDesign> design = SearchBandGroup(Samples80(), settings, 75, cancel);
+    QVERIFY(design);
+    const double l2 = design->Angles.Theta2 / (2 * Pi), l1 = design->Angles.Theta1 / (2 * Pi);
+    QVERIFY(l2 >= 0 && l2 <= 0.5);
+    QVERIFY(l1 >= 0 && l1 <= 0.5);
+    QVERIFY2(std::abs(l2 - 0.259) <= 0.005 && std::abs(l1 - 0.490) <= 0.005, qPrintable(QString("%1, %2").arg(l2).arg(l1)));
+    QVERIFY2(std::abs(design->Score.WorstSwr - 2.59) <= 0.01, qPrintable(QString::number(design->Score.WorstSwr)));
 }
 
 // The catalogue's cables as searches: one per impedance other than the Z0
