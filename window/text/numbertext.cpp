@@ -23,7 +23,13 @@ QString LengthText(double metres, const QLocale &locale)
 
 QString Shortest(double value, const QLocale &locale)
 {
-    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+    // As FixedText() writes numbers: the locale would add group separators
+    // and, in some languages, a Unicode minus sign.
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    const QString point = locale.decimalPoint();
+    if (point != u".")
+        text.replace(u'.', point);
+    return text;
 }
 
 QString OhmsText(double ohms, const QLocale &locale)
@@ -37,8 +43,11 @@ QString OhmsText(double ohms, const QLocale &locale)
 
 QString ComplexText(std::complex<double> z, int decimals, const QLocale &locale)
 {
-    const QString sign = z.imag() < 0 ? QStringLiteral(" - j") : QStringLiteral(" + j");
-    return FixedText(z.real(), decimals, locale) + sign + FixedText(std::abs(z.imag()), decimals, locale);
+    // The sign of the imaginary part as shown: one that rounds to zero is "+ j0.0".
+    const QString imaginary = FixedText(z.imag(), decimals, locale);
+    const bool negative = imaginary.startsWith(u'-');
+    return FixedText(z.real(), decimals, locale) + (negative ? QStringLiteral(" - j") : QStringLiteral(" + j"))
+           + (negative ? imaginary.mid(1) : imaginary);
 }
 
 QString LoadText(double rl, double xl, const QLocale &locale)

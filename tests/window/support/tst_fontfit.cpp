@@ -1,19 +1,14 @@
 // The window's one font, fitted to the desktop's so that every text is whole.
-#include "ui_u_frmMain.h"
 #include "window/support/fontfit.h"
-#include "window/text/numbertext.h"
-#include "window/widgets/tdiagramview.h"
 #include "tests/support/windowdriver.h"
 
-#include <QAccessible>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QStyleOption>
 #include <QPushButton>
-#include <QScreen>
-#include <QSignalSpy>
-#include <QTimer>
 
 class TestFontFit : public QObject {
     Q_OBJECT
@@ -26,6 +21,8 @@ private slots:
     void textsFitTheDesktopFont();
     void aFewSizesAreTried_data();
     void aFewSizesAreTried();
+    void spinBoxFields_data();
+    void spinBoxFields();
 };
 
 void TestFontFit::init()
@@ -227,6 +224,53 @@ void TestFontFit::aFewSizesAreTried()
     probe.setFont(fitted.font);
     QCOMPARE(fitted.labelSizes.value(&label), probe.sizeHint());
     qInfo("%d px in %d tries", expected, fitted.tries);
+}
+
+// A spin box's texts have the room the running style gives them, which the
+// window hands over with the texts (its limits): they are measured against
+// that field. A box handed over with no field is not measured at all.
+void TestFontFit::spinBoxFields_data()
+{
+    QTest::addColumn<int>("fieldWidth"); // 0: none given
+    QTest::newRow("a narrow field") << 40;
+    QTest::newRow("a wider field") << 56;
+    QTest::newRow("none given") << 0;
+}
+
+void TestFontFit::spinBoxFields()
+{
+    QFETCH(int, fieldWidth);
+
+    QFont desktop(QStringLiteral("DejaVu Sans"));
+    desktop.setPixelSize(20);
+    QWidget window;
+    window.setFixedSize(300, 100);
+    QDoubleSpinBox box(&window);
+    box.setGeometry(0, 0, 120, 40);
+    TFontFit fit(window, nullptr);
+    const QRect field(4, 4, fieldWidth, 32);
+    if (fieldWidth > 0)
+        fit.SetEditField(&box, field, {QStringLiteral("-600.0"), QStringLiteral("600.0")});
+
+    // The widest text whole in the field, as a line edit shows it without
+    // scrolling: two pixels a side and one for the cursor.
+    const auto fitsAt = [&](int pixels) {
+        QFont font = desktop;
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(QStringLiteral("-600.0")) + 1 <= field.width() - 4
+               && metrics.height() <= field.height();
+    };
+    int expected = desktop.pixelSize();
+    if (fieldWidth > 0) {
+        while (expected > TFontFit::MinimumPixelSize && !fitsAt(expected))
+            --expected;
+        QVERIFY2(fitsAt(expected) && expected < desktop.pixelSize(), "the field does not show the fit");
+    }
+
+    const TFontFit::TFitted fitted = fit.Fitted(desktop);
+    QCOMPARE(QFontInfo(fitted.font).pixelSize(), expected);
+    qInfo("%d px", expected);
 }
 
 QTEST_MAIN(TestFontFit)

@@ -9,6 +9,8 @@ class TestNumberText : public QObject {
 private slots:
     void write_data();
     void write();
+    void formats_data();
+    void formats();
     void read_data();
     void read();
 };
@@ -56,6 +58,81 @@ void TestNumberText::write()
     QFETCH(QString, text);
 
     QCOMPARE(decimals < 0 ? LengthText(value, locale) : FixedText(value, decimals, locale), text);
+}
+
+// The other numbers the windows and files show: limits in their shortest
+// form, impedances, complex values, loads, SWRs and numbers for files, which
+// keep a point whatever the user's locale.
+void TestNumberText::formats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b"); // the imaginary part, or the decimals
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("shortest, a tenth") << "Shortest" << English << 0.1 << 0.0 << "0.1";
+    QTest::newRow("shortest, whole") << "Shortest" << English << 600.0 << 0.0 << "600";
+    QTest::newRow("shortest, negative") << "Shortest" << English << -300.25 << 0.0 << "-300.25";
+    QTest::newRow("shortest, comma") << "Shortest" << German << 0.1 << 0.0 << "0,1";
+    QTest::newRow("shortest, no group separator") << "Shortest" << English << 1234.5 << 0.0 << "1234.5";
+    QTest::newRow("shortest, ASCII minus where the locale has its own")
+        << "Shortest" << Swedish << -600.0 << 0.0 << "-600";
+
+    QTest::newRow("ohms, whole") << "OhmsText" << English << 50.0 << 0.0 << "50";
+    QTest::newRow("ohms, a half") << "OhmsText" << English << 52.5 << 0.0 << "52.5";
+    QTest::newRow("ohms, three decimals") << "OhmsText" << English << 75.125 << 0.0 << "75.125";
+    QTest::newRow("ohms, no more than three") << "OhmsText" << English << 100.0 / 3 << 0.0 << "33.333";
+    QTest::newRow("ohms, comma") << "OhmsText" << German << 52.5 << 0.0 << "52,5";
+
+    QTest::newRow("complex, positive imaginary") << "ComplexText" << English << 0.2 << 0.4 << "0.200 + j0.400";
+    QTest::newRow("complex, negative imaginary") << "ComplexText" << English << 50.0 << -25.0
+                                                 << "50.000 - j25.000";
+    QTest::newRow("complex, comma") << "ComplexText" << German << 1.0 << -1.0 << "1,000 - j1,000";
+
+    QTest::newRow("load") << "LoadText" << English << 100.0 << 0.0 << "100.0 + j0.0 Ω";
+    QTest::newRow("load, rounded, negative") << "LoadText" << English << 25.04 << -39.96 << "25.0 - j40.0 Ω";
+    QTest::newRow("load, comma") << "LoadText" << German << 612.34 << 45.26 << "612,3 + j45,3 Ω";
+    QTest::newRow("load, a reactance that rounds to zero") << "LoadText" << English << 100.0 << -0.04
+                                                           << "100.0 + j0.0 Ω";
+
+    QTest::newRow("SWR") << "SwrText" << English << 2.618 << 0.0 << "2.62";
+    QTest::newRow("SWR, comma") << "SwrText" << German << 1.5 << 0.0 << "1,50";
+    QTest::newRow("SWR, infinite") << "SwrText" << English << qInf() << 0.0 << "∞";
+
+    QTest::newRow("file number, three decimals") << "FileNumber" << German << 3.7 << 3.0 << "3.700";
+    QTest::newRow("file number, no group separator") << "FileNumber" << English << 1234.5678 << 2.0 << "1234.57";
+    QTest::newRow("file number, never -0") << "FileNumber" << Swedish << -0.0004 << 3.0 << "0.000";
+    QTest::newRow("file number, ASCII minus") << "FileNumber" << Swedish << -11.1462 << 3.0 << "-11.146";
+}
+
+void TestNumberText::formats()
+{
+    QFETCH(QString, format);
+    QFETCH(QLocale, locale);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(QString, text);
+
+    // FileNumber takes no locale: the user's is the default one.
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    QString written;
+    if (format == u"Shortest")
+        written = Shortest(a, locale);
+    else if (format == u"OhmsText")
+        written = OhmsText(a, locale);
+    else if (format == u"ComplexText")
+        written = ComplexText({a, b}, 3, locale);
+    else if (format == u"LoadText")
+        written = LoadText(a, b, locale);
+    else if (format == u"SwrText")
+        written = SwrText(a, locale);
+    else if (format == u"FileNumber")
+        written = FileNumber(a, int(b));
+    else
+        QFAIL(qPrintable(format));
+    QCOMPARE(written, text);
 }
 
 void TestNumberText::read_data()

@@ -1,19 +1,17 @@
-// The Smith chart and the SWR plot as a user sees them: the chart painted in
-// the palette's colours on whole device pixels, the read-outs under the
-// pointer, and both plots saved and copied as pictures.
+// The Smith chart as a user sees it: painted in the palette's colours on
+// whole device pixels, the solutions in the plots' curve colours or the
+// refusal's circles, the impedance read out under the pointer, and its
+// picture in light colours from a dark desktop.
 #include "calc/seriessection.h"
 #include "tests/support/darkpalette.h"
 #include "window/support/plotpicture.h"
+#include "window/widgets/curvecolours.h"
 #include "window/widgets/tsmithchart.h"
-#include "window/widgets/tswrplot.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtMath>
 #include <QtTest>
 
@@ -89,6 +87,17 @@ QList<double> Numbers(const QString &text)
     return numbers;
 }
 
+// Where two images of one size differ.
+QRect Changed(const QImage &a, const QImage &b)
+{
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
 QAction *Action(QWidget &widget, const char *name)
 {
     for (QAction *action : widget.actions())
@@ -115,21 +124,11 @@ private slots:
     void chartReadOut_data();
     void chartReadOut();
     void chartReadOutClears();
-    void swrReadOut();
-    void swrBetweenPoints_data();
-    void swrBetweenPoints();
 
-    void savePicture_data();
-    void savePicture();
-    void failedSave_data();
-    void failedSave();
-    void copyPicture();
+    void picture();
 
 private:
     std::unique_ptr<TSmithChart> chart;
-    std::unique_ptr<TSwrPlot> plot;
-    QStringList told;
-    QString asked;
 };
 
 void TestSmithChart::init()
@@ -138,27 +137,11 @@ void TestSmithChart::init()
     chart->setPalette(LightPalette());
     chart->resize(400, 400);
     chart->SetScene(MatchedScene());
-
-    plot = std::make_unique<TSwrPlot>();
-    plot->setPalette(LightPalette());
-    plot->resize(600, 300);
-    plot->setLegend({QStringLiteral("Solution 1"), QStringLiteral("Solution 2")});
-    // SWR 3 falling straight to 1 across 10..20 MHz, and 1 up to 2 and back.
-    plot->SetCurves(10, 20, 15, {{QPointF(10, 3), QPointF(20, 1)},
-                                 {QPointF(10, 1), QPointF(15, 2), QPointF(20, 1)}});
-
-    told.clear();
-    asked.clear();
-    PlotPicture::Tell() = [this](QWidget *, const QString &message) { told << message; };
-    PlotPicture::AskFile() = [this](QWidget *) { return asked; };
 }
 
 void TestSmithChart::cleanup()
 {
     chart.reset();
-    plot.reset();
-    PlotPicture::Tell() = nullptr;
-    PlotPicture::AskFile() = nullptr;
 }
 
 // Under a light and a dark palette, at the usual scales: the ground Base, the
@@ -224,13 +207,12 @@ void TestSmithChart::paintedChart()
     QVERIFY(ColourDistance(image.pixel(x0, y0), ink) <= 12);
 }
 
-// A match draws both solutions in the SWR plot's curve colours; a refusal
+// A match draws both solutions in the plots' curve colours; a refusal
 // draws no path, but dashed ink circles of |Gamma_L| = 0.5 and of the
 // matchable loads (through 0 and 0.385) and the text under the chart.
 void TestSmithChart::solutionsAndRefusal()
 {
-    plot->setPalette(LightPalette());
-    const QColor first = plot->CurveColour(0), second = plot->CurveColour(1);
+    const QColor first = PlotCurveColour(LightPalette(), 0), second = PlotCurveColour(LightPalette(), 1);
     const QImage matched = Rendered(*chart, 1);
     QVERIFY(PixelsNear(matched, first) > 100);
     QVERIFY(PixelsNear(matched, second) > 100);
@@ -315,8 +297,8 @@ void TestSmithChart::chartReadOut()
 }
 
 // Positive reactance lies in the upper half; outside the rim and after the
-// pointer leaves there is nothing to read. The read-out is drawn on the
-// widget but never on its picture.
+// pointer leaves there is nothing to read. The read-out is drawn in the
+// widget's top-right corner but never on its picture.
 void TestSmithChart::chartReadOutClears()
 {
     chart->show();
@@ -330,7 +312,13 @@ void TestSmithChart::chartReadOutClears()
     QTest::mouseMove(chart.get(), QPoint(chart->width() / 2, chart->height() / 4));
     const QList<double> above = Numbers(chart->ReadOut());
     QVERIFY2(above.size() == 7 && above[1] > 0.5, qPrintable(chart->ReadOut()));
-    QVERIFY(chart->grab().toImage() != before);
+    // In its box in the top-right corner, a third of a line in from each edge.
+    const QRect box = Changed(chart->grab().toImage(), before);
+    const double inset = QFontMetricsF(chart->font()).height() / 3;
+    QVERIFY2(std::abs(box.top() - inset) <= 1 && std::abs(chart->width() - 1 - box.right() - inset) <= 1
+                 && box.left() > chart->width() / 2,
+             qPrintable(QStringLiteral("the read-out's box at (%1, %2)-(%3, %4)")
+                            .arg(box.left()).arg(box.top()).arg(box.right()).arg(box.bottom())));
     QCOMPARE(PlotPicture::Image(*chart, [this](QPainter &p, QSize s, const QPalette &c) { chart->PaintChart(p, s, c); }),
              pictureBefore);
 
@@ -345,170 +333,23 @@ void TestSmithChart::chartReadOutClears()
     QCOMPARE(chart->grab().toImage(), before);
 }
 
-// Over the plot: the frequency at the pointer and each curve's SWR there.
-// Curve 1 falls 0.2 per MHz from 3 at 10 MHz: 2.5 at 12.5 MHz; curve 2 rises
-// 0.2 per MHz from 1: 1.5 at 12.5 MHz.
-void TestSmithChart::swrReadOut()
+// Copied or saved, the chart is a picture in the light scheme whatever the
+// desktop's: white ground, black ink, and white inside the chart clear of
+// the grid (as in paintedChart).
+void TestSmithChart::picture()
 {
-    plot->show();
-    QVERIFY(QTest::qWaitForWindowExposed(plot.get()));
-    const QRectF area = plot->PlotArea();
-    const double perPixel = 10 / area.width();
-    const QPoint at(qRound(plot->XAt(12.5)), qRound(area.center().y()));
-    QTest::mouseMove(plot.get(), at);
-    const QString text = plot->ReadOut();
-    const QStringList lines = text.split(u'\n');
-    QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines[0].endsWith(QStringLiteral(" MHz")), qPrintable(text));
-    QVERIFY2(lines[1].startsWith(QStringLiteral("Solution 1")), qPrintable(text));
-    QVERIFY2(lines[2].startsWith(QStringLiteral("Solution 2")), qPrintable(text));
-    const QList<double> numbers = Numbers(text);
-    QCOMPARE(numbers.size(), 5); // the MHz, then the name's number and the SWR of each
-    QVERIFY2(std::abs(numbers[0] - 12.5) <= perPixel, qPrintable(text));
-    QVERIFY2(std::abs(numbers[2] - 2.5) <= 0.2 * perPixel + 0.006, qPrintable(text));
-    QVERIFY2(std::abs(numbers[4] - 1.5) <= 0.2 * perPixel + 0.006, qPrintable(text));
-
-    // Left of the plot area, in the SWR labels: nothing.
-    QTest::mouseMove(plot.get(), QPoint(qRound(area.left()) - 5, at.y()));
-    QCOMPARE(plot->ReadOut(), QString());
-    QTest::mouseMove(plot.get(), at);
-    QVERIFY(!plot->ReadOut().isEmpty());
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(plot.get(), &leave);
-    QCOMPARE(plot->ReadOut(), QString());
-    // No curves, no frequencies: nothing to read anywhere.
-    plot->Clear();
-    QTest::mouseMove(plot.get(), at);
-    QCOMPARE(plot->ReadOut(), QString());
-}
-
-void TestSmithChart::swrBetweenPoints_data()
-{
-    QTest::addColumn<int>("curve");
-    QTest::addColumn<double>("mhz");
-    QTest::addColumn<double>("swr"); // NaN: none
-    const double none = qQNaN();
-    QTest::newRow("first point") << 0 << 10.0 << 3.0;
-    QTest::newRow("last point") << 0 << 20.0 << 1.0;
-    QTest::newRow("a quarter in") << 0 << 12.5 << 2.5;
-    QTest::newRow("on the middle point") << 1 << 15.0 << 2.0;
-    QTest::newRow("past the middle point") << 1 << 17.0 << 1.6;
-    QTest::newRow("below the span") << 0 << 9.0 << none;
-    QTest::newRow("above the span") << 1 << 20.5 << none;
-    QTest::newRow("no such curve") << 2 << 15.0 << none;
-}
-
-void TestSmithChart::swrBetweenPoints()
-{
-    QFETCH(int, curve);
-    QFETCH(double, mhz);
-    QFETCH(double, swr);
-    const auto read = plot->SwrAt(curve, mhz);
-    QCOMPARE(bool(read), !qIsNaN(swr));
-    if (read)
-        QVERIFY2(std::abs(*read - swr) < 1e-12, qPrintable(QString::number(*read, 'g', 17)));
-}
-
-// "Save picture…" writes a PNG twice the widget's size, or a PDF page, in
-// the light scheme even from a dark desktop.
-void TestSmithChart::savePicture_data()
-{
-    QTest::addColumn<bool>("smith");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("chart, PNG") << true << QStringLiteral("chart.png");
-    QTest::newRow("chart, PDF") << true << QStringLiteral("chart.pdf");
-    QTest::newRow("plot, PNG") << false << QStringLiteral("plot.PNG");
-    QTest::newRow("plot, PDF") << false << QStringLiteral("plot.pdf");
-}
-
-void TestSmithChart::savePicture()
-{
-    QFETCH(bool, smith);
-    QFETCH(QString, name);
-    QWidget &widget = smith ? static_cast<QWidget &>(*chart) : static_cast<QWidget &>(*plot);
-    widget.setPalette(DarkPalette(LightPalette()));
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    asked = dir.filePath(name);
-
-    QAction *save = Action(widget, "actionSavePicture");
-    QVERIFY(save);
-    QCOMPARE(save->text(), QStringLiteral("Save picture…"));
-    QCOMPARE(widget.contextMenuPolicy(), Qt::ActionsContextMenu);
-    save->trigger();
-    QCOMPARE(told, QStringList());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
-
-    QFile file(asked);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    if (name.endsWith(QStringLiteral(".pdf"))) {
-        QVERIFY(bytes.startsWith("%PDF"));
-        QVERIFY(bytes.contains("/Type /Page\n") || bytes.contains("/Type /Page "));
-        QVERIFY(bytes.contains("/Count 1"));
-        return;
-    }
-    QImage image;
-    QVERIFY(image.loadFromData(bytes, "PNG"));
-    QCOMPARE(image.size(), widget.size() * 2);
-    // White ground and black ink, whatever the desktop's colours.
+    chart->setPalette(DarkPalette(LightPalette()));
+    QAction *copy = Action(*chart, "actionCopyPicture");
+    QVERIFY(copy);
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    const QImage image = QApplication::clipboard()->image();
+    QCOMPARE(image.size(), chart->size() * 2);
     QCOMPARE(QColor(image.pixel(1, image.height() - 2)), QColor(Qt::white));
     QVERIFY(PixelsNear(image, Qt::black, 60) > 500);
-    if (smith) {
-        // Inside the chart, clear of the grid (as in paintedChart).
-        const TSmithFrame frame = chart->FrameFor(chart->size(), 2);
-        const QPoint spot = (frame.PointOf(Complex(-0.83, 0.04)) * 2).toPoint();
-        QCOMPARE(QColor(image.pixel(spot)), QColor(Qt::white));
-    }
-}
-
-// A save that cannot be made says so once and leaves nothing; a cancelled one
-// does nothing at all.
-void TestSmithChart::failedSave_data()
-{
-    QTest::addColumn<QString>("path"); // relative to a fresh folder holding "file"
-    QTest::addColumn<bool>("fails");
-    QTest::newRow("inside a regular file, PNG") << QStringLiteral("file/chart.png") << true;
-    QTest::newRow("inside a regular file, PDF") << QStringLiteral("file/chart.pdf") << true;
-    QTest::newRow("not a picture's name") << QStringLiteral("chart.jpg") << true;
-    QTest::newRow("cancelled") << QString() << false;
-}
-
-void TestSmithChart::failedSave()
-{
-    QFETCH(QString, path);
-    QFETCH(bool, fails);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile regular(dir.filePath(QStringLiteral("file")));
-    QVERIFY(regular.open(QIODevice::WriteOnly));
-    regular.write("not a folder");
-    regular.close();
-    asked = path.isEmpty() ? QString() : dir.filePath(path);
-
-    Action(*chart, "actionSavePicture")->trigger();
-    QCOMPARE(told.size(), fails ? 1 : 0);
-    if (fails)
-        QVERIFY2(told[0].contains(QDir::toNativeSeparators(asked)), qPrintable(told[0]));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{QStringLiteral("file")});
-    QFile kept(dir.filePath(QStringLiteral("file")));
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray("not a folder"));
-}
-
-void TestSmithChart::copyPicture()
-{
-    for (QWidget *widget : {static_cast<QWidget *>(chart.get()), static_cast<QWidget *>(plot.get())}) {
-        QApplication::clipboard()->clear();
-        QAction *copy = Action(*widget, "actionCopyPicture");
-        QVERIFY(copy);
-        QCOMPARE(copy->text(), QStringLiteral("Copy picture"));
-        copy->trigger();
-        const QImage image = QApplication::clipboard()->image();
-        QCOMPARE(image.size(), widget->size() * 2);
-        QVERIFY(PixelsNear(image, Qt::black, 60) > 500);
-    }
+    const TSmithFrame frame = chart->FrameFor(chart->size(), 2);
+    const QPoint spot = (frame.PointOf(Complex(-0.83, 0.04)) * 2).toPoint();
+    QCOMPARE(QColor(image.pixel(spot)), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestSmithChart)
