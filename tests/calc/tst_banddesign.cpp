@@ -13,9 +13,12 @@
 // wave more of the Z1 section 2.66, and the exact match at 3.75 MHz 5.0 and
 // 5.1.
 #include "calc/banddesign.h"
+#include "calc/bandviews.h"
 #include "calc/coax.h"
+#include "calc/coaxloss.h"
 #include "calc/seriessection.h"
 #include "tests/support/lineoracle.h"
+#include "tests/support/lossyoracle.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -369,6 +372,20 @@ private slots:
     void cancelledBeforeStart();
     void cancelledFromProgress();
     void cancelledFromAnotherThread();
+
+    void presetHolding_data();
+    void presetHolding();
+    void bandAround_data();
+    void bandAround();
+    void bandSpan_data();
+    void bandSpan();
+    void curveFrequencies();
+    void bandCurve();
+    void bandLoss_data();
+    void bandLoss();
+    void bandLossOfOddLoads_data();
+    void bandLossOfOddLoads();
+    void splitByLoss();
 };
 
 // Designs on the 80 m load and on typed loads, each scored by the line
@@ -956,6 +973,322 @@ void TestBandDesign::cancelledFromAnotherThread()
     QVERIFY(!result);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(returned - set);
     QVERIFY2(took.count() < 500, qPrintable(QString::number(took.count())));
+}
+
+// ---------------------------------------------------------------------------
+// What the band design window shows besides the search
+
+namespace {
+
+// The tests' own lossy match: the load's voltage and current (1 A) carried
+// back through l1 of the Z0 cable and l2 of the Z1 cable by each line's
+// two-port, V1 = V2 cosh(gl) + I2 Zc sinh(gl), I1 = V2 sinh(gl) / Zc + I2
+// cosh(gl) (Pozar, Microwave Engineering, 4th ed., Table 4.1 with sec. 2.7),
+// on the lines of tests/support/lossyoracle.h; the SWR against the Z0
+// cable's nominal impedance and the loss 10 log10(Pin / Pload), P = 1/2
+// Re(V I*).
+struct TOracleMatch {
+    double Swr = 0;
+    double LossDb = 0;
+};
+
+void ThroughCable(Complex &v, Complex &i, const Oracle::TLossyCable &cable, double metres, double mhz)
+{
+    const Oracle::TPerMetre line = Oracle::PerMetre(cable, mhz);
+    const Complex gl = line.Gamma * metres;
+    const Complex near = v * std::cosh(gl) + i * line.Zc * std::sinh(gl);
+    i = v * std::sinh(gl) / line.Zc + i * std::cosh(gl);
+    v = near;
+}
+
+TOracleMatch OracleLossyMatch(const Oracle::TLossyCable &z0, const Oracle::TLossyCable &z1, double l2Metres,
+                              double l1Metres, Complex load, double mhz)
+{
+    Complex v = load, i = 1;
+    ThroughCable(v, i, z0, l1Metres, mhz);
+    ThroughCable(v, i, z1, l2Metres, mhz);
+    return {Oracle::Swr(Oracle::ReflectionSize(v / i, z0.Ohms)),
+            10 * std::log10((v * std::conj(i)).real() / load.real())};
+}
+
+// The program's line for a test cable: no figure where both are 0.
+TLine LineOf(const Oracle::TLossyCable &cable)
+{
+    const bool known = cable.K1 != 0 || cable.K2 != 0;
+    return {cable.Ohms, cable.VelocityFactor, {known, cable.K1, cable.K2, false}};
+}
+
+// A typed load across a band, as the window's samples hold it.
+TBandSamples TypedSamples(Complex load, double lower, double upper)
+{
+    TBandSamples samples;
+    samples.LowerMHz = lower;
+    samples.UpperMHz = upper;
+    samples.CentreMHz = (lower + upper) / 2;
+    for (const double f : EvenFrequencies(lower, upper))
+        samples.Even.push_back({f, load});
+    return samples;
+}
+
+} // namespace
+
+// The band a first opening starts from: the preset holding the frequency,
+// edges included.
+void TestBandDesign::presetHolding_data()
+{
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<QString>("band"); // empty: none
+
+    QTest::newRow("the start-up frequency") << 3.7 << "80 m";
+    QTest::newRow("160 m's lower edge") << 1.8 << "160 m";
+    QTest::newRow("160 m's upper edge") << 2.0 << "160 m";
+    QTest::newRow("between 160 and 80 m") << 2.5 << "";
+    QTest::newRow("60 m") << 5.36 << "60 m";
+    QTest::newRow("just above 60 m") << 5.368 << "";
+    QTest::newRow("30 m") << 10.125 << "30 m";
+    QTest::newRow("17 m") << 18.1 << "17 m";
+    QTest::newRow("10 m's upper edge") << 29.7 << "10 m";
+    QTest::newRow("above 10 m") << 30.0 << "";
+}
+
+void TestBandDesign::presetHolding()
+{
+    QFETCH(double, mhz);
+    QFETCH(QString, band);
+    const std::optional<int> preset = PresetHolding(mhz);
+    QCOMPARE(preset.has_value(), !band.isEmpty());
+    if (preset)
+        QCOMPARE(QString::fromUtf8(BandPresets[std::size_t(*preset)].Name), band);
+}
+
+// Elsewhere 1 % either side, to 0.001 MHz, within 1 to 30 MHz.
+void TestBandDesign::bandAround_data()
+{
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+
+    QTest::newRow("2.5 MHz") << 2.5 << 2.475 << 2.525;
+    QTest::newRow("12.345 MHz: rounded") << 12.345 << 12.222 << 12.468;
+    QTest::newRow("1 MHz: kept above 1") << 1.0 << 1.0 << 1.01;
+    QTest::newRow("30 MHz: kept below 30") << 30.0 << 29.7 << 30.0;
+}
+
+void TestBandDesign::bandAround()
+{
+    QFETCH(double, mhz);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    const TFrequencyRange band = BandAround(mhz, 1, 30);
+    QCOMPARE(band.FromMHz, lower);
+    QCOMPARE(band.ToMHz, upper);
+}
+
+// The span drawn: a quarter of the band's width either side, within 1 to 30
+// MHz and within the measurement.
+void TestBandDesign::bandSpan_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<double>("firstPoint"); // 0: a typed load
+    QTest::addColumn<double>("lastPoint");
+    QTest::addColumn<double>("from"); // NaN: none
+    QTest::addColumn<double>("to");
+
+    const double none = qQNaN();
+    QTest::newRow("80 m, typed") << 3.5 << 4.0 << 0.0 << 0.0 << 3.375 << 4.125;
+    QTest::newRow("80 m, measured beyond the span") << 3.5 << 4.0 << 3.0 << 4.5 << 3.375 << 4.125;
+    QTest::newRow("80 m, measured just across the band") << 3.5 << 4.0 << 3.45 << 4.05 << 3.45 << 4.05;
+    QTest::newRow("1 to 1.2 MHz: not below 1 MHz") << 1.0 << 1.2 << 0.0 << 0.0 << 1.0 << 1.25;
+    QTest::newRow("10 m: not above 30 MHz") << 28.0 << 29.7 << 0.0 << 0.0 << 27.575 << 30.0;
+    QTest::newRow("reversed") << 4.0 << 3.5 << 0.0 << 0.0 << none << none;
+    QTest::newRow("no width") << 3.5 << 3.5 << 0.0 << 0.0 << none << none;
+    QTest::newRow("measured, not reaching the band") << 7.0 << 7.3 << 3.0 << 4.0 << none << none;
+}
+
+void TestBandDesign::bandSpan()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(double, firstPoint);
+    QFETCH(double, lastPoint);
+    QFETCH(double, from);
+    QFETCH(double, to);
+
+    TMeasurement m;
+    m.Points = {{firstPoint, {0.2, 0}}, {lastPoint, {0.2, 0}}};
+    const std::optional<TFrequencyRange> span = BandSpan(lower, upper, 1, 30, firstPoint > 0 ? &m : nullptr);
+    QCOMPARE(span.has_value(), !qIsNaN(from));
+    if (span) {
+        QVERIFY2(std::abs(span->FromMHz - from) < 1e-12, qPrintable(QString::number(span->FromMHz, 'g', 17)));
+        QVERIFY2(std::abs(span->ToMHz - to) < 1e-12, qPrintable(QString::number(span->ToMHz, 'g', 17)));
+    }
+}
+
+// The curve's frequencies: evenly spaced with both ends, and the measured
+// points strictly inside that are none of those.
+void TestBandDesign::curveFrequencies()
+{
+    TMeasurement m;
+    for (const double f : {9.95, 10.05, 10.1, 10.1000000001, 10.97, 11.0, 11.5})
+        m.Points.push_back({f, {0.1, 0}});
+    const std::vector<double> f = CurveFrequencies({10, 11}, 11, &m);
+    const std::vector<double> expected{10.0, 10.05, 10.1, 10.2, 10.3, 10.4, 10.5,
+                                       10.6, 10.7, 10.8, 10.9, 10.97, 11.0};
+    QCOMPARE(f.size(), expected.size());
+    for (std::size_t k = 0; k < f.size(); ++k)
+        QVERIFY2(std::abs(f[k] - expected[k]) < 1e-12, qPrintable(QString::number(f[k], 'g', 17)));
+
+    QCOMPARE(CurveFrequencies({10, 11}, 201).size(), std::size_t(201));
+    QVERIFY(CurveFrequencies({11, 10}, 201).empty());
+}
+
+// A design's SWR across the span by the line equation: a typed load at
+// every frequency, a measured one between its points (an open circuit and
+// what lies outside the sweep left out), and through lossy lines.
+void TestBandDesign::bandCurve()
+{
+    const TLines lines;
+    const TDesignLines lossless{{50, 0.66, {}}, {75, 0.75, {}}};
+    const double l2 = 9.799, l1 = 2.223;
+
+    const std::vector<double> typedAt{3.5, 3.7, 4.0};
+    const TBandCurve typed = BandCurve(lossless, l2, l1, {nullptr, Complex(100, 0)}, typedAt);
+    QCOMPARE(typed.MHz, typedAt);
+    for (std::size_t k = 0; k < typedAt.size(); ++k) {
+        const double swr = OracleSwr(lines, l2, l1, Complex(100, 0), typedAt[k]);
+        QVERIFY2(std::abs(typed.Swr[k] - swr) < 1e-9 * swr, qPrintable(QString::number(typed.Swr[k])));
+        QVERIFY(std::abs(Oracle::Swr(std::abs(typed.Input[k])) - swr) < 1e-9 * swr);
+    }
+
+    TMeasurement sweep;
+    sweep.ReferenceOhms = 50;
+    sweep.Points = {{7.0, Oracle::Reflection({60, -10}, 50)}, {7.1, {1, 0}}, {7.2, Oracle::Reflection({80, 10}, 50)}};
+    const TBandCurve measured = BandCurve(lossless, l2, l1, {&sweep, {}}, {6.9, 7.0, 7.05, 7.1, 7.2, 7.3});
+    QCOMPARE(measured.MHz, (std::vector<double>{7.0, 7.05, 7.2}));
+    for (std::size_t k = 0; k < measured.MHz.size(); ++k) {
+        const double f = measured.MHz[k];
+        const double swr = OracleSwr(lines, l2, l1, Oracle::SweepLoad(sweep, f).value(), f);
+        QVERIFY2(std::abs(measured.Swr[k] - swr) < 1e-9 * swr, qPrintable(QString::number(measured.Swr[k])));
+    }
+
+    const Oracle::TLossyCable z0{50, 0.66, 0.4532, 0.0089}, z1{75, 0.75, 0.1821, 0.00055};
+    const TBandCurve lossy = BandCurve({LineOf(z0), LineOf(z1)}, l2, l1, {nullptr, Complex(100, 0)}, {3.7});
+    const double swr = OracleLossyMatch(z0, z1, l2, l1, Complex(100, 0), 3.7).Swr;
+    QVERIFY2(std::abs(lossy.Swr.at(0) - swr) < 1e-9 * swr, qPrintable(QString::number(lossy.Swr.at(0))));
+}
+
+// With the lines' loss figures: the worst SWR over the band's samples and the
+// loss at its centre, against the tests' own lossy lines.
+void TestBandDesign::bandLoss_data()
+{
+    QTest::addColumn<bool>("measured"); // the 80 m RLC sweep, else 100 + j20 ohms typed
+    QTest::addColumn<double>("z0k1");
+    QTest::addColumn<double>("z0k2");
+    QTest::addColumn<double>("z1k1");
+    QTest::addColumn<double>("z1k2");
+
+    QTest::newRow("typed load, RG-58A and RG-6 figures") << false << 0.4532 << 0.0089 << 0.1821 << 0.00055;
+    QTest::newRow("typed load, a Z0 line without a figure") << false << 0.0 << 0.0 << 0.1821 << 0.00055;
+    QTest::newRow("typed load, lossless lines") << false << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("80 m RLC sweep, RG-58A and RG-6 figures") << true << 0.4532 << 0.0089 << 0.1821 << 0.00055;
+}
+
+void TestBandDesign::bandLoss()
+{
+    QFETCH(bool, measured);
+    QFETCH(double, z0k1);
+    QFETCH(double, z0k2);
+    QFETCH(double, z1k1);
+    QFETCH(double, z1k2);
+
+    const Oracle::TLossyCable z0{50, 0.66, z0k1, z0k2}, z1{75, 0.75, z1k1, z1k2};
+    const double l2 = Metres(0.779, 0.75), l1 = Metres(0.487, 0.66);
+    const Complex typed(100, 20);
+    const TTestLoad load{measured ? &Rlc80() : nullptr, typed};
+    const TBandSamples samples = measured ? Samples80() : TypedSamples(typed, BandLower, BandUpper);
+
+    const TBandLoss loss = BandLossOf(samples, {LineOf(z0), LineOf(z1)}, l2, l1);
+    double worst = 0, worstAt = 0;
+    for (const double f : BandFrequencies(load, BandLower, BandUpper)) {
+        const double swr = OracleLossyMatch(z0, z1, l2, l1, load.At(f), f).Swr;
+        if (swr > worst) {
+            worst = swr;
+            worstAt = f;
+        }
+    }
+    QVERIFY2(std::abs(loss.WorstSwr - worst) < 1e-9 * worst,
+             qPrintable(QStringLiteral("%1, expected %2").arg(loss.WorstSwr, 0, 'g', 12).arg(worst, 0, 'g', 12)));
+    QVERIFY2(std::abs(loss.WorstMHz - worstAt) < 1e-9, qPrintable(QString::number(loss.WorstMHz, 'g', 12)));
+    const double centreLoss = OracleLossyMatch(z0, z1, l2, l1, load.At(BandCentre), BandCentre).LossDb;
+    QVERIFY(loss.CentreLossDb);
+    QVERIFY2(std::abs(*loss.CentreLossDb - centreLoss) < 1e-9,
+             qPrintable(QStringLiteral("%1, expected %2").arg(*loss.CentreLossDb).arg(centreLoss)));
+    if (z0k1 == 0 && z1k1 == 0)
+        QCOMPARE(*loss.CentreLossDb, 0.0);
+    else
+        QVERIFY(*loss.CentreLossDb > 0.01);
+}
+
+// Loads with no loss to speak of: a reactance takes no power, so all that
+// goes in is lost; an active load gives power back; and samples that are not
+// a band's give nothing.
+void TestBandDesign::bandLossOfOddLoads_data()
+{
+    QTest::addColumn<double>("r");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<bool>("resolved");
+    QTest::addColumn<double>("centreLoss"); // NaN: none
+    QTest::addColumn<bool>("finiteSwr");
+
+    QTest::newRow("a reactance: infinite loss") << 0.0 << 50.0 << true << qInf() << true;
+    QTest::newRow("an active load: none") << -40.0 << 5.0 << true << qQNaN() << false;
+    QTest::newRow("no samples") << 50.0 << 0.0 << false << qQNaN() << false;
+}
+
+void TestBandDesign::bandLossOfOddLoads()
+{
+    QFETCH(double, r);
+    QFETCH(double, x);
+    QFETCH(bool, resolved);
+    QFETCH(double, centreLoss);
+    QFETCH(bool, finiteSwr);
+
+    const Oracle::TLossyCable z0{50, 0.66, 0.4532, 0.0089}, z1{75, 0.75, 0.1821, 0.00055};
+    const TBandSamples samples = resolved ? TypedSamples({r, x}, BandLower, BandUpper) : TBandSamples{};
+    const TBandLoss loss = BandLossOf(samples, {LineOf(z0), LineOf(z1)}, 9.8, 2.2);
+    QCOMPARE(loss.CentreLossDb.has_value(), !qIsNaN(centreLoss));
+    if (loss.CentreLossDb)
+        QCOMPARE(*loss.CentreLossDb, centreLoss);
+    QVERIFY(!std::isnan(loss.WorstSwr));
+    QCOMPARE(std::isfinite(loss.WorstSwr), finiteSwr);
+    if (finiteSwr)
+        QVERIFY(loss.WorstSwr > 1);
+}
+
+// The 75 ohm cables of velocity factor 0.66 share one row; with loss they
+// part by figure: RG-11 (8238), the RG-11A family (RG-11A, RG-12, RG-12A,
+// RG-216), RG-59 (8241) and RG-59B (8263) each have their own.
+void TestBandDesign::splitByLoss()
+{
+    const auto row = [](std::vector<int> indices, bool userDefined = false) {
+        TBandDesignRow r;
+        r.Cable = {75, 0.66, std::move(indices), userDefined};
+        r.L2.Metres = 12.5;
+        r.Score.WorstSwr = 1.8;
+        return r;
+    };
+    const std::vector<TBandDesignRow> split =
+        SplitByLoss({row({9, 11, 12, 13, 24, 26, 34}), row({}, true), row({31})});
+    std::vector<std::vector<int>> indices;
+    for (const TBandDesignRow &r : split) {
+        indices.push_back(r.Cable.CatalogueIndices);
+        QCOMPARE(r.L2.Metres, 12.5);
+        QCOMPARE(r.Score.WorstSwr, 1.8);
+    }
+    const std::vector<std::vector<int>> expected{{9}, {11, 12, 13, 34}, {24}, {26}, {}, {31}};
+    QCOMPARE(indices, expected);
+    QVERIFY(split[4].Cable.UserDefined);
 }
 
 QTEST_APPLESS_MAIN(TestBandDesign)

@@ -7,28 +7,15 @@
 // equation (tests/support/lineoracle.h), worked by hand or with Python as a
 // calculator, not from the program's formulas.
 #include "calc/design.h"
+#include "tests/support/designfixtures.h"
 #include "tests/support/lineoracle.h"
 
 #include <QtTest>
 #include <cmath>
 
+using namespace DesignFixtures;
+
 namespace {
-
-// The start-up cables: RG-58A (8259) for Z0 and RG-6 for Z1.
-TWorkingValues StartUp(double rl = 100, double xl = 0)
-{
-    return {.Z0 = 50, .Z1 = 75, .RL = rl, .XL = xl, .VF0 = 0.66, .VF1 = 0.75};
-}
-
-TDesignOutcome Outcome(const TWorkingValues &in, double mhz)
-{
-    TDesignInputs inputs;
-    inputs.FreqMHz = mhz;
-    inputs.Working = in;
-    inputs.Z0Cable = "RG-58A (8259)";
-    inputs.Z1Cable = "RG-6";
-    return WorkOutDesign(inputs);
-}
 
 // |Gamma| the feed line sees through both sections of a solution.
 double ReflectionAt(const TWorkingValues &in, const TDesignSolution &s, double mhz)

@@ -10,6 +10,7 @@
 // equation on the tests' own model of the sweep.
 #include "calc/coax.h"
 #include "calc/swrband.h"
+#include "tests/support/designfixtures.h"
 #include "tests/support/lineoracle.h"
 
 #include <QtTest>
@@ -22,32 +23,12 @@
 #include <optional>
 #include <random>
 
+using namespace DesignFixtures;
+
 namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
-
-// The start-up cables: RG-58A (8259) for Z0 and RG-6 for Z1.
-TWorkingValues StartUp(double rl = 100, double xl = 0)
-{
-    return {.Z0 = 50, .Z1 = 75, .RL = rl, .XL = xl, .VF0 = 0.66, .VF1 = 0.75};
-}
-
-TDesignOutcome Outcome(const TWorkingValues &in, double mhz)
-{
-    TDesignInputs inputs;
-    inputs.FreqMHz = mhz;
-    inputs.Working = in;
-    return WorkOutDesign(inputs);
-}
-
-// The reflection the feed line sees through a solution's sections, `lines`
-// giving Z0, Z1, VF0 and VF1, with `load` at the far end.
-Complex OracleInput(const TWorkingValues &lines, const TDesignSolution &s, Complex load, double mhz)
-{
-    const Complex junction = Oracle::ThroughLine(load, lines.Z0, s.L1.Metres, lines.VF0, mhz);
-    return Oracle::Reflection(Oracle::ThroughLine(junction, lines.Z1, s.L2.Metres, lines.VF1, mhz), lines.Z0);
-}
 
 TInputReflection OracleInputOf(const TWorkingValues &lines, const TDesignSolution &s)
 {
@@ -75,33 +56,6 @@ TBandLoad SweptBandLoad(const TMeasurement &m)
     for (const TMeasuredPoint &p : m.Points)
         load.Points.push_back(p.MHz);
     return load;
-}
-
-// A series RLC circuit of 30 ohms and 2 uH resonant at 7.1 MHz:
-// C = 1 / ((2 pi 7.1 MHz)^2 2 uH) = 251.24276840492404 pF.
-Complex SeriesRlc(double mhz)
-{
-    const double r = 30, henries = 2e-6, farads = 2.5124276840492404e-10;
-    const double w = 2 * Pi * mhz * 1e6;
-    return {r, w * henries - 1 / (w * farads)};
-}
-
-// A resistor, the same at every frequency.
-std::function<Complex(double)> Resistor(double ohms)
-{
-    return [ohms](double) { return Complex(ohms, 0); };
-}
-
-// count points, from fromMHz to toMHz evenly, of a load z(f) against r0.
-TMeasurement Sweep(double fromMHz, double toMHz, int count, double r0, const std::function<Complex(double)> &z)
-{
-    TMeasurement m;
-    m.ReferenceOhms = r0;
-    for (int k = 0; k < count; ++k) {
-        const double f = fromMHz + (toMHz - fromMHz) * k / (count - 1);
-        m.Points.push_back({f, Oracle::Reflection(z(f), r0)});
-    }
-    return m;
 }
 
 // The sweep with points added, kept in increasing frequency.

@@ -4,6 +4,7 @@
 // desktop and never with the read-out.
 #include "tests/support/darkpalette.h"
 #include "tests/support/testasker.h"
+#include "tests/support/plotpixels.h"
 #include "window/widgets/tplotwidget.h"
 
 #include <QAction>
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include <cmath>
+
+using namespace PlotPixels;
 
 namespace {
 
@@ -63,38 +66,6 @@ QPalette Colours()
     p.setColor(QPalette::WindowText, QColor(0, 0, 0));
     p.setColor(QPalette::Dark, QColor(200, 0, 0));
     return p;
-}
-
-// The widget rendered as a screen at `ratio` shows it: one image pixel per
-// device pixel.
-QImage Rendered(QWidget &widget, qreal ratio)
-{
-    QImage image(qCeil(widget.width() * ratio), qCeil(widget.height() * ratio), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::magenta);
-    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
-}
-
-int PixelsNear(const QImage &image, const QColor &colour, int within = 24)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count += std::abs(qRed(p) - colour.red()) + std::abs(qGreen(p) - colour.green())
-                         + std::abs(qBlue(p) - colour.blue())
-                     <= within;
-        }
-    return count;
-}
-
-QAction *Action(QWidget &widget, const char *name)
-{
-    for (QAction *action : widget.actions())
-        if (action->objectName() == QLatin1String(name))
-            return action;
-    return nullptr;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "calc/seriessection.h"
 #include "tests/support/darkpalette.h"
 #include "window/support/plotpicture.h"
+#include "tests/support/plotpixels.h"
 #include "window/widgets/curvecolours.h"
 #include "window/widgets/tsmithchart.h"
 
@@ -19,6 +20,8 @@
 #include <complex>
 #include <memory>
 #include <numbers>
+
+using namespace PlotPixels;
 
 namespace {
 
@@ -35,75 +38,6 @@ TSmithScene MatchedScene()
     scene.Solutions = {TSectionAngles{0.92729521800161208, 0.14189705460416385},
                        TSectionAngles{2.2142974355881813, 2.677945044588987}};
     return scene;
-}
-
-QPalette LightPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Base, QColor(255, 255, 255));
-    p.setColor(QPalette::Text, QColor(0, 0, 0));
-    p.setColor(QPalette::Window, QColor(239, 239, 239));
-    p.setColor(QPalette::WindowText, QColor(0, 0, 0));
-    p.setColor(QPalette::Highlight, QColor(0, 200, 120));
-    p.setColor(QPalette::LinkVisited, QColor(255, 160, 0));
-    return p;
-}
-
-// The widget rendered as a screen at `ratio` shows it: one image pixel per
-// device pixel.
-QImage Rendered(QWidget &widget, qreal ratio)
-{
-    QImage image(qCeil(widget.width() * ratio), qCeil(widget.height() * ratio), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::magenta);
-    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
-}
-
-int ColourDistance(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-}
-
-int PixelsNear(const QImage &image, const QColor &colour, int within = 24)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += ColourDistance(image.pixel(x, y), colour.rgb()) <= within;
-    return count;
-}
-
-// The numbers of a read-out's lines, in order.
-QList<double> Numbers(const QString &text)
-{
-    // "a - jb" is the number -b.
-    QString signs = text;
-    signs.replace(QStringLiteral(" - j"), QStringLiteral(" -")).replace(QStringLiteral(" + j"), QStringLiteral(" "));
-    QList<double> numbers;
-    static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?"));
-    for (auto it = number.globalMatch(signs); it.hasNext();)
-        numbers << it.next().captured().toDouble();
-    return numbers;
-}
-
-// Where two images of one size differ.
-QRect Changed(const QImage &a, const QImage &b)
-{
-    QRect changed;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                changed |= QRect(x, y, 1, 1);
-    return changed;
-}
-
-QAction *Action(QWidget &widget, const char *name)
-{
-    for (QAction *action : widget.actions())
-        if (action->objectName() == QLatin1String(name))
-            return action;
-    return nullptr;
 }
 
 } // namespace

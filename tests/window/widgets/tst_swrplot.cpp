@@ -3,6 +3,7 @@
 // curves thinned without losing what the plot shows, and its picture in
 // light colours from a dark desktop.
 #include "tests/support/darkpalette.h"
+#include "tests/support/plotpixels.h"
 #include "window/widgets/tswrplot.h"
 
 #include <QAction>
@@ -14,53 +15,9 @@
 #include <cmath>
 #include <memory>
 
+using namespace PlotPixels;
+
 namespace {
-
-QPalette LightPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Base, QColor(255, 255, 255));
-    p.setColor(QPalette::Text, QColor(0, 0, 0));
-    p.setColor(QPalette::Window, QColor(239, 239, 239));
-    p.setColor(QPalette::WindowText, QColor(0, 0, 0));
-    p.setColor(QPalette::Highlight, QColor(0, 200, 120));
-    p.setColor(QPalette::LinkVisited, QColor(255, 160, 0));
-    return p;
-}
-
-int PixelsNear(const QImage &image, const QColor &colour, int within)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count += std::abs(qRed(p) - colour.red()) + std::abs(qGreen(p) - colour.green())
-                         + std::abs(qBlue(p) - colour.blue())
-                     <= within;
-        }
-    return count;
-}
-
-// Where two images of one size differ.
-QRect Changed(const QImage &a, const QImage &b)
-{
-    QRect changed;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                changed |= QRect(x, y, 1, 1);
-    return changed;
-}
-
-// The numbers of a read-out's lines, in order.
-QList<double> Numbers(const QString &text)
-{
-    QList<double> numbers;
-    static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?"));
-    for (auto it = number.globalMatch(text); it.hasNext();)
-        numbers << it.next().captured().toDouble();
-    return numbers;
-}
 
 } // namespace
 
