@@ -26,7 +26,6 @@ using namespace DesignFixtures;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 // The start-up cables: RG-58A (8259) for Z0, RG-6 for Z1.

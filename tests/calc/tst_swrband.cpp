@@ -27,7 +27,6 @@ using namespace DesignFixtures;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 TInputReflection OracleInputOf(const TWorkingValues &lines, const TDesignSolution &s)

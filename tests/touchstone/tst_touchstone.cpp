@@ -1,5 +1,4 @@
-// Reading one-port Touchstone files, and
-// writing them back.
+// Reading one-port Touchstone files, and writing them back.
 #include "tests/support/lineoracle.h"
 #include "touchstone/touchstone.h"
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "calc/cablemeasure.h"
+#include "calc/measurement.h"
+
+#include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
-struct TCableMeasurement;
 namespace Ui {
 class TfrmMeasureCable;
 }
@@ -29,5 +33,44 @@ signals:
     void UseForLine(bool z0Line, double lengthMetres, const TCableMeasurement &measured);
 
 private:
+    // A sweep chosen from a file, the far end open or shorted.
+    struct TSweep {
+        QString Path;
+        TMeasurement Measurement;
+    };
+    enum TEnd { OpenEnd, ShortEnd };
+
+    void btnOpenSweepClick(QObject *Sender);
+    void btnShortSweepClick(QObject *Sender);
+    void btnClearOpenClick(QObject *Sender);
+    void btnClearShortClick(QObject *Sender);
+    void fseCableLengthChange(QObject *Sender);
+    void cbNominalChange(QObject *Sender);
+    void btnUseZ1Click(QObject *Sender);
+    void btnUseZ0Click(QObject *Sender);
+    void btnCloseClick(QObject *Sender);
+
+    // Asks for the sweep's file and reads it; a file refused leaves that
+    // sweep cleared and its message in the status line.
+    void ChooseSweep(TEnd end);
+    void ClearSweep(TEnd end);
+    // Measures the cable from the inputs as they stand and shows the result,
+    // or why there is none.
+    void Measure();
+    void ShowSweeps();
+    void ShowResult(const TCableMeasurement &result);
+    void ShowNoResult(const QString &why);
+    void SetCell(int row, int column, const QString &text);
+
     std::unique_ptr<Ui::TfrmMeasureCable> ui;
+    std::optional<TSweep> sweeps[2];
+    // The message of a file just refused, standing until the next change.
+    QString fileProblem;
+    // What the Use buttons give; nothing while there is no result.
+    std::optional<TCableMeasurement> measured;
+    // The folder a sweep was last chosen from, in this run.
+    QString lastFolder;
+    // The .ui's texts that the sweeps replace while chosen.
+    QString noSweepText[2];
+    QString sweepToolTip[2];
 };

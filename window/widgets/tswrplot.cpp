@@ -2,6 +2,7 @@
 
 #include "window/text/numbertext.h"
 #include "window/widgets/curvecolours.h"
+#include "window/widgets/plotscale.h"
 #include "window/widgets/thinpath.h"
 
 #include <QMouseEvent>
@@ -14,34 +15,11 @@
 namespace {
 
 constexpr double SwrBottom = 1;
-constexpr double SwrTop = 3;
+constexpr double SwrTopLeast = 3; // the scale's top without limit lines
+constexpr double LineHeadroom = 1.2; // the scale's top over the highest limit line
 constexpr double SwrGridStep = 0.5;
+constexpr double BandShade = 0.16; // the shaded band's opacity
 constexpr double SwrMarked = 2; // the usual limit, drawn a little stronger
-
-// A step of 1, 2, 2.5 or 5 times a power of ten that divides `span` into at
-// most `most` intervals.
-double TickStep(double span, int most)
-{
-    const double raw = span / most;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 2.5, 5.0})
-        if (m * power >= raw)
-            return m * power;
-    return 10 * power;
-}
-
-// Decimals that show every multiple of `step` exactly.
-int DecimalsFor(double step)
-{
-    int decimals = 0;
-    while (decimals < 6) {
-        const double scaled = step * std::pow(10.0, decimals);
-        if (std::abs(scaled - std::round(scaled)) < 1e-6)
-            break;
-        ++decimals;
-    }
-    return decimals;
-}
 
 // The polyline through `points` (in pixels) cut off above `ceiling`: each
 // segment that crosses it ends or starts where it crosses, so what lies
@@ -119,6 +97,33 @@ void TSwrPlot::Clear()
     update();
 }
 
+void TSwrPlot::SetBand(double from, double to)
+{
+    band = std::make_pair(std::min(from, to), std::max(from, to));
+    update();
+}
+
+void TSwrPlot::ClearBand()
+{
+    band.reset();
+    update();
+}
+
+void TSwrPlot::SetLines(const QList<TSwrLine> &lines)
+{
+    swrLines = lines;
+    update();
+}
+
+double TSwrPlot::SwrTop() const
+{
+    double top = SwrTopLeast;
+    for (const TSwrLine &line : swrLines)
+        if (std::isfinite(line.Swr))
+            top = std::max(top, LineHeadroom * line.Swr);
+    return top;
+}
+
 QColor TSwrPlot::CurveColour(qsizetype k) const
 {
     return PlotCurveColour(palette(), k);
@@ -130,7 +135,7 @@ QRectF TSwrPlot::PlotAreaIn(QSizeF size) const
 {
     const QFontMetricsF metrics(font());
     const double line = metrics.height();
-    const double left = metrics.horizontalAdvance(FixedText(SwrTop, 1, locale())) + line;
+    const double left = metrics.horizontalAdvance(FixedText(SwrTop(), 1, locale())) + line;
     return QRectF(QPointF(left, 2 * line), QPointF(size.width() - 1.5 * line, size.height() - 2.6 * line));
 }
 
@@ -228,14 +233,25 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
         return;
     }
     const auto xAt = [&](double mhz) { return plot.left() + (mhz - fromMHz) / (toMHz - fromMHz) * plot.width(); };
-    const auto yAt = [&](double swr) { return plot.bottom() - (swr - SwrBottom) / (SwrTop - SwrBottom) * plot.height(); };
+    const double top = SwrTop();
+    const auto yAt = [&](double swr) { return plot.bottom() - (swr - SwrBottom) / (top - SwrBottom) * plot.height(); };
 
     painter.fillRect(plot, colours.color(QPalette::Base));
+    if (hasSpan && band && band->first < toMHz && band->second > fromMHz) {
+        // The band under the grid and the curves, in a tint of the
+        // selection's colour that suits light and dark grounds.
+        QColor shade = colours.color(QPalette::Highlight);
+        shade.setAlphaF(BandShade);
+        const double left = xAt(std::max(band->first, fromMHz)), right = xAt(std::min(band->second, toMHz));
+        painter.fillRect(QRectF(QPointF(left, plot.top()), QPointF(right, plot.bottom())), shade);
+    }
     QPen grid(colours.color(QPalette::Mid), 0); // cosmetic: one device pixel at any scale
     QPen text(colours.color(QPalette::WindowText));
 
     // SWR grid and labels.
-    for (double swr = SwrBottom; swr <= SwrTop + 1e-9; swr += SwrGridStep) {
+    // A taller scale keeps about as many grid lines as the usual one.
+    const double gridStep = top <= SwrTopLeast ? SwrGridStep : PlotScale::TickStep(top - SwrBottom, 5);
+    for (double swr = SwrBottom; swr <= top + 1e-9; swr += gridStep) {
         const double y = yAt(swr);
         QPen pen = grid;
         if (swr == SwrMarked)
@@ -253,8 +269,8 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
 
     if (hasSpan) {
         // Frequency grid and labels.
-        const double step = TickStep(toMHz - fromMHz, std::max(2, int(plot.width() / (6 * line))));
-        const int decimals = DecimalsFor(step);
+        const double step = PlotScale::TickStep(toMHz - fromMHz, std::max(2, int(plot.width() / (6 * line))));
+        const int decimals = PlotScale::DecimalsFor(step);
         for (double f = std::ceil(fromMHz / step - 1e-9) * step; f <= toMHz + 1e-9 * step; f += step) {
             const double x = xAt(f);
             painter.setPen(grid);
@@ -267,6 +283,28 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
 
     painter.setPen(QPen(colours.color(QPalette::Dark), 0));
     painter.drawRect(plot);
+
+    // The named lines, each name above its line at the right end, or below
+    // where it would overlap the name of the line beneath.
+    QList<TSwrLine> lines = swrLines;
+    std::sort(lines.begin(), lines.end(), [](const TSwrLine &a, const TSwrLine &b) { return a.Swr < b.Swr; });
+    QRectF lastName;
+    for (const TSwrLine &limit : lines) {
+        if (!(limit.Swr >= SwrBottom && limit.Swr <= top))
+            continue;
+        const double y = yAt(limit.Swr);
+        QPen pen(colours.color(QPalette::Text), 0.1 * line, limit.Style);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        const double nameWidth = metrics.horizontalAdvance(limit.Name) + 1;
+        QRectF name(plot.right() - line / 4 - nameWidth, y - 1.05 * line, nameWidth, line);
+        if (name.intersects(lastName))
+            name.moveTop(y + 0.05 * line);
+        painter.setPen(text);
+        painter.drawText(name, Qt::AlignRight | Qt::AlignVCenter, limit.Name);
+        lastName = name;
+    }
 
     if (hasSpan && markMHz >= fromMHz && markMHz <= toMHz) {
         const double x = xAt(markMHz);
@@ -297,7 +335,7 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
         pixels.reserve(curves[k].size());
         for (const QPointF &point : curves[k]) {
             // Far above the top is as good as infinite, and keeps the path finite.
-            const double swr = std::isfinite(point.y()) ? std::min(point.y(), 2 * SwrTop) : 2 * SwrTop;
+            const double swr = std::isfinite(point.y()) ? std::min(point.y(), 2 * top) : 2 * top;
             pixels << QPointF(xAt(point.x()), yAt(swr));
         }
         painter.strokePath(PathBelow(pixels, ceiling, 0.25 / scale), penFor(k));

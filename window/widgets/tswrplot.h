@@ -7,11 +7,13 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // SWR against frequency for a few curves, painted with the widget's palette so
 // that it suits light and dark desktops and stays sharp at any scale: SWR 1 to
-// 3 upwards (higher values are clipped), frequency in MHz across, grid lines,
-// a mark at the design frequency and a legend. The captions come from the
+// 3 upwards (higher values are clipped; named limit lines may raise the top),
+// frequency in MHz across, grid lines, a mark at the design frequency, a
+// shaded band if one is set, and a legend. The captions come from the
 // window's definition.
 //
 // Under the pointer it reads out the frequency and each curve's SWR there, in
@@ -41,6 +43,25 @@ public:
     // No curves, no mark and no frequencies: only the SWR grid.
     void Clear();
     qsizetype CurveCount() const { return curves.size(); }
+
+    // A band of frequencies shaded behind the curves (the band a design is
+    // for); none by default.
+    void SetBand(double fromMHz, double toMHz);
+    void ClearBand();
+    std::optional<std::pair<double, double>> Band() const { return band; }
+
+    // A named horizontal line at an SWR (a limit), drawn across the plot in
+    // the ink's colour with its name at the line's right end.
+    struct TSwrLine {
+        double Swr = 2;
+        QString Name;
+        Qt::PenStyle Style = Qt::DashLine;
+    };
+    // The lines also set the SWR scale: from 1 up to 1.2 times the highest
+    // line, and at least to 3 (the scale without lines).
+    void SetLines(const QList<TSwrLine> &lines);
+    QList<TSwrLine> Lines() const { return swrLines; }
+    double SwrTop() const;
 
     // The pen colour of curve k.
     QColor CurveColour(qsizetype k) const;
@@ -81,4 +102,6 @@ private:
     double markMHz = 0;
     bool hasSpan = false;
     QList<QList<QPointF>> curves;
+    std::optional<std::pair<double, double>> band;
+    QList<TSwrLine> swrLines;
 };
