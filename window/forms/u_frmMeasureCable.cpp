@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScreen>
 
 #include <cstddef>
 
@@ -21,6 +22,12 @@ TfrmMeasureCable::TfrmMeasureCable(QWidget *parent)
     ui->setupUi(this);
     // Closing this window alone never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // On a small or magnified screen it starts no larger than the screen,
+    // the title bar and frame left room.
+    if (const QScreen *screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+        resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+    }
 
     for (const TCoax &cable : CoaxTable)
         ui->cbNominal->addItem(QString::fromUtf8(cable.Name));
@@ -33,9 +40,6 @@ TfrmMeasureCable::TfrmMeasureCable(QWidget *parent)
     sweepToolTip[OpenEnd] = ui->btnOpenSweep->toolTip();
     sweepToolTip[ShortEnd] = ui->btnShortSweep->toolTip();
     ui->tblCable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    for (int row = 0; row < ui->tblCable->rowCount(); ++row)
-        for (int column = 0; column < ui->tblCable->columnCount(); ++column)
-            SetCell(row, column, QString());
     Measure();
 
     Bind(this, ui->btnOpenSweep, &QPushButton::clicked, &TfrmMeasureCable::btnOpenSweepClick);
@@ -146,8 +150,8 @@ void TfrmMeasureCable::ShowSweeps()
         const std::optional<TSweep> &sweep = sweeps[end];
         label->setText(sweep ? SweepText(QFileInfo(sweep->Path).fileName(), sweep->Measurement, locale())
                              : noSweepText[end]);
-        button->setToolTip(sweep ? sweepToolTip[end] + u'\n' + tr("In use: %1").arg(QDir::toNativeSeparators(sweep->Path))
-                                 : sweepToolTip[end]);
+        const QString inUse = sweep ? u'\n' + tr("In use: %1").arg(QDir::toNativeSeparators(sweep->Path)) : QString();
+        button->setToolTip(sweepToolTip[end] + inUse);
         clear[end]->setEnabled(sweep.has_value());
     }
 }

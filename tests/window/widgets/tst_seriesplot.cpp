@@ -126,7 +126,9 @@ void TestSeriesPlot::axesHoldThePoints()
                            double fewestLines, const char *which) {
         const QByteArray shown = QByteArray(which) + ": " + QByteArray::number(axis.From) + " to "
                                  + QByteArray::number(axis.To) + " in steps of " + QByteArray::number(axis.Step);
-        QVERIFY2(axis.From <= lowest && axis.To >= highest && axis.To > axis.From, shown);
+        // A point on the axis's end (within rounding) is on it.
+        const double hair = 1e-9 * axis.Step;
+        QVERIFY2(axis.From <= lowest + hair && axis.To >= highest - hair && axis.To > axis.From, shown);
         QVERIFY2(CountableStep(axis.Step), shown);
         QVERIFY2(OnStep(axis.From, axis.Step) && OnStep(axis.To, axis.Step), shown);
         const double apart = pixels / std::round((axis.To - axis.From) / axis.Step);
