@@ -31,9 +31,6 @@ public:
     // main window's: its actions serve this window's keys and buttons too.
     void SetMainActions(QAction *open, QAction *bandDesign, QAction *measureCable);
 
-    // Moves the window beside `window` where the screen has room for it.
-    void PlaceBeside(const QWidget *window);
-
 signals:
     // One local file was dropped here.
     void FileDropped(const QString &path);
@@ -63,10 +60,3 @@ private:
     TDesignSession *session;
     QMetaObject::Connection following;
 };
-
-// The place for a window of frame size `size` beside the frame `anchor` on a
-// screen's available area `screen`: to the right where it fits, else to the
-// left, else on the side with more room, overlapping the anchor no more than it
-// must; top edges level where they can be; always on the screen, shrunk to it
-// if need be.
-QRect BesideRect(const QRect &anchor, const QSize &size, const QRect &screen);

@@ -16,6 +16,7 @@
 #include "window/support/droppedfile.h"
 #include "window/support/errorguard.h"
 #include "window/support/fontfit.h"
+#include "window/support/placement.h"
 #include "window/support/unbuiltpopups.h"
 #include "window/text/designtext.h"
 #include "window/text/numbertext.h"
@@ -465,7 +466,7 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
         frmDetails->SetMainActions(actOpenMeasurement, actBandDesign, actMeasureCable);
         connect(frmDetails, &TfrmDetails::FileDropped, this, &TfrmMain::OpenMeasuredLoad,
                 Qt::QueuedConnection);
-        frmDetails->PlaceBeside(this);
+        PlaceBeside(*frmDetails, *this);
     }
     Present(frmDetails);
 }
@@ -487,6 +488,7 @@ void TfrmMain::actMeasureCableExecute(QObject *)
     if (!frmMeasureCable) {
         frmMeasureCable = new TfrmMeasureCable(this);
         frmMeasureCable->setObjectName(QStringLiteral("frmMeasureCable"));
+        PlaceBeside(*frmMeasureCable, *this);
         frmMeasureCable->SetNominalCable(ui->cbZ1->currentIndex());
         connect(frmMeasureCable, &TfrmMeasureCable::UseForLine, this,
                 [this](bool z0Line, double length, const TCableMeasurement &measured) {
@@ -527,12 +529,14 @@ void TfrmMain::UseMeasuredCable(bool z0Line, double lengthMetres, const TCableMe
     session->SetLine(velocity, Load(velocityBox, measured.VelocityFactor.Value));
     // The list turns to "User defined" where a value is not its cable's, as
     // an edit of the boxes does.
+    // A sweep that gives no loss leaves the line the figure of the cable it
+    // was measured as.
     const TCoax *cable = CoaxAt(list->currentIndex());
+    const TCableLoss catalogue = *CoaxLossAt(list->currentIndex());
     const bool ownValues = cable && (impedanceBox->value() != cable->Impedance
                                      || velocityBox->value() != cable->VelocityFactor);
     if (ownValues)
         list->setCurrentIndex(0);
-    const TCableLoss catalogue = *CoaxLossAt(list->currentIndex());
     session->SetLineLoss(impedance, measured.HasLoss ? TCableLoss{true, measured.K1, measured.K2, false} : catalogue);
     measuredLine[z0Line ? 0 : 1] = tr("measured cable, %1 m").arg(FixedText(lengthMetres, 3, locale()));
     Calculate();

@@ -73,8 +73,6 @@ private slots:
     void copyDesign_data();
     void copyDesign();
     void closingItLeavesTheProgramRunning();
-    void placedBeside_data();
-    void placedBeside();
 
     void detailsShowTheLoadAsMeasured();
     void detailsOfAnUnusableLoad();
@@ -355,35 +353,6 @@ void TestFrmDetails::closingItLeavesTheProgramRunning()
     driver.run("type fseRL 25");
     QCOMPARE(OpenWithCtrlI(driver), details);
     QCOMPARE(See(details).lengths.at(1), "15.592 | 51.154 | 105.0 | 0.292");
-}
-
-// Beside the main window, on a 1920 x 1080 screen with a task bar.
-void TestFrmDetails::placedBeside_data()
-{
-    QTest::addColumn<QRect>("anchor");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QRect>("place");
-
-    const QRect main(644, 347, 632, 386);
-    QTest::newRow("room on the right") << main << QSize(560, 640) << QRect(1276, 347, 560, 640);
-    QTest::newRow("room only on the left") << main.translated(500, 0) << QSize(560, 640)
-                                           << QRect(584, 347, 560, 640);
-    QTest::newRow("no room: on the side with more, inside the screen")
-        << main.translated(-200, 0) << QSize(900, 640) << QRect(1020, 347, 900, 640);
-    QTest::newRow("low on the screen: raised to fit") << main.translated(0, 500) << QSize(560, 640)
-                                                      << QRect(1276, 400, 560, 640);
-    QTest::newRow("taller than the screen: shrunk") << main << QSize(560, 2000)
-                                                    << QRect(1276, 0, 560, 1040);
-}
-
-void TestFrmDetails::placedBeside()
-{
-    QFETCH(QRect, anchor);
-    QFETCH(QSize, size);
-    QFETCH(QRect, place);
-
-    const QRect screen(0, 0, 1920, 1040);
-    QCOMPARE(BesideRect(anchor, size, screen), place);
 }
 
 // The details say where the load comes from, draw both solutions through the
