@@ -2,8 +2,8 @@
 // window's first frame, set against the toolkit's own cost of the same window
 // (its twin, built by uic from the same definition with plain Qt widgets) and
 // against a bare Qt window; its peak memory against the twin's; one keystroke
-// in the real window until its new captions are painted; and the calculation
-// alone.
+// in the real window until its new captions are painted (also with the band
+// design searching on its threads); and the calculation alone.
 //
 // A broken measurement (a frame without its results, a child failing) ends the
 // benchmark with a failure status; a figure that misses its target is only
@@ -12,10 +12,12 @@
 #include "calc/seriessection.h"
 #include "window/files/touchstonefile.h"
 #include "window/widgets/tfloatspinedit.h"
+#include "window/forms/u_frmBandDesign.h"
 #include "window/forms/u_frmMain.h"
 #include "window/support/asker.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -447,7 +449,18 @@ Widget *Child(const QObject &parent, const char *name)
 //
 // With a measurement as the load, the key goes into the frequency box instead,
 // between 7.1 and 8.1 MHz, and the load follows it.
-std::vector<double> MeasureKeystroke(bool withDetails, const QString &measurement = {})
+//
+// With the band design open, a search of every catalogue cable with sections
+// up to two wavelengths is running on its threads while each key is
+// pressed: on 10 m for a typed load, which each keystroke changes, so that
+// the window starts its search again; on 10 m for the measurement too, whose
+// band the frequency does not change (the window keeps its search and only
+// shows the main window's new solutions), so there the longest section is
+// nudged before each key, untimed, to start a new search. The band design
+// takes up its inputs a sixtieth of a second after a change, after the
+// captions are painted; between keys, untimed, it is let do so, as it does
+// while a user's fingers travel.
+std::vector<double> MeasureKeystroke(bool withDetails, const QString &measurement = {}, bool withBand = false)
 {
     // Refusals are counted, not shown.
     struct TCountingAsker : TDialogAsker {
@@ -475,6 +488,18 @@ std::vector<double> MeasureKeystroke(bool withDetails, const QString &measuremen
         watched.push_back(Child<QWidget>(*details, "smithChart"));
         window.activateWindow();
     }
+    TfrmBandDesign *band = nullptr;
+    if (withBand) {
+        QKeyEvent ctrlB(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &ctrlB);
+        QCoreApplication::processEvents();
+        band = Child<TfrmBandDesign>(window, "frmBandDesign");
+        auto *bands = Child<QComboBox>(*band, "cbBand");
+        bands->setCurrentIndex(bands->findText(QStringLiteral("10 m")));
+        Child<QDoubleSpinBox>(*band, "fseMaxLength")->setValue(2);
+        window.activateWindow();
+    }
+    int idleBand = 0; // keystrokes with no search running
     std::vector<TPaintCounter> counter(watched.size());
     for (std::size_t i = 0; i < watched.size(); ++i)
         watched[i]->installEventFilter(&counter[i]);
@@ -517,6 +542,23 @@ std::vector<double> MeasureKeystroke(bool withDetails, const QString &measuremen
             return true;
         };
 
+        if (band) {
+            // Untimed: the band design takes up the last keystroke, as it
+            // does a sixtieth of a second after it while the user's fingers
+            // travel; for the measurement the longest section is nudged too,
+            // so that a new search is running when the key is pressed.
+            if (measured)
+                Child<QDoubleSpinBox>(*band, "fseMaxLength")->setValue(i % 2 == 0 ? 1.99 : 2);
+            // (Spinning: a processor left to sleep meanwhile would wake slower
+            // for the key.)
+            while (band->RefreshPending())
+                QCoreApplication::processEvents();
+            // ...and lays out and paints what it shows.
+            for (const auto settled = Clock::now() + std::chrono::milliseconds(3); Clock::now() < settled;)
+                QCoreApplication::processEvents();
+        }
+        if (band && !band->Busy())
+            ++idleBand;
         const auto start = Clock::now();
         press(QEvent::KeyPress, key, text);
         while (!allRepainted()) {
@@ -535,6 +577,8 @@ std::vector<double> MeasureKeystroke(bool withDetails, const QString &measuremen
                  + before.toStdString() + "\")");
         seconds.push_back(Seconds(end - start));
     }
+    if (idleBand > Keystrokes / 100)
+        Fail("the band design's search was not running for " + std::to_string(idleBand) + " keystrokes");
     SetAsker(nullptr);
     return seconds;
 }
@@ -594,7 +638,7 @@ std::string LoadAverage()
     return Format("%.2f %.2f %.2f", load[0], load[1], load[2]);
 }
 
-// The three keystrokes, each measured in a window of its own under one
+// The keystrokes, each measured in a window of its own under one
 // application on the offscreen platform.
 std::vector<TRow> KeystrokeRows(int &argc, char **argv)
 {
@@ -613,6 +657,8 @@ std::vector<TRow> KeystrokeRows(int &argc, char **argv)
         Fail(e.what());
     }
     const TSpread keystrokeMeasured = Spread(MeasureKeystroke(true, sweep));
+    const TSpread keystrokeBand = Spread(MeasureKeystroke(false, {}, true));
+    const TSpread keystrokeMeasuredBand = Spread(MeasureKeystroke(true, sweep, true));
     return {
         {"keystroke to new captions", Figure(keystroke, 1e3, "%.3f") + " ms", "", "", "", "",
          "< 1 ms", keystroke.median * 1e3 < KeystrokeTargetMs},
@@ -622,6 +668,13 @@ std::vector<TRow> KeystrokeRows(int &argc, char **argv)
         {"keystroke in the frequency, 10,001-point measured load, details open",
          Figure(keystrokeMeasured, 1e3, "%.3f") + " ms", "", "", "", "", "< 5 ms",
          keystrokeMeasured.median * 1e3 < KeystrokeMeasuredTargetMs},
+        {"keystroke to new captions, with an every-cable band design run in progress (10 m, 2 wavelengths)",
+         Figure(keystrokeBand, 1e3, "%.3f") + " ms", "", "", "", "", "< 1 ms",
+         keystrokeBand.median * 1e3 < KeystrokeTargetMs},
+        {"keystroke in the frequency, 10,001-point measured load, details open, with an every-cable band design "
+         "run in progress (10 m, 2 wavelengths)",
+         Figure(keystrokeMeasuredBand, 1e3, "%.3f") + " ms", "", "", "", "", "< 5 ms",
+         keystrokeMeasuredBand.median * 1e3 < KeystrokeMeasuredTargetMs},
     };
 }
 

@@ -1,6 +1,10 @@
 // Section lengths for a whole band: the load across the band, the worst SWR
 // and the share under a limit that a pair of lengths gives, the search for
-// the best pair, the cables it tries and how a run stops when cancelled.
+// the best pair, the cables it tries and how a run stops when cancelled; and
+// what the band design window shows besides: the band it starts from, the
+// span and curve drawn around it, a design's loss through the lines' loss
+// figures (against the tests' own lossy line, tests/support/lossyoracle.h)
+// and rows parted by loss figure.
 //
 // The loads are the tests' own: a series RLC circuit, Z = R + j R Q (f/f0 -
 // f0/f) (X = wL - 1/(wC) with L = R Q / w0 and C = 1 / (w0 R Q), any circuits
@@ -1126,20 +1130,22 @@ void TestBandDesign::bandSpan()
 }
 
 // The curve's frequencies: evenly spaced with both ends, and the measured
-// points strictly inside that are none of those.
+// points and the design frequency strictly inside that are none of those.
 void TestBandDesign::curveFrequencies()
 {
     TMeasurement m;
     for (const double f : {9.95, 10.05, 10.1, 10.1000000001, 10.97, 11.0, 11.5})
         m.Points.push_back({f, {0.1, 0}});
-    const std::vector<double> f = CurveFrequencies({10, 11}, 11, &m);
-    const std::vector<double> expected{10.0, 10.05, 10.1, 10.2, 10.3, 10.4, 10.5,
-                                       10.6, 10.7, 10.8, 10.9, 10.97, 11.0};
+    const std::vector<double> f = CurveFrequencies({10, 11}, 11, &m, 10.45);
+    const std::vector<double> expected{10.0, 10.05, 10.1, 10.2, 10.3, 10.4, 10.45,
+                                       10.5, 10.6, 10.7, 10.8, 10.9, 10.97, 11.0};
     QCOMPARE(f.size(), expected.size());
     for (std::size_t k = 0; k < f.size(); ++k)
         QVERIFY2(std::abs(f[k] - expected[k]) < 1e-12, qPrintable(QString::number(f[k], 'g', 17)));
 
     QCOMPARE(CurveFrequencies({10, 11}, 201).size(), std::size_t(201));
+    QCOMPARE(CurveFrequencies({10, 11}, 201, nullptr, 10.5).size(), std::size_t(201)); // one of them
+    QCOMPARE(CurveFrequencies({10, 11}, 201, nullptr, 12).size(), std::size_t(201));   // outside
     QVERIFY(CurveFrequencies({11, 10}, 201).empty());
 }
 

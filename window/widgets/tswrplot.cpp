@@ -293,7 +293,8 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
         if (!(limit.Swr >= SwrBottom && limit.Swr <= top))
             continue;
         const double y = yAt(limit.Swr);
-        QPen pen(colours.color(QPalette::Text), 0.1 * line, limit.Style);
+        // Thinner than the curves, so that a dotted limit is not taken for a dotted curve.
+        QPen pen(colours.color(QPalette::Text), 0.06 * line, limit.Style);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));

@@ -1,7 +1,8 @@
 // The SWR plot as a user sees it: the read-out of the frequency and each
 // curve's SWR under the pointer, the SWR between a curve's points, long
-// curves thinned without losing what the plot shows, and its picture in
-// light colours from a dark desktop.
+// curves thinned without losing what the plot shows, its picture in light
+// colours from a dark desktop, and what the band design adds: a shaded band
+// and named limit lines that raise the SWR scale.
 #include "tests/support/darkpalette.h"
 #include "tests/support/plotpixels.h"
 #include "window/widgets/tswrplot.h"
@@ -34,6 +35,9 @@ private slots:
     void longCurves_data();
     void longCurves();
     void picture();
+    void shadedBand();
+    void limitLines_data();
+    void limitLines();
 
 private:
     std::unique_ptr<TSwrPlot> plot;
@@ -182,6 +186,90 @@ void TestSwrPlot::picture()
     QCOMPARE(image.size(), plot->size() * 2);
     QCOMPARE(QColor(image.pixel(1, image.height() - 2)), QColor(Qt::white));
     QVERIFY(PixelsNear(image, Qt::black, 60) > 500);
+}
+
+// A band shaded behind the curves in a tint of the highlight: the plot's
+// ground inside it, blended 16 % towards the highlight, and untouched
+// outside it; none by default, and none once cleared.
+void TestSwrPlot::shadedBand()
+{
+    const QRectF area = plot->PlotArea();
+    // SWR 2.8 lies above both curves between 12 and 18 MHz, and off the grid.
+    const int y = qRound(area.bottom() - (2.8 - 1) / (3 - 1) * area.height());
+    const auto pixelAt = [&](double mhz) { return plot->grab().toImage().pixel(qRound(plot->XAt(mhz)), y); };
+    QCOMPARE(QColor(pixelAt(13.3)), QColor(Qt::white));
+    QVERIFY(!plot->Band());
+
+    plot->SetBand(12.5, 14.5);
+    QCOMPARE(plot->Band(), std::make_pair(12.5, 14.5));
+    // White blended with (0, 200, 120): 255 - 0.16 (255 - c) for each.
+    const QColor tint(214, 246, 233);
+    QVERIFY2(ColourDistance(pixelAt(13.3), tint.rgb()) <= 6, qPrintable(QColor(pixelAt(13.3)).name()));
+    QCOMPARE(QColor(pixelAt(16.3)), QColor(Qt::white));
+    QCOMPARE(QColor(pixelAt(12.2)), QColor(Qt::white));
+
+    plot->ClearBand();
+    QCOMPARE(QColor(pixelAt(13.3)), QColor(Qt::white));
+}
+
+// Named lines across the plot at a limit's SWR, each with its name; they
+// raise the scale to 1.2 times the highest, never below 3.
+void TestSwrPlot::limitLines_data()
+{
+    QTest::addColumn<QList<double>>("lines");
+    QTest::addColumn<double>("top");
+    QTest::newRow("none: 1 to 3") << QList<double>{} << 3.0;
+    QTest::newRow("2: still 3") << QList<double>{2.0} << 3.0;
+    QTest::newRow("2.5 and 1.39: 3") << QList<double>{2.5, 1.39} << 3.0;
+    QTest::newRow("4: 4.8") << QList<double>{4.0} << 4.8;
+    QTest::newRow("2 and 5: 6") << QList<double>{2.0, 5.0} << 6.0;
+}
+
+void TestSwrPlot::limitLines()
+{
+    QFETCH(QList<double>, lines);
+    QFETCH(double, top);
+
+    const QImage before = plot->grab().toImage();
+    QList<TSwrPlot::TSwrLine> named;
+    for (const double swr : lines)
+        named.append({swr, QStringLiteral("limit %1").arg(swr), Qt::DashLine});
+    plot->SetLines(named);
+    QCOMPARE(plot->SwrTop(), top);
+    QCOMPARE(plot->Lines().size(), lines.size());
+    if (lines.isEmpty()) {
+        QCOMPARE(plot->grab().toImage(), before);
+        return;
+    }
+    const QImage image = plot->grab().toImage();
+    const QRectF area = plot->PlotArea();
+    for (const double swr : lines) {
+        const int y = qRound(area.bottom() - (swr - 1) / (top - 1) * area.height());
+        // Dashed across the whole plot in the ink's colour (a thin line may
+        // fall between two rows of pixels)...
+        int ink = 0;
+        for (int x = qRound(area.left()) + 2; x < qRound(area.right()) - 2; ++x) {
+            bool inked = false;
+            for (int row = y - 1; row <= y + 1; ++row)
+                inked = inked || ColourDistance(image.pixel(x, row), QColor(Qt::white).rgb()) > 150;
+            ink += inked;
+        }
+        QVERIFY2(ink > area.width() / 3, qPrintable(QString::number(ink)));
+        // ...and its name at the right end, just above it.
+        const QRect name(qRound(area.right() - area.width() / 4), y - QFontMetrics(plot->font()).height(),
+                         qRound(area.width() / 4) - 2, QFontMetrics(plot->font()).height() - 2);
+        QVERIFY2(PixelsNear(image.copy(name), Qt::black, 200) > 10, qPrintable(QString::number(swr)));
+    }
+    // A curve above 3 is drawn where the scale now reaches.
+    if (top > 3) {
+        plot->SetCurves(10, 20, 15, {{QPointF(10, 4), QPointF(20, 4)}});
+        const int y = qRound(area.bottom() - (4 - 1) / (top - 1) * area.height());
+        const QImage drawn = plot->grab().toImage();
+        int curve = 0;
+        for (int row = y - 1; row <= y + 1; ++row)
+            curve += ColourDistance(drawn.pixel(qRound(plot->XAt(11.3)), row), plot->CurveColour(0).rgb()) <= 30;
+        QVERIFY(curve > 0);
+    }
 }
 
 QTEST_MAIN(TestSwrPlot)

@@ -1,0 +1,753 @@
+// The band design window as a user meets it, through the real main window:
+// the band's presets and edges of one's own, the first band it opens on,
+// problems said in one line, the main window's solutions on the band beside
+// the band's designs, the goal, runs overtaken by typing and cancelled by
+// closing, the physical limit, the lossy columns, Copy, the exported input
+// and "Use this Z1 cable". Expected lengths and SWRs come from the tests'
+// own line equation (tests/support/lineoracle.h) and the worked figures of
+// the 80 m case: a series RLC load of 60 ohms and Q 13 at 3.75 MHz, whose
+// Bode-Fano limit over 3.5 to 4.0 MHz is exp(-pi / (13 x 0.1333)) = 0.163,
+// SWR 1.39, and whose best pair of RG-6 and RG-58A sections up to a
+// wavelength reaches 2.56.
+#include "tests/support/formfixtures.h"
+#include "tests/support/lineoracle.h"
+
+#include "calc/banddesign.h"
+#include "calc/coax.h"
+#include "touchstone/touchstone.h"
+#include "window/files/touchstonefile.h"
+#include "window/forms/u_frmBandDesign.h"
+#include "window/widgets/tswrplot.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QProgressBar>
+
+#include <chrono>
+#include <ctime>
+#include <numbers>
+#include <thread>
+
+namespace {
+
+// The band window, opened with Ctrl+B from a box of the main window.
+TfrmBandDesign *OpenWithCtrlB(TWindowDriver &driver, const char *box = "fseRL")
+{
+    driver.box(box)->setFocus();
+    QTest::keyClick(driver.box(box), Qt::Key_B, Qt::ControlModifier);
+    auto *band = driver.window.findChild<TfrmBandDesign *>(QStringLiteral("frmBandDesign"));
+    if (band && !QTest::qWaitForWindowExposed(band))
+        return nullptr;
+    return band;
+}
+
+// The main window active again, as a click on it makes it, so that its
+// keys reach it.
+bool ActivateMain(TWindowDriver &driver)
+{
+    driver.window.activateWindow();
+    return QTest::qWaitFor([&driver] { return QApplication::activeWindow() == &driver.window; });
+}
+
+// Until the window has taken up its inputs and its search is done.
+bool Settle(TfrmBandDesign *band)
+{
+    return QTest::qWaitFor([band] { return !band->Busy(); }, 60000);
+}
+
+// Replaces a box's text by key clicks; Return ends the editing.
+void Type(QWidget *form, const char *name, const QString &text)
+{
+    auto *box = Child<TFloatSpinEdit>(form, name);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Only the main window's Z1 cable: one search, quick.
+void ChosenCableOnly(TfrmBandDesign *band)
+{
+    auto *chosen = Child<QCheckBox>(band, "chkChosenCable");
+    if (!chosen->isChecked())
+        chosen->click();
+}
+
+QStringList Rows(const TfrmBandDesign *band)
+{
+    return Cells(Child<QTableWidget>(band, "tblBandDesigns"));
+}
+
+// The table's rows of the band's designs (after the main window's two).
+QStringList BandRows(const TfrmBandDesign *band)
+{
+    return Rows(band).mid(2);
+}
+
+QString Status(const TfrmBandDesign *band)
+{
+    const auto *status = Child<QLabel>(band, "lblStatus");
+    return status->isHidden() ? QString() : status->text();
+}
+
+double Number(const QString &text)
+{
+    return text.toDouble();
+}
+
+// The worst SWR the tests' own line equation gives over 201 evenly spaced
+// frequencies of the band, the typed load held constant.
+double OracleWorst(double lower, double upper, Complex load, double l2Metres, double l1Metres, double z1 = 75,
+                   double vf1 = 0.75)
+{
+    double worst = 0;
+    for (int k = 0; k <= 200; ++k) {
+        const double f = lower + (upper - lower) * k / 200;
+        const Complex junction = Oracle::ThroughLine(load, 50, l1Metres, 0.66, f);
+        const Complex feed = Oracle::ThroughLine(junction, z1, l2Metres, vf1, f);
+        worst = std::max(worst, Oracle::Swr(Oracle::ReflectionSize(feed, 50)));
+    }
+    return worst;
+}
+
+// The 80 m case: 60 ohms, Q 13 at 3.75 MHz, at `steps` steps from 3.0 to
+// 4.5 MHz, Z = R + j R Q (f / f0 - f0 / f), as its reflection against 50 ohms.
+QByteArray Rlc80File(int steps = 1500)
+{
+    QByteArray text = "! series RLC, 60 ohm, Q 13 at 3.75 MHz\n# MHz S RI R 50\n";
+    for (int k = 0; k <= steps; ++k) {
+        const double f = 3.0 + 1.5 * k / steps;
+        const Complex gamma = Oracle::Reflection({60, 60 * 13 * (f / 3.75 - 3.75 / f)}, 50);
+        text += QByteArray::number(f, 'f', 3) + ' ' + QByteArray::number(gamma.real(), 'g', 17) + ' '
+                + QByteArray::number(gamma.imag(), 'g', 17) + '\n';
+    }
+    return text;
+}
+
+// A wide sweep, 1 to 30 MHz at 5 kHz steps, of a reflection of 0.15 whose
+// phase turns once every 0.5 MHz: thousands of samples in a wide band.
+QByteArray WideSweep()
+{
+    QByteArray text = "# MHz S RI R 50\n";
+    for (int k = 0; k <= 5800; ++k) {
+        const double f = 1 + 0.005 * k;
+        const Complex gamma = std::polar(0.15, -2 * std::numbers::pi * f / 0.5);
+        text += QByteArray::number(f, 'f', 3) + ' ' + QByteArray::number(gamma.real(), 'g', 12) + ' '
+                + QByteArray::number(gamma.imag(), 'g', 12) + '\n';
+    }
+    return text;
+}
+
+// The processor time of the whole program, every thread's.
+double ProcessSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// A measured load that reflects everything at 7.1 MHz.
+const char *OpenAt71 = "# MHz S RI R 50\n"
+                       "7.0 0.1 0\n"
+                       "7.1 1 0\n"
+                       "7.2 0.1 0\n";
+
+} // namespace
+
+class TestFrmBandDesign : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QuietPlatformNotices(); }
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void presets_data();
+    void presets();
+    void customBand();
+    void firstOpening_data();
+    void firstOpening();
+    void problemsInOneLine_data();
+    void problemsInOneLine();
+    void nowRowsAreTheDetails();
+    void nowRowsOfRefusalsAndProblems();
+    void overtakenByTyping();
+    void searchKeptForTheSameBand();
+    void limitOnThe80mCase();
+    void everyCable();
+    void hidingCancelsTheRun();
+    void lossyColumns();
+    void copyAndExport();
+    void everyControlNamed();
+};
+
+// Each preset fills both edges, and the boxes raise no change of their own.
+void TestFrmBandDesign::presets_data()
+{
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::newRow("160 m") << "160 m" << 1.800 << 2.000;
+    QTest::newRow("80 m") << "80 m" << 3.500 << 4.000;
+    QTest::newRow("60 m") << "60 m" << 5.351 << 5.367;
+    QTest::newRow("40 m") << "40 m" << 7.000 << 7.300;
+    QTest::newRow("30 m") << "30 m" << 10.100 << 10.150;
+    QTest::newRow("20 m") << "20 m" << 14.000 << 14.350;
+    QTest::newRow("17 m") << "17 m" << 18.068 << 18.168;
+    QTest::newRow("15 m") << "15 m" << 21.000 << 21.450;
+    QTest::newRow("12 m") << "12 m" << 24.890 << 24.990;
+    QTest::newRow("10 m") << "10 m" << 28.000 << 29.700;
+}
+
+void TestFrmBandDesign::presets()
+{
+    QFETCH(QString, band);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+
+    TWindowDriver driver;
+    TfrmBandDesign *form = OpenWithCtrlB(driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    auto *list = Child<QComboBox>(form, "cbBand");
+    QCOMPARE(list->count(), 11);
+    QCOMPARE(list->itemText(10), "Custom");
+    QSignalSpy fromChanged(Child<TFloatSpinEdit>(form, "fseBandFrom"), &TFloatSpinEdit::valueChanged);
+    QSignalSpy toChanged(Child<TFloatSpinEdit>(form, "fseBandTo"), &TFloatSpinEdit::valueChanged);
+    // Picked from the other end of the list first, so that every row changes the list.
+    list->setCurrentIndex(band == u"160 m" ? 9 : 0);
+    list->setCurrentIndex(list->findText(band));
+    QCOMPARE(list->currentText(), band);
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandFrom")->value(), lower);
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandTo")->value(), upper);
+    QCOMPARE(fromChanged.count(), 0);
+    QCOMPARE(toChanged.count(), 0);
+    // Taken up: the band shaded on the plot.
+    QTRY_COMPARE(Child<TSwrPlot>(form, "plotBand")->Band(), std::make_pair(lower, upper));
+    QCOMPARE(Status(form), QString());
+}
+
+// Typing an edge makes the band the user's own.
+void TestFrmBandDesign::customBand()
+{
+    TWindowDriver driver;
+    TfrmBandDesign *form = OpenWithCtrlB(driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    auto *list = Child<QComboBox>(form, "cbBand");
+    QCOMPARE(list->currentText(), "80 m");
+    Type(form, "fseBandTo", "3.8");
+    QCOMPARE(list->currentText(), "Custom");
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandFrom")->value(), 3.5);
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandTo")->value(), 3.8);
+    QVERIFY(Settle(form));
+    QCOMPARE(BandRows(form).size(), 1);
+    // A preset picked again fills both edges again.
+    list->setCurrentIndex(list->findText(QStringLiteral("40 m")));
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandFrom")->value(), 7.0);
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandTo")->value(), 7.3);
+}
+
+// The first opening takes the preset that holds the main window's
+// frequency, or else 1 % either side of it; later openings keep the band.
+void TestFrmBandDesign::firstOpening_data()
+{
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::newRow("3.7 MHz: 80 m") << "3.7" << "80 m" << 3.5 << 4.0;
+    QTest::newRow("14.35 MHz: 20 m, at its edge") << "14.35" << "20 m" << 14.0 << 14.35;
+    QTest::newRow("2.5 MHz: 2.475 to 2.525") << "2.5" << "Custom" << 2.475 << 2.525;
+    QTest::newRow("12.345 MHz: rounded") << "12.345" << "Custom" << 12.222 << 12.468;
+    QTest::newRow("30 MHz: no further than 30") << "30" << "Custom" << 29.7 << 30.0;
+}
+
+void TestFrmBandDesign::firstOpening()
+{
+    QFETCH(QString, frequency);
+    QFETCH(QString, band);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+
+    TWindowDriver driver;
+    driver.type("fseFreq", frequency);
+    TfrmBandDesign *form = OpenWithCtrlB(driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    QCOMPARE(Child<QComboBox>(form, "cbBand")->currentText(), band);
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandFrom")->value(), lower);
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandTo")->value(), upper);
+
+    form->close();
+    QVERIFY(ActivateMain(driver));
+    driver.type("fseFreq", "7.1");
+    QCOMPARE(OpenWithCtrlB(driver), form);
+    QCOMPARE(Child<QComboBox>(form, "cbBand")->currentText(), band);
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandFrom")->value(), lower);
+    QVERIFY(driver.errors.isEmpty());
+}
+
+// A band the design cannot use says why in one line, with no results and no
+// message box.
+void TestFrmBandDesign::problemsInOneLine_data()
+{
+    QTest::addColumn<QByteArray>("file"); // empty: the typed load
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("reversed") << QByteArray() << "3.9" << "3.6"
+                              << "The band's lower edge, 3.900 MHz, is not below its upper edge, 3.600 MHz.";
+    QTest::newRow("measured: the top of 40 m missing")
+        << QByteArray(Antenna) << "7" << "7.3" << "The measurement does not reach 7.200 to 7.300 MHz of this band.";
+    QTest::newRow("measured: both ends missing")
+        << QByteArray(Antenna) << "6.9" << "7.25"
+        << "The measurement does not reach 6.900 to 7.000 MHz and 7.200 to 7.250 MHz of this band.";
+    QTest::newRow("measured: an open circuit in the band")
+        << QByteArray(OpenAt71) << "7" << "7.2"
+        << "The load is not finite at 7.100 MHz (it reflects everything there): no pair of sections can match it "
+           "across this band.";
+}
+
+void TestFrmBandDesign::problemsInOneLine()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, line);
+
+    TMeasuredLoadFixture f;
+    if (!file.isEmpty())
+        f.driver.window.OpenMeasuredLoad(f.write("antenna.s1p", file));
+    const qsizetype messages = f.driver.asker->messages.size();
+    TfrmBandDesign *form = OpenWithCtrlB(f.driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    Type(form, "fseBandFrom", from);
+    Type(form, "fseBandTo", to);
+    QVERIFY(Settle(form));
+    QCOMPARE(Status(form), line);
+    QCOMPARE(Rows(form), QStringList());
+    QCOMPARE(Child<TSwrPlot>(form, "plotBand")->CurveCount(), 0);
+    QVERIFY(!Child<QPushButton>(form, "btnExportBand")->isEnabled());
+    QCOMPARE(f.driver.asker->messages.size(), messages);
+    QVERIFY(f.driver.errors.isEmpty());
+}
+
+// The first two rows are the main window's solutions, as the details give
+// them, scored on the band by the line equation.
+void TestFrmBandDesign::nowRowsAreTheDetails()
+{
+    TWindowDriver driver;
+    TfrmBandDesign *form = OpenWithCtrlB(driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    QVERIFY(Settle(form));
+    const QStringList rows = Rows(form);
+    QCOMPARE(rows.size(), 3);
+    // The start-up design: 100 ohms at 3.7 MHz, RG-6 and RG-58A (8259).
+    const QStringList lengths[] = {{"9.799", "2.223", "32.150", "7.292"}, {"20.585", "24.516", "67.536", "80.432"}};
+    const TDesignOutcome &outcome = driver.window.Session()->Outcome();
+    for (int k = 0; k < 2; ++k) {
+        const QStringList cells = rows[k].split(QStringLiteral(" | "));
+        QCOMPARE(cells.mid(0, 6), (QStringList{"RG-6", QStringLiteral("now, solution %1").arg(k + 1)} + lengths[k]));
+        const TDesignSolution &s = outcome.Solutions[std::size_t(k)];
+        QCOMPARE(cells[2], QString::number(s.L2.Metres, 'f', 3));
+        QCOMPARE(cells[3], QString::number(s.L1.Metres, 'f', 3));
+        const double worst = OracleWorst(3.5, 4.0, 100, s.L2.Metres, s.L1.Metres);
+        QVERIFY2(std::abs(Number(cells[6]) - worst) <= 0.0006, qPrintable(rows[k]));
+    }
+    QVERIFY(rows[2].startsWith(QStringLiteral("RG-6 | band | ")));
+    QCOMPARE(Child<QLabel>(form, "lblLoad")->text(),
+             "The load is typed, 100.0 + j0.0 Ω, and held constant across the band.");
+    // Beside the band's best, solution 1 on the plot, the band shaded and the limit drawn.
+    auto *plot = Child<TSwrPlot>(form, "plotBand");
+    QVERIFY(plot->CurveCount() >= 2);
+    QVERIFY(std::abs(*plot->SwrAt(1, 3.7) - 1) < 1e-6);
+    QCOMPARE(plot->Band(), std::make_pair(3.5, 4.0));
+    QCOMPARE(plot->Lines().size(), 1);
+    QCOMPARE(plot->Lines().first().Swr, 2.0);
+}
+
+// Where the main window has no solutions its refusal or the load's problem
+// stands in their rows, as in the details; where its formula fails on a
+// load that can be matched, the solutions that exist.
+void TestFrmBandDesign::nowRowsOfRefusalsAndProblems()
+{
+    TMeasuredLoadFixture f;
+    TfrmBandDesign *form = OpenWithCtrlB(f.driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    f.driver.run("pick cbZ1 20"); // RG-58A (8259) for Z1 too: Z1 = Z0
+    QVERIFY(Settle(form));
+    QCOMPARE(Rows(form), (QStringList{"RG-58A (8259) | now, solution 1 | " + Refusal + " |  |  |  |  |  |  | ",
+                                      "RG-58A (8259) | now, solution 2 | " + Refusal + " |  |  |  |  |  |  | "}));
+    QCOMPARE(Child<QLabel>(form, "lblSameAsZ0")->text(),
+             "Not searched: RG-58A (8259) (50 Ω, the Z0 line's impedance: a section of it transforms nothing).");
+
+    // A matched load: the main window's 0/0, both solutions of no length.
+    f.driver.run("pick cbZ1 1");
+    f.driver.run("press fseRL PageDown 5");
+    QCOMPARE(f.driver.box("fseRL")->value(), 50.0);
+    QVERIFY(Settle(form));
+    for (int k = 0; k < 2; ++k)
+        QVERIFY2(Rows(form)[k].startsWith(QStringLiteral("RG-6 | now, solution %1 | 0.000 | 0.000 | 0.000 | 0.000 | ")
+                                              .arg(k + 1)),
+                 qPrintable(Rows(form)[k]));
+
+    // A measured load with no value at the frequency: the details' line.
+    form->close();
+    f.driver.window.OpenMeasuredLoad(f.write("antenna.ts", Antenna));
+    QVERIFY(ActivateMain(f.driver));
+    QVERIFY(OpenWithCtrlB(f.driver, "fseFreq") == form);
+    Type(form, "fseBandFrom", "7");
+    Type(form, "fseBandTo", "7.2");
+    f.driver.type("fseFreq", "8");
+    QVERIFY(ActivateMain(f.driver));
+    TfrmDetails *details = OpenWithCtrlI(f.driver, "fseFreq");
+    QVERIFY(details);
+    QVERIFY(Settle(form));
+    const QString problem = QStringLiteral("The measured load has no value at 8.000 MHz: it spans 7.000 to 7.200 MHz");
+    QCOMPARE(Child<QLabel>(details, "lblStatus")->text(), problem);
+    QCOMPARE(Rows(form).first(), "RG-6 | now, solution 1 | " + problem + " |  |  |  |  |  |  | ");
+    QCOMPARE(BandRows(form).size(), 1);
+    QVERIFY(f.driver.errors.size() <= 1);
+}
+
+// Band edges typed in quick succession: each keystroke overtakes the run
+// before it, and the table ends as a run of the last input gives it.
+void TestFrmBandDesign::overtakenByTyping()
+{
+    TWindowDriver driver;
+    TfrmBandDesign *form = OpenWithCtrlB(driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    for (const char *edge : {"3.9", "3.6", "4", "3.95"}) {
+        Type(form, "fseBandTo", QString::fromLatin1(edge));
+        QTest::qWait(3);
+    }
+    QVERIFY(Settle(form));
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandTo")->value(), 3.95);
+
+    std::atomic<bool> cancel{false};
+    const TBandLoadOutcome band = ResolveBandLoad(Complex(100, 0), 3.5, 3.95);
+    TBandSearchSettings settings;
+    settings.Z0 = 50;
+    settings.VF0 = 0.66;
+    const std::optional<TBandDesignResult> run =
+        RunBandDesign(band.Samples, settings, SingleCandidate(50, *CatalogueCable(1)), cancel);
+    QVERIFY(run && run->Rows.size() == 1);
+    const TBandDesignRow &row = run->Rows.front();
+    const QStringList cells = BandRows(form).value(0).split(QStringLiteral(" | "));
+    QCOMPARE(cells.mid(0, 8), (QStringList{"RG-6", "band", QString::number(row.L2.Metres, 'f', 3),
+                                           QString::number(row.L1.Metres, 'f', 3), QString::number(row.L2.Feet, 'f', 3),
+                                           QString::number(row.L1.Feet, 'f', 3),
+                                           QString::number(row.Score.WorstSwr, 'f', 3),
+                                           QString::number(100 * row.Score.ShareUnder, 'f', 1)}));
+    // The lengths' worst SWR by the line equation, on the last band.
+    QVERIFY(std::abs(OracleWorst(3.5, 3.95, 100, row.L2.Metres, row.L1.Metres) - Number(cells[6])) < 0.0006);
+}
+
+// A new frequency in the main window changes nothing that is searched where
+// the load is measured: the band's rows stay, with no new search, and the
+// main window's solutions follow.
+void TestFrmBandDesign::searchKeptForTheSameBand()
+{
+    TMeasuredLoadFixture f;
+    f.driver.window.OpenMeasuredLoad(f.write("rlc80.s1p", Rlc80File(150)));
+    TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    QVERIFY(Settle(form));
+    const QStringList before = Rows(form);
+    QCOMPARE(before.size(), 3);
+
+    f.driver.type("fseFreq", "3.8");
+    QTRY_VERIFY(!form->RefreshPending());
+    QVERIFY(!form->Busy());
+    const QStringList after = Rows(form);
+    QCOMPARE(after.mid(2), before.mid(2));
+    QVERIFY(after[0] != before[0]);
+    QCOMPARE(Child<TSwrPlot>(form, "plotBand")->Band(), std::make_pair(3.5, 4.0));
+}
+
+// The limit physics sets for the 80 m case, and what RG-6 sections up to a
+// wavelength reach; a typed load has no limit to give.
+void TestFrmBandDesign::limitOnThe80mCase()
+{
+    TMeasuredLoadFixture f;
+    f.driver.window.OpenMeasuredLoad(f.write("rlc80.s1p", Rlc80File()));
+    QVERIFY(f.driver.window.HasMeasuredLoad());
+    TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    QCOMPARE(Child<QComboBox>(form, "cbBand")->currentText(), "80 m");
+    QVERIFY(Settle(form));
+    const QString limit = Child<QLabel>(form, "lblLimit")->text();
+    QVERIFY2(limit.startsWith(QStringLiteral(
+                 "No lossless matching network can keep the SWR under 1.39 across this band for a load like "
+                 "this one (Bode–Fano limit for Q = 13.0 at the band's centre). The best pair of sections up to "
+                 "1.00 λ reaches ")),
+             qPrintable(limit));
+    const double best = Number(limit.section(QStringLiteral("reaches "), 1).chopped(1));
+    QVERIFY2(std::abs(best - 2.56) <= 0.01, qPrintable(limit));
+    QVERIFY(std::abs(Number(BandRows(form).value(0).split(QStringLiteral(" | ")).value(6)) - best) <= 0.005);
+    QVERIFY(Child<QLabel>(form, "lblLoad")->text().startsWith(QStringLiteral("The load is measured, rlc80.s1p")));
+    auto *plot = Child<TSwrPlot>(form, "plotBand");
+    QCOMPARE(plot->Lines().size(), 2);
+    QVERIFY(std::abs(plot->Lines()[1].Swr - 1.39) < 0.005);
+    QCOMPARE(plot->SwrTop(), 3.0);
+
+    QVERIFY(ActivateMain(f.driver));
+    f.driver.type("fseRL", "60");
+    QVERIFY(Settle(form));
+    QCOMPARE(Child<QLabel>(form, "lblLimit")->text().section(QStringLiteral(". "), 0, 0),
+             "The Bode–Fano limit needs a measured load: a typed load is one impedance, with no slope to take its "
+             "Q from");
+    QCOMPARE(plot->Lines().size(), 1);
+}
+
+// Every catalogue cable: one row for each impedance and velocity factor, the
+// Z0 line's own impedance left out and said so; the goal reorders the rows;
+// and "Use this Z1 cable" hands a row's cable to the main window.
+void TestFrmBandDesign::everyCable()
+{
+    // The 80 m case at 10 kHz steps: no pair of lengths keeps all of the
+    // band under SWR 2, and the goals part.
+    TMeasuredLoadFixture f;
+    TWindowDriver &driver = f.driver;
+    driver.window.OpenMeasuredLoad(f.write("rlc80.s1p", Rlc80File(150)));
+    QVERIFY(driver.window.HasMeasuredLoad());
+    driver.window.Session()->SetLossy(false); // rows of one impedance and velocity factor
+    TfrmBandDesign *form = OpenWithCtrlB(driver, "fseFreq");
+    QVERIFY(form);
+    QVERIFY(!Child<QCheckBox>(form, "chkChosenCable")->isChecked());
+    QVERIFY(Settle(form));
+    QCOMPARE(Child<QLabel>(form, "lblSameAsZ0")->text(),
+             "Not searched: RG-8X (9258), RG-8 (8214), RG-9B, RG-55A, RG-58A (8259), RG-58A (8219), RG-58C (8262), "
+             "RG-213 (8267), RG-215, 9913 (Belden), 9914 (Belden), 9914F, Hardline (50 ohm) (50 Ω, the Z0 line's "
+             "impedance: a section of it transforms nothing).");
+    const auto cablesOf = [](const QStringList &rows) {
+        QStringList cables;
+        for (const QString &row : rows)
+            cables << row.section(QStringLiteral(" | "), 0, 0);
+        return cables;
+    };
+    const QStringList worstFirst = BandRows(form);
+    QCOMPARE(worstFirst.size(), 16);
+    const QStringList cables = cablesOf(worstFirst);
+    for (const char *row : {"RG-6", "RG-8 (8237), RG-8A (9251), RG-17, RG-17A, RG-218 (ex RG-17)", "RG-9 (8242), RG-9A",
+                            "RG-11 (8238), RG-11A (8261), RG-12, RG-12A, RG-59 (8241), RG-59B (8263), RG-216 (9850)",
+                            "RG-62 (8254), RG-62A (9228)", "Twin lead (300 ohm)", "Open wire (1\")"})
+        QVERIFY2(cables.contains(QString::fromUtf8(row)), row);
+    const auto column = [](const QStringList &rows, int c) {
+        QList<double> values;
+        for (const QString &row : rows)
+            values << Number(row.section(QStringLiteral(" | "), c, c));
+        return values;
+    };
+    const QList<double> worst = column(worstFirst, 6);
+    QVERIFY(std::is_sorted(worst.cbegin(), worst.cend()));
+
+    Child<QComboBox>(form, "cbGoal")->setCurrentIndex(1);
+    QVERIFY(Settle(form));
+    const QStringList mostUnder = BandRows(form);
+    const QList<double> shares = column(mostUnder, 7);
+    QVERIFY(std::is_sorted(shares.cbegin(), shares.cend(), std::greater<>()));
+    QVERIFY2(cablesOf(mostUnder) != cables, qPrintable(cablesOf(mostUnder).join(u'\n')));
+
+    // A row of the band's: its first cable to the main window, which designs
+    // with it at its own frequency.
+    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
+    auto *use = Child<QPushButton>(form, "btnUseCable");
+    table->selectRow(0);
+    QVERIFY(!use->isEnabled());
+    const int row = 2 + int(cablesOf(mostUnder).indexOf(QStringLiteral("RG-62 (8254), RG-62A (9228)")));
+    table->selectRow(row);
+    QVERIFY(use->isEnabled());
+    QVERIFY(use->toolTip().contains(QStringLiteral("single frequency")));
+    QSignalSpy used(form, &TfrmBandDesign::UseZ1Cable);
+    use->click();
+    QCOMPARE(used.count(), 1);
+    QCOMPARE(used.first().first().toInt(), 27);
+    QCOMPARE(driver.list("cbZ1")->currentText(), "RG-62 (8254)");
+    QCOMPARE(driver.box("fseZ1")->value(), 93.0);
+    QCOMPARE(driver.box("fseVelocity1")->value(), 0.86);
+    QCOMPARE(driver.window.Session()->Outcome().Inputs.Z1Cable, "RG-62 (8254)");
+    QVERIFY(Settle(form));
+    QVERIFY(Rows(form).first().startsWith(QStringLiteral("RG-62 (8254) | now, solution 1 | ")));
+    QVERIFY(driver.errors.isEmpty());
+}
+
+// Closing the window stops its run: nothing is left searching, and the
+// window (or the program) can go at once. Opened again it searches anew.
+void TestFrmBandDesign::hidingCancelsTheRun()
+{
+    TMeasuredLoadFixture f;
+    f.driver.window.OpenMeasuredLoad(f.write("wide.s1p", WideSweep()));
+    QVERIFY(f.driver.window.HasMeasuredLoad());
+    TWindowDriver &driver = f.driver;
+    TfrmBandDesign *form = OpenWithCtrlB(driver, "fseFreq");
+    QVERIFY(form);
+    // Every cable over thousands of samples, sections up to two
+    // wavelengths: a run of seconds.
+    Type(form, "fseBandFrom", "3.5");
+    Type(form, "fseBandTo", "29.7");
+    Type(form, "fseMaxLength", "2");
+    Child<QComboBox>(form, "cbGoal")->setCurrentIndex(1);
+    // The bar shows once a run has gone on for 0.2 s.
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QProgressBar>(form, "prgBand")->isVisible(), 10000);
+    QVERIFY(form->Busy());
+    QVERIFY(BandRows(form).isEmpty());
+    form->close();
+    QVERIFY(!form->Busy());
+    QVERIFY(!Child<QProgressBar>(form, "prgBand")->isVisible());
+    QVERIFY(driver.window.isVisible());
+    // Nothing searches on: the program's processor time stands still.
+    QTest::qWait(50);
+    const double before = ProcessSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QVERIFY2(ProcessSeconds() - before < 0.1, qPrintable(QString::number(ProcessSeconds() - before)));
+
+    QVERIFY(ActivateMain(driver));
+    QCOMPARE(OpenWithCtrlB(driver, "fseFreq"), form);
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseMaxLength")->value(), 2.0);
+    QTest::qWait(100);
+    QVERIFY(form->Busy());
+    // Gone mid-run: its tasks are told to stop and waited for.
+    QElapsedTimer took;
+    took.start();
+    delete form;
+    QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+}
+
+// With lossy lines each row adds its worst SWR with loss and its loss at the
+// band's centre; the switch is the session's, shown in both windows.
+void TestFrmBandDesign::lossyColumns()
+{
+    TWindowDriver driver;
+    TfrmDetails *details = OpenWithCtrlI(driver);
+    QVERIFY(details);
+    QVERIFY(ActivateMain(driver));
+    TfrmBandDesign *form = OpenWithCtrlB(driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    QVERIFY(Settle(form));
+    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
+    auto *lossy = Child<QCheckBox>(form, "chkLossy");
+    QVERIFY(lossy->isChecked());
+    QCOMPARE(table->columnCount(), 10);
+    QCOMPARE(table->horizontalHeaderItem(8)->text(), "Worst SWR with loss");
+    QCOMPARE(table->horizontalHeaderItem(9)->text(), "Loss at centre (dB)");
+    for (const QString &row : Rows(form)) {
+        const QStringList cells = row.split(QStringLiteral(" | "));
+        // Some power is lost in the sections; the SWR with loss is a number.
+        QVERIFY2(Number(cells[9]) > 0.01 && Number(cells[9]) < 3, qPrintable(row));
+        QVERIFY2(Number(cells[8]) >= 1, qPrintable(row));
+    }
+
+    lossy->click();
+    QVERIFY(!driver.window.Session()->Lossy());
+    QVERIFY(!Child<QCheckBox>(details, "chkLossy")->isChecked());
+    QVERIFY(Settle(form));
+    QCOMPARE(table->columnCount(), 8);
+
+    Child<QCheckBox>(details, "chkLossy")->click();
+    QVERIFY(Settle(form));
+    QVERIFY(lossy->isChecked());
+    QCOMPARE(table->columnCount(), 10);
+
+    driver.run("pick cbZ1 31"); // RG-133A: no loss figure
+    QVERIFY(Settle(form));
+    for (const QString &row : Rows(form))
+        QVERIFY2(row.endsWith(QStringLiteral(" | loss unknown | loss unknown")), qPrintable(row));
+}
+
+// Copy gives the chosen row as plain text; the export writes its input
+// across the plotted span, read back by the program's own reader.
+void TestFrmBandDesign::copyAndExport()
+{
+    TMeasuredLoadFixture f;
+    f.driver.window.Session()->SetLossy(false);
+    TfrmBandDesign *form = OpenWithCtrlB(f.driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    QVERIFY(Settle(form));
+    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
+    QCOMPARE(table->selectionModel()->selectedRows().first().row(), 2); // the band's best
+    const QStringList cells = BandRows(form).value(0).split(QStringLiteral(" | "));
+
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(Child<QPushButton>(form, "btnCopyBand"), Qt::LeftButton);
+    const QString copied = QApplication::clipboard()->text();
+    const QStringList expected{
+        "Band design, 80 m: 3.500 to 4.000 MHz",
+        "Z0 line (feed line and ℓ1): RG-58A (8259), 50 Ω, velocity factor 0.66",
+        "Load: 100.0 + j0.0 Ω, typed, held constant across the band",
+        "Z1 line (ℓ2): RG-6, 75 Ω, velocity factor 0.75",
+        "Goal: the lowest worst SWR in the band; SWR limit 2.00; sections up to 1.00 λ",
+        "Design: band",
+        QStringLiteral("  ℓ2, Z1 section at the feed line: %1 m, %2 ft").arg(cells[2], cells[4]),
+        QStringLiteral("  ℓ1, Z0 section at the load: %1 m, %2 ft").arg(cells[3], cells[5]),
+        QStringLiteral("  Under SWR 2.00: %1 % of the band").arg(cells[7]),
+        Child<QLabel>(form, "lblLimit")->text()};
+    for (const QString &line : expected)
+        QVERIFY2(copied.split(u'\n').contains(line), qPrintable(line + "\n---\n" + copied));
+    QVERIFY2(copied.contains(QStringLiteral("  Worst SWR in the band: %1 at ").arg(cells[6])), qPrintable(copied));
+
+    const QString path = f.folder.filePath(QStringLiteral("band.s1p"));
+    f.driver.asker->fileToSave = path;
+    QTest::mouseClick(Child<QPushButton>(form, "btnExportBand"), Qt::LeftButton);
+    QVERIFY(f.driver.asker->warnings.isEmpty());
+    const TMeasurement back = OpenMeasurement(path);
+    QCOMPARE(back.ReferenceOhms, 50.0);
+    QCOMPARE(int(back.Points.size()), 201);
+    // The band and a quarter of its width either side.
+    QVERIFY(std::abs(back.Points.front().MHz - 3.375) < 1e-9);
+    QVERIFY(std::abs(back.Points.back().MHz - 4.125) < 1e-9);
+    const double l2 = Number(cells[2]), l1 = Number(cells[3]);
+    for (const TMeasuredPoint &p : back.Points) {
+        const Complex feed = Oracle::ThroughLine(Oracle::ThroughLine(100, 50, l1, 0.66, p.MHz), 75, l2, 0.75, p.MHz);
+        // The lengths as the table rounds them: within a millimetre.
+        QVERIFY2(std::abs(std::abs(p.Gamma) - Oracle::ReflectionSize(feed, 50)) < 1e-3,
+                 qPrintable(QString::number(p.MHz)));
+        const double swr = Oracle::Swr(std::abs(p.Gamma));
+        QVERIFY(std::abs(*Child<TSwrPlot>(form, "plotBand")->SwrAt(0, p.MHz) - swr) < 1e-6);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("! Matched input of a series-section transformer, band design"));
+    QVERIFY(text.contains("! Z1 line: RG-6, 75 ohm, velocity factor 0.75"));
+}
+
+// Every control has a name for the screen reader, every input a tooltip, and
+// every caption takes the keyboard to its box.
+void TestFrmBandDesign::everyControlNamed()
+{
+    TWindowDriver driver;
+    TfrmBandDesign *form = OpenWithCtrlB(driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    QVERIFY(Settle(form));
+    for (QWidget *control : form->findChildren<QWidget *>()) {
+        const bool input = qobject_cast<QComboBox *>(control) || qobject_cast<QAbstractSpinBox *>(control)
+                           || qobject_cast<QCheckBox *>(control);
+        const bool other = qobject_cast<QPushButton *>(control) || qobject_cast<QTableWidget *>(control)
+                           || qobject_cast<TSwrPlot *>(control) || qobject_cast<QProgressBar *>(control)
+                           || control->objectName() == u"lblLimit";
+        if (!input && !other)
+            continue;
+        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        if (input)
+            QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
+    }
+    const std::pair<const char *, const char *> buddies[] = {
+        {"lblBand", "cbBand"}, {"lblBandFrom", "fseBandFrom"}, {"lblBandTo", "fseBandTo"},
+        {"lblGoal", "cbGoal"}, {"lblSwrLimit", "fseSwrLimit"}, {"lblMaxLength", "fseMaxLength"}};
+    for (const auto &[label, box] : buddies)
+        QCOMPARE(Child<QLabel>(form, label)->buddy(), Child<QWidget>(form, box));
+}
+
+QTEST_MAIN(TestFrmBandDesign)
+#include "tst_frmBandDesign.moc"

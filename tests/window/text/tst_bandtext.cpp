@@ -1,0 +1,335 @@
+// The band design put into words, word for word: the problems of a band in
+// one line, the physical limit and why it may not apply, a row of the table,
+// and Copy's text. The expected sentences are written out by hand from the
+// numbers.
+#include "window/text/bandtext.h"
+
+#include <QtTest>
+
+#include <limits>
+
+Q_DECLARE_METATYPE(TBandLoadOutcome)
+Q_DECLARE_METATYPE(TBodeFano)
+Q_DECLARE_METATYPE(TBandRowView)
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale German(QLocale::German, QLocale::Germany);
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+TBandLoadOutcome Problem(TBandLoadProblem problem, std::vector<TFrequencyRange> uncovered = {}, double at = 0)
+{
+    TBandLoadOutcome outcome;
+    outcome.Problem = problem;
+    outcome.Uncovered = std::move(uncovered);
+    outcome.AtMHz = at;
+    return outcome;
+}
+
+TBodeFano Limit(TBodeFanoCase which, double q = 0, double swr = 1, double r = 0, double b = 0.1333)
+{
+    TBodeFano limit;
+    limit.Case = which;
+    limit.CentreMHz = 3.75;
+    limit.FractionalBandwidth = b;
+    limit.Q = q;
+    limit.MinSwr = swr;
+    limit.ROhms = r;
+    return limit;
+}
+
+// A design of the band: RG-59 (8241) and RG-59B (8263), 75 ohms, VF 0.66.
+TBandRowView BandRow()
+{
+    TBandRowView row;
+    row.Cables = QStringLiteral("RG-59 (8241), RG-59B (8263)");
+    row.Design = QStringLiteral("band");
+    row.Z1 = 75;
+    row.VF1 = 0.66;
+    row.L2 = {12.3456, 40.5039, 0, 0};
+    row.L1 = {7.0004, 22.9672, 0, 0};
+    row.Score = {2.56473, 3.5, 0.79};
+    return row;
+}
+
+} // namespace
+
+class TestBandText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bandProblems_data();
+    void bandProblems();
+    void searchProblems();
+    void limit_data();
+    void limit();
+    void rowCells_data();
+    void rowCells();
+    void columns();
+    void cableNames();
+    void sameAsZ0();
+    void loadLine();
+    void copyText();
+    void exportComments();
+};
+
+// What stands instead of the results, in one line.
+void TestBandText::bandProblems_data()
+{
+    QTest::addColumn<TBandLoadOutcome>("outcome");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("none") << Problem(TBandLoadProblem::None) << 3.5 << 4.0 << "";
+    QTest::newRow("reversed") << Problem(TBandLoadProblem::EmptyBand) << 7.3 << 7.0
+                              << "The band's lower edge, 7.300 MHz, is not below its upper edge, 7.000 MHz.";
+    QTest::newRow("no width") << Problem(TBandLoadProblem::EmptyBand) << 7.1 << 7.1
+                              << "The band's lower edge, 7.100 MHz, is not below its upper edge, 7.100 MHz.";
+    QTest::newRow("the top missing") << Problem(TBandLoadProblem::Uncovered, {{7.2, 7.3}}) << 7.0 << 7.3
+                                     << "The measurement does not reach 7.200 to 7.300 MHz of this band.";
+    QTest::newRow("both ends missing")
+        << Problem(TBandLoadProblem::Uncovered, {{6.9, 7.0}, {7.2, 7.25}}) << 6.9 << 7.25
+        << "The measurement does not reach 6.900 to 7.000 MHz and 7.200 to 7.250 MHz of this band.";
+    QTest::newRow("a point out of order") << Problem(TBandLoadProblem::Uncovered, {{7.15, 7.15}}) << 7.0 << 7.3
+                                          << "The measurement does not reach 7.150 MHz of this band.";
+    QTest::newRow("an open circuit") << Problem(TBandLoadProblem::NoFiniteLoad, {}, 7.1) << 7.0 << 7.3
+                                     << "The load is not finite at 7.100 MHz (it reflects everything there): no "
+                                        "pair of sections can match it across this band.";
+}
+
+void TestBandText::bandProblems()
+{
+    QFETCH(TBandLoadOutcome, outcome);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(QString, text);
+    QCOMPARE(BandProblemText(outcome, lower, upper, English), text);
+}
+
+void TestBandText::searchProblems()
+{
+    QCOMPARE(SearchProblemText(TBandSearchProblem::None), QString());
+    QCOMPARE(SearchProblemText(TBandSearchProblem::BadLongest), "The longest section must be 0.25 to 2 wavelengths.");
+    QCOMPARE(SearchProblemText(TBandSearchProblem::BadLimit), "The SWR limit must be a number above 1.");
+    QVERIFY(!SearchProblemText(TBandSearchProblem::BadLine).isEmpty());
+    QVERIFY(!SearchProblemText(TBandSearchProblem::NoSamples).isEmpty());
+}
+
+// The limit where it applies, or which condition of the estimate fails with
+// its numbers; then the best pair found, where there is one.
+void TestBandText::limit_data()
+{
+    QTest::addColumn<TBodeFano>("limit");
+    QTest::addColumn<std::optional<double>>("best");
+    QTest::addColumn<QString>("text");
+
+    const std::optional<double> none;
+    const QString best = QStringLiteral(" The best pair of sections up to 1.00 λ reaches 2.56.");
+    QTest::newRow("applies, the 80 m case")
+        << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << std::optional<double>(2.5647)
+        << "No lossless matching network can keep the SWR under 1.39 across this band for a load like this one "
+           "(Bode–Fano limit for Q = 13.0 at the band's centre)." + best;
+    QTest::newRow("applies, the search still running")
+        << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << none
+        << "No lossless matching network can keep the SWR under 1.39 across this band for a load like this one "
+           "(Bode–Fano limit for Q = 13.0 at the band's centre).";
+    QTest::newRow("typed load") << Limit(TBodeFanoCase::TypedLoad) << std::optional<double>(2.5647)
+                                << "The Bode–Fano limit needs a measured load: a typed load is one impedance, with "
+                                   "no slope to take its Q from." + best;
+    QTest::newRow("empty band") << Limit(TBodeFanoCase::EmptyBand) << none
+                                << "The Bode–Fano limit needs a band whose lower edge is below its upper edge.";
+    QTest::newRow("outside the measurement")
+        << Limit(TBodeFanoCase::OutsideSpan) << none
+        << "The Bode–Fano limit cannot be estimated: the band's centre, 3.750 MHz, lies outside the measurement.";
+    QTest::newRow("too few points")
+        << Limit(TBodeFanoCase::TooFewPoints) << none
+        << "The Bode–Fano limit cannot be estimated: the measurement has fewer than 3 points with a finite load "
+           "around the band's centre, 3.750 MHz, to take the load's slope from.";
+    QTest::newRow("no resistance") << Limit(TBodeFanoCase::NoResistance, 0, 1, -3.24) << none
+                                   << "The Bode–Fano limit does not apply: the load's resistance at the band's "
+                                      "centre, 3.750 MHz, is -3.2 Ω, not above 0.";
+    QTest::newRow("low Q") << Limit(TBodeFanoCase::LowQ, 1.44) << std::optional<double>(Infinity)
+                           << "The Bode–Fano limit does not apply: the load's Q at the band's centre, 3.750 MHz, "
+                              "is 1.4, below 2; the load is too broad for a single-resonance estimate. The best "
+                              "pair of sections up to 1.00 λ reaches ∞.";
+    QTest::newRow("wide band") << Limit(TBodeFanoCase::WideBand, 13, 1, 60, 0.35) << none
+                               << "The Bode–Fano limit does not apply: the band is 35.0 % of its centre frequency "
+                                  "wide, more than 30 %; the single-resonance estimate holds for narrower bands.";
+}
+
+void TestBandText::limit()
+{
+    QFETCH(TBodeFano, limit);
+    QFETCH(std::optional<double>, best);
+    QFETCH(QString, text);
+    QCOMPARE(LimitText(limit, best, 1, English), text);
+}
+
+// A row's cells in the columns' order.
+void TestBandText::rowCells_data()
+{
+    QTest::addColumn<TBandRowView>("row");
+    QTest::addColumn<bool>("lossy");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("cells");
+
+    const QString cables = QStringLiteral("RG-59 (8241), RG-59B (8263)");
+    const QStringList numbers{"12.346", "7.000", "40.504", "22.967", "2.565", "79.0"};
+    QTest::newRow("lossless") << BandRow() << false << English << (QStringList{cables, "band"} + numbers);
+    TBandRowView lossy = BandRow();
+    lossy.Loss = TBandLoss{2.4004, 3.5, 0.3449};
+    QTest::newRow("with loss") << lossy << true << English
+                               << (QStringList{cables, "band"} + numbers + QStringList{"2.400", "0.34"});
+    lossy.Loss->CentreLossDb = Infinity;
+    QTest::newRow("a load taking no power") << lossy << true << English
+                                            << (QStringList{cables, "band"} + numbers + QStringList{"2.400", "∞"});
+    lossy.Loss->CentreLossDb.reset();
+    lossy.Loss->WorstSwr = Infinity;
+    QTest::newRow("an active load") << lossy << true << English
+                                    << (QStringList{cables, "band"} + numbers + QStringList{"∞", "—"});
+    QTest::newRow("no loss figure") << BandRow() << true << English
+                                    << (QStringList{cables, "band"} + numbers
+                                        + QStringList{"loss unknown", "loss unknown"});
+    TBandRowView hopeless = BandRow();
+    hopeless.Score.WorstSwr = Infinity;
+    hopeless.Score.ShareUnder = 0;
+    QTest::newRow("no finite SWR") << hopeless << false << English
+                                   << QStringList{cables, "band", "12.346", "7.000", "40.504", "22.967", "∞", "0.0"};
+    QTest::newRow("German") << BandRow() << false << German
+                            << QStringList{cables, "band", "12,346", "7,000", "40,504", "22,967", "2,565", "79,0"};
+    TBandRowView refused;
+    refused.Cables = QStringLiteral("RG-58A (8259)");
+    refused.Design = QStringLiteral("now, solution 2");
+    refused.Failure = QStringLiteral("Parameters cannot be used!");
+    QTest::newRow("a refusal") << refused << true << English
+                               << QStringList{"RG-58A (8259)", "now, solution 2", "Parameters cannot be used!", "",
+                                              "", "", "", "", "", ""};
+}
+
+void TestBandText::rowCells()
+{
+    QFETCH(TBandRowView, row);
+    QFETCH(bool, lossy);
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, cells);
+    QCOMPARE(BandRowCells(row, lossy, locale), cells);
+}
+
+void TestBandText::columns()
+{
+    const QStringList lossless{"Z1 cable", "Design",    "ℓ2 (m)", "ℓ1 (m)", "ℓ2 (ft)", "ℓ1 (ft)",
+                               "Worst SWR", "Under the limit (%)"};
+    QCOMPARE(BandColumns(false), lossless);
+    QCOMPARE(BandColumns(true), (lossless + QStringList{"Worst SWR with loss", "Loss at centre (dB)"}));
+    QCOMPARE(NowDesignName(0), "now, solution 1");
+    QCOMPARE(NowDesignName(1), "now, solution 2");
+    QCOMPARE(BandDesignName(), "band");
+}
+
+// Each cable of a row by its catalogue name, in the row's order.
+void TestBandText::cableNames()
+{
+    QCOMPARE(CableNames({75, 0.66, {24, 26, 34}, false}, {}), "RG-59 (8241), RG-59B (8263), RG-216 (9850)");
+    QCOMPARE(CableNames({75, 0.75, {1}, false}, {}), "RG-6");
+    QCOMPARE(CableNames({80, 0.7, {}, true}, QStringLiteral("measured cable, 5.000 m")), "measured cable, 5.000 m");
+}
+
+void TestBandText::sameAsZ0()
+{
+    QCOMPARE(SameAsZ0Text({}, {}, 50, English), QString());
+    QCOMPARE(SameAsZ0Text({20, 32}, {}, 50, English),
+             "Not searched: RG-58A (8259), RG-213 (8267) (50 Ω, the Z0 line's impedance: a section of it "
+             "transforms nothing).");
+    QCOMPARE(SameAsZ0Text({1}, QStringLiteral("User defined"), 75, English),
+             "Not searched: RG-6, User defined (75 Ω, the Z0 line's impedance: a section of it transforms nothing).");
+}
+
+void TestBandText::loadLine()
+{
+    TDesignInputs typed;
+    typed.Working.RL = 60;
+    typed.Working.XL = -20.94;
+    QCOMPARE(BandLoadText(typed, English), "The load is typed, 60.0 - j20.9 Ω, and held constant across the band.");
+    TDesignInputs measured;
+    auto sweep = std::make_shared<TMeasurement>();
+    sweep->Points = {{3.0, {0.1, 0}}, {3.5, {0.2, 0}}, {4.5, {0.1, 0}}};
+    measured.Measurement = sweep;
+    measured.MeasurementName = "dipole.s1p";
+    QCOMPARE(BandLoadText(measured, English), "The load is measured, dipole.s1p (3 points, 3.000 to 4.500 MHz).");
+}
+
+// Copy: the band, both lines, the load, the goal, the lengths in metres and
+// feet, the worst SWR, the share under the limit, the loss, and the limit.
+void TestBandText::copyText()
+{
+    TDesignInputs inputs;
+    inputs.Z0Cable = "RG-58A (8259)";
+    inputs.Working.Z0 = 50;
+    inputs.Working.VF0 = 0.66;
+    inputs.Working.RL = 100;
+    TBandCopyContext context;
+    context.Inputs = &inputs;
+    context.LowerMHz = 3.5;
+    context.UpperMHz = 4.0;
+    context.BandName = QStringLiteral("80 m");
+    context.Goal = TBandGoal::MostUnderLimit;
+    context.SwrLimit = 2;
+    context.LongestWavelengths = 1.5;
+    context.Lossy = true;
+    context.Limit = QStringLiteral("The limit line.");
+    TBandRowView row = BandRow();
+    row.Loss = TBandLoss{2.4004, 3.5, 0.3449};
+    QCOMPARE(BandCopyText(row, context, English),
+             "Band design, 80 m: 3.500 to 4.000 MHz\n"
+             "Z0 line (feed line and ℓ1): RG-58A (8259), 50 Ω, velocity factor 0.66\n"
+             "Load: 100.0 + j0.0 Ω, typed, held constant across the band\n"
+             "Z1 line (ℓ2): RG-59 (8241), RG-59B (8263), 75 Ω, velocity factor 0.66\n"
+             "Goal: the most of the band under the SWR limit; SWR limit 2.00; sections up to 1.50 λ\n"
+             "\n"
+             "Design: band\n"
+             "  ℓ2, Z1 section at the feed line: 12.346 m, 40.504 ft\n"
+             "  ℓ1, Z0 section at the load: 7.000 m, 22.967 ft\n"
+             "  Worst SWR in the band: 2.565 at 3.500 MHz\n"
+             "  Under SWR 2.00: 79.0 % of the band\n"
+             "  With loss: worst SWR 2.400, loss 0.34 dB at 3.750 MHz\n"
+             "\n"
+             "The limit line.\n");
+
+    // A band of the user's own; a "now" row with no design.
+    context.BandName.clear();
+    context.Lossy = false;
+    TBandRowView refused;
+    refused.Cables = QStringLiteral("RG-58A (8259)");
+    refused.Design = QStringLiteral("now, solution 1");
+    refused.Failure = QStringLiteral("Parameters cannot be used!");
+    refused.Z1 = 50;
+    refused.VF1 = 0.66;
+    const QStringList lines = BandCopyText(refused, context, English).split(u'\n');
+    QCOMPARE(lines.first(), "Band design: 3.500 to 4.000 MHz");
+    QVERIFY(lines.contains(QStringLiteral("Design: now, solution 1")));
+    QVERIFY(lines.contains(QStringLiteral("  Parameters cannot be used!")));
+}
+
+// The exported file's comments, in ASCII numbers whatever the locale.
+void TestBandText::exportComments()
+{
+    TDesignInputs inputs;
+    inputs.Z0Cable = "RG-58A (8259)";
+    inputs.Working = {.Z0 = 50, .Z1 = 75, .RL = 60, .XL = -20.94, .VF0 = 0.66, .VF1 = 0.66};
+    TBandCopyContext context;
+    context.Inputs = &inputs;
+    context.LowerMHz = 3.5;
+    context.UpperMHz = 4.0;
+    QCOMPARE(BandExportComments(BandRow(), context),
+             (QStringList{"Matched input of a series-section transformer, band design",
+                          "Z0 line: RG-58A (8259), 50 ohm, velocity factor 0.66",
+                          "Z1 line: RG-59 (8241), RG-59B (8263), 75 ohm, velocity factor 0.66",
+                          "l2, Z1 section at the feed line: 12.346 m; l1, Z0 section at the load: 7.000 m",
+                          "Designed for 3.500 to 4.000 MHz; load 60.0 - j20.9 ohm, typed", "Lossless lines"}));
+}
+
+QTEST_APPLESS_MAIN(TestBandText)
+#include "tst_bandtext.moc"

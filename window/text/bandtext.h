@@ -1,0 +1,103 @@
+#pragma once
+
+#include "calc/banddesign.h"
+#include "calc/bandviews.h"
+#include "calc/bodefano.h"
+#include "calc/design.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// The band design as its window and the clipboard put it into words.
+
+// Why the band and the load give nothing to design on, in one line with the
+// numbers: a band whose lower edge is not below its upper, the parts of the
+// band the measurement does not reach, the first frequency where the load is
+// not finite; empty where there are samples.
+QString BandProblemText(const TBandLoadOutcome &outcome, double lowerMHz, double upperMHz,
+                        const QLocale &locale);
+
+// Why the search refuses its inputs; empty for none.
+QString SearchProblemText(TBandSearchProblem problem);
+
+// Where the band's load comes from: the typed load held constant across the
+// band, or the measurement.
+QString BandLoadText(const TDesignInputs &inputs, const QLocale &locale);
+
+// The cables not searched because they have the Z0 line's impedance:
+// catalogue rows, and the user-defined cable by its name; empty for none.
+QString SameAsZ0Text(const std::vector<int> &catalogueRows, const QString &userDefinedName, double z0Ohms,
+                     const QLocale &locale);
+
+// A row's cables, their catalogue names joined: "RG-59 (8241), RG-59B
+// (8263)"; a user-defined cable by `userDefinedName`.
+QString CableNames(const TBandCable &cable, const QString &userDefinedName);
+
+// What a row's design is: "now, solution 1", "now, solution 2" (solution 0
+// or 1 of the main window) or "band".
+QString NowDesignName(std::size_t solution);
+QString BandDesignName();
+
+// The names of the plot's two limit lines: the SWR limit and the Bode-Fano
+// limit's SWR.
+QString SwrLimitName();
+QString BodeFanoName();
+
+// The results table's column captions; with loss, two more.
+QStringList BandColumns(bool lossy);
+
+// One row of the results as the window shows it.
+struct TBandRowView {
+    QString Cables;
+    QString Design;
+    // Where a "now" row has no design, why (the refusal or the load's
+    // problem); nothing below counts then.
+    QString Failure;
+    double Z1 = 0;  // the Z1 section's line
+    double VF1 = 0;
+    TSectionLength L2; // the Z1 section, next to the feed line
+    TSectionLength L1; // the Z0 section, next to the load
+    TBandScore Score;
+    // With the lines' loss; none where a line has no loss figure.
+    std::optional<TBandLoss> Loss;
+};
+
+// A row's cells, in the columns' order: the cables, the design, l2 and l1 in
+// metres, then in feet (3 decimals), the worst SWR (3 decimals, "∞" where
+// infinite) and the share under the limit (%, 1 decimal); with loss the
+// worst SWR with loss and the loss at the centre in dB (2 decimals), or
+// "loss unknown" in both. A row without a design has its failure in the
+// first length's cell and the others empty.
+QStringList BandRowCells(const TBandRowView &row, bool lossy, const QLocale &locale);
+
+// The physical limit for the band: the least SWR any lossless network could
+// keep across it for a load like the measured one, or which condition of
+// the estimate fails, with the numbers; then, where there are results, what
+// the best pair of sections up to `longestWavelengths` reaches.
+QString LimitText(const TBodeFano &limit, std::optional<double> bestSwr, double longestWavelengths,
+                  const QLocale &locale);
+
+// What Copy puts on the clipboard besides the row.
+struct TBandCopyContext {
+    const TDesignInputs *Inputs = nullptr; // the Z0 line and the load
+    double LowerMHz = 0;
+    double UpperMHz = 0;
+    QString BandName; // the preset's, empty for a band of the user's own
+    TBandGoal Goal = TBandGoal::LowestWorstSwr;
+    double SwrLimit = 2;
+    double LongestWavelengths = 1;
+    bool Lossy = false;
+    QString Limit; // the limit line as the window shows it
+};
+
+// One row as plain text for notes or a forum post: the band, both lines, the
+// load, the goal, both lengths in metres and feet, the worst SWR, the share
+// under the limit, the loss where lossy, and the limit line.
+QString BandCopyText(const TBandRowView &row, const TBandCopyContext &context, const QLocale &locale);
+
+// The comment lines of an exported matched input of one row.
+QStringList BandExportComments(const TBandRowView &row, const TBandCopyContext &context);
