@@ -59,19 +59,21 @@ TDesignCurves WorkOutCurves(const TDesignOutcome &outcome)
         curves.Loads.assign(curves.MHz.size(), Complex(lines.RL, lines.XL));
     }
 
-    const TDesignLines designLines = DesignLines(in);
-    if (outcome.Solved)
+    if (outcome.Solved) {
+        // Each line's constants once a frequency, for both solutions.
+        const TDesignLines lines = DesignLines(in);
         for (std::size_t k = 0; k < curves.Inputs.size(); ++k) {
-            const TDesignSolution &solution = outcome.Solutions[k];
-            std::vector<Complex> &inputs = curves.Inputs[k];
-            std::vector<double> &swr = curves.Swr[k];
-            inputs.reserve(curves.MHz.size());
-            swr.reserve(curves.MHz.size());
-            for (std::size_t i = 0; i < curves.MHz.size(); ++i) {
-                inputs.push_back(InputReflection(designLines, solution, curves.Loads[i], curves.MHz[i]));
-                swr.push_back(SwrOf(inputs.back()));
+            curves.Inputs[k].reserve(curves.MHz.size());
+            curves.Swr[k].reserve(curves.MHz.size());
+        }
+        for (std::size_t i = 0; i < curves.MHz.size(); ++i) {
+            const TLineAtFrequency z0 = LineAt(lines.Z0, curves.MHz[i]), z1 = LineAt(lines.Z1, curves.MHz[i]);
+            for (std::size_t k = 0; k < curves.Inputs.size(); ++k) {
+                curves.Inputs[k].push_back(InputReflection(z0, z1, outcome.Solutions[k], curves.Loads[i]));
+                curves.Swr[k].push_back(SwrOf(curves.Inputs[k].back()));
             }
         }
+    }
     return curves;
 }
 

@@ -29,9 +29,15 @@ Complex InputReflection(const TWorkingValues &lines, const TDesignSolution &solu
 Complex InputReflection(const TDesignLines &lines, const TDesignSolution &solution, Complex load,
                         double freqMHz)
 {
-    const Complex atJunction = ThroughLossyLine(load, lines.Z0, solution.L1.Metres, freqMHz);
-    const Complex zIn = ThroughLossyLine(atJunction, lines.Z1, solution.L2.Metres, freqMHz);
-    return Reflection(zIn, lines.Z0.Ohms);
+    return InputReflection(LineAt(lines.Z0, freqMHz), LineAt(lines.Z1, freqMHz), solution, load);
+}
+
+Complex InputReflection(const TLineAtFrequency &z0, const TLineAtFrequency &z1, const TDesignSolution &solution,
+                        Complex load)
+{
+    const Complex atJunction = ThroughLossyLine(load, z0, solution.L1.Metres);
+    const Complex zIn = ThroughLossyLine(atJunction, z1, solution.L2.Metres);
+    return Reflection(zIn, z0.Line.Ohms);
 }
 
 std::vector<double> SpanFrequencies(double f0MHz, int points)

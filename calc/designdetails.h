@@ -54,6 +54,11 @@ struct TDesignLines {
 Complex InputReflection(const TDesignLines &lines, const TDesignSolution &solution, Complex load,
                         double freqMHz);
 
+// The same with both lines' constants at the frequency worked out already,
+// for several solutions or loads there: z0 and z1 from LineAt().
+Complex InputReflection(const TLineAtFrequency &z0, const TLineAtFrequency &z1, const TDesignSolution &solution,
+                        Complex load);
+
 // `points` (at least 2) evenly spaced frequencies from f0 (1 - SwrSpan) to
 // f0 (1 + SwrSpan), both ends included; none for fewer points.
 std::vector<double> SpanFrequencies(double f0MHz, int points);

@@ -23,12 +23,16 @@ double NepersPerMetre(double dbPer100Ft) noexcept
 }
 
 // exp(z) - 1, keeping the digits of a small z:
-// e^x (cos y + j sin y) - 1 = (expm1(x) cos y - 2 sin^2(y/2)) + j e^x sin y.
+// e^x (cos y + j sin y) - 1 = (expm1(x) cos y - 2 sin^2(y/2)) + j e^x sin y,
+// with cos y = 1 - 2 sin^2(y/2) and sin y = 2 sin(y/2) cos(y/2): one sine and
+// cosine of y/2 and one exponential, as this runs at every frequency.
 Complex ExpM1(Complex z) noexcept
 {
-    const double halfSine = std::sin(z.imag() / 2);
-    return {std::expm1(z.real()) * std::cos(z.imag()) - 2 * halfSine * halfSine,
-            std::exp(z.real()) * std::sin(z.imag())};
+    const double halfSine = std::sin(z.imag() / 2), halfCosine = std::cos(z.imag() / 2);
+    const double twiceHalfSineSquared = 2 * halfSine * halfSine;
+    const double expM1 = std::expm1(z.real());
+    return {expM1 * (1 - twiceHalfSineSquared) - twiceHalfSineSquared,
+            (expM1 + 1) * 2 * halfSine * halfCosine};
 }
 
 // cosh(gamma l) and sinh(gamma l), each multiplied by exp(-gamma l) so that
@@ -120,13 +124,24 @@ double ModelMatchedLossDbPer100Ft(const TLine &line, double mhz) noexcept
 
 Complex ThroughLossyLine(Complex load, const TLine &line, double metres, double mhz) noexcept
 {
-    if (!line.Loss.Known)
-        return ThroughLine(load, line.Ohms, metres, line.VelocityFactor, mhz);
+    return ThroughLossyLine(load, LineAt(line, mhz), metres);
+}
+
+TLineAtFrequency LineAt(const TLine &line, double mhz) noexcept
+{
+    // A line without a figure needs no constants: it takes the lossless path.
+    return {line, mhz, line.Loss.Known ? LineConstants(line, mhz) : TLineConstants{}};
+}
+
+Complex ThroughLossyLine(Complex load, const TLineAtFrequency &line, double metres) noexcept
+{
+    if (!line.Line.Loss.Known)
+        return ThroughLine(load, line.Line.Ohms, metres, line.Line.VelocityFactor, line.MHz);
     // Zin = Zc (ZL + Zc tanh gl) / (Zc + ZL tanh gl) (Pozar, sec. 2.7, the
     // terminated lossy line),
     // multiplied through by cosh(gl) exp(-gl) so that neither a long line nor
     // a quarter wave needs an infinite or overflowing term.
-    const TLineConstants k = LineConstants(line, mhz);
+    const TLineConstants &k = line.Constants;
     const TScaledHyperbolic h = ScaledHyperbolic(k.Gamma * metres);
     return k.Zc * (load * h.Cosh + k.Zc * h.Sinh) / (k.Zc * h.Cosh + load * h.Sinh);
 }

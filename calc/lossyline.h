@@ -54,6 +54,18 @@ double ModelMatchedLossDbPer100Ft(const TLine &line, double mhz) noexcept;
 // `load` (ohms). A long lossy line tends to Zc whatever the load.
 Complex ThroughLossyLine(Complex load, const TLine &line, double metres, double mhz) noexcept;
 
+// A line at one frequency, its constants worked out once for many lengths
+// or loads there.
+struct TLineAtFrequency {
+    TLine Line;
+    double MHz = 0;
+    TLineConstants Constants;
+};
+TLineAtFrequency LineAt(const TLine &line, double mhz) noexcept;
+
+// The same as above, for a line whose constants at the frequency are known.
+Complex ThroughLossyLine(Complex load, const TLineAtFrequency &line, double metres) noexcept;
+
 // What the feed line sees of a whole match at one frequency.
 struct TMatchAtFrequency {
     Complex InputOhms;       // at the feed line's end of the Z1 section

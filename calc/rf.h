@@ -61,7 +61,9 @@ inline double SwrOf(double reflectionSize) noexcept
 
 inline double SwrOf(Complex gamma) noexcept
 {
-    return Finite(gamma) ? SwrOf(std::abs(gamma)) : std::numeric_limits<double>::infinity();
+    // |Gamma| without hypot's care for overflow: a size that overflows is far
+    // beyond 1 and reads as infinite either way.
+    return Finite(gamma) ? SwrOf(std::sqrt(std::norm(gamma))) : std::numeric_limits<double>::infinity();
 }
 
 // The impedance seen through an electrical length theta (radians) of a

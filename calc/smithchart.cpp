@@ -89,20 +89,21 @@ std::optional<TSmithPath> LossySolutionPath(Complex load, const TDesignLines &li
 
     // Each point is the impedance seen through part of a section (the lossy
     // line equation), read on the Z0 chart.
-    const auto arc = [mhz, z0](Complex from, const TLine &line, double metres, int points) {
+    const auto arc = [z0](Complex from, const TLineAtFrequency &line, double metres, int points) {
         std::vector<Complex> gammas;
         const int n = ClampedPoints(points);
         gammas.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i)
-            gammas.push_back(Reflection(ThroughLossyLine(from, line, metres * i / (n - 1), mhz), z0));
+            gammas.push_back(Reflection(ThroughLossyLine(from, line, metres * i / (n - 1)), z0));
         return gammas;
     };
+    const TLineAtFrequency z0Line = LineAt(lines.Z0, mhz), z1Line = LineAt(lines.Z1, mhz);
     TSmithPath path;
     path.Load = loadGamma;
-    path.FirstArc = arc(load, lines.Z0, solution.L1.Metres, firstPoints);
+    path.FirstArc = arc(load, z0Line, solution.L1.Metres, firstPoints);
     path.Junction = path.FirstArc.back();
-    const Complex junction = ThroughLossyLine(load, lines.Z0, solution.L1.Metres, mhz);
-    path.SecondArc = arc(junction, lines.Z1, solution.L2.Metres, secondPoints);
+    const Complex junction = ThroughLossyLine(load, z0Line, solution.L1.Metres);
+    path.SecondArc = arc(junction, z1Line, solution.L2.Metres, secondPoints);
     path.Input = path.SecondArc.back();
     return path;
 }
