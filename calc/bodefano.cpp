@@ -1,6 +1,7 @@
 #include "calc/bodefano.h"
 
 #include "calc/rf.h"
+#include "calc/straightline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,30 +27,6 @@ std::vector<TFitPoint> FinitePoints(const TMeasurement &measurement)
             points.push_back({p.MHz, ohms});
     }
     return points;
-}
-
-// A least-squares straight line y = a + b x (any statistics text: b =
-// Sxy / Sxx, a = mean y - b mean x), as its value and slope at x = 0.
-struct TLine {
-    double At0 = 0;
-    double Slope = 0;
-};
-
-TLine FitLine(const std::vector<double> &x, const std::vector<double> &y)
-{
-    const double n = static_cast<double>(x.size());
-    double meanX = 0, meanY = 0;
-    for (std::size_t k = 0; k < x.size(); ++k) {
-        meanX += x[k] / n;
-        meanY += y[k] / n;
-    }
-    double sxx = 0, sxy = 0;
-    for (std::size_t k = 0; k < x.size(); ++k) {
-        sxx += (x[k] - meanX) * (x[k] - meanX);
-        sxy += (x[k] - meanX) * (y[k] - meanY);
-    }
-    const double slope = sxx > 0 ? sxy / sxx : 0;
-    return {meanY - slope * meanX, slope};
 }
 
 bool ValidBand(double lowerMHz, double upperMHz)
@@ -113,9 +90,9 @@ TBodeFano BodeFanoLimit(const TMeasurement &measurement, double lowerMHz, double
         limit.Case = TBodeFanoCase::TooFewPoints;
         return limit;
     }
-    const TLine rLine = FitLine(x, r), xLine = FitLine(x, xl);
-    limit.ROhms = rLine.At0;
-    limit.XOhms = xLine.At0;
+    const TStraightLine rLine = FitStraightLine(x, r), xLine = FitStraightLine(x, xl);
+    limit.ROhms = rLine.Intercept;
+    limit.XOhms = xLine.Intercept;
     if (!(limit.ROhms > 0)) {
         limit.Case = TBodeFanoCase::NoResistance;
         return limit;

@@ -2,6 +2,7 @@
 
 #include "calc/constants.h"
 #include "calc/lossyline.h"
+#include "calc/straightline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,30 +89,6 @@ TRange RangeOf(const std::vector<double> &values)
 {
     const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
     return {Median(values), *lowest, *highest};
-}
-
-// The least-squares straight line y = a + b x, from sums about the means
-// (any statistics text); x holds at least two different values.
-struct TStraightLine {
-    double Intercept = 0;
-    double Slope = 0;
-};
-
-TStraightLine FitStraightLine(const std::vector<double> &x, const std::vector<double> &y)
-{
-    const double n = double(x.size());
-    double meanX = 0, meanY = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        meanX += x[i] / n;
-        meanY += y[i] / n;
-    }
-    double sxx = 0, sxy = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        sxx += (x[i] - meanX) * (x[i] - meanX);
-        sxy += (x[i] - meanX) * (y[i] - meanY);
-    }
-    const double slope = sxx > 0 ? sxy / sxx : 0;
-    return {meanY - slope * meanX, slope};
 }
 
 // ---------------------------------------------------------------- the loss

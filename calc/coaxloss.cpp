@@ -11,7 +11,7 @@
 //   exact part   published figures for the part number in the row's name
 //                ("derived": only a coefficient set K0/K1/K2 was found for it,
 //                evaluated at 1, 10, 50 and 100 MHz and fitted);
-//   type spec    a figure for the RG type itself;
+//   RG type      a figure for the RG type itself;
 //   handbook     an ARRL handbook or ARRL-software figure;
 //   family of X  nothing was found for the entry itself; the figures of X, the
 //                closest documented line, stand in for it (indicative only).
@@ -84,7 +84,7 @@ const std::array<TCableLoss, CoaxCount> CoaxLossTable{{
     FitReadingLow(0.1675, 0.00226),   // 32 RG-213 (8267): exact part, [1][2]; fitted 10-100 MHz; -37 % at 1 MHz
     FitReadingLow(0.1675, 0.00226),   // 33 RG-215: family of RG-213 (Belden 8267), [1]; -37 % at 1 MHz
     Fit(0.1953, 0.00012),             // 34 RG-216 (9850): family of RG-11A (Belden 8261), [1]
-    Fit(0.0724, 0.00276),             // 35 RG-218 (ex RG-17): type spec (Pasternack RG-218/U), [1]
+    Fit(0.0724, 0.00276),             // 35 RG-218 (ex RG-17): RG type (Pasternack RG-218/U), [1]
     FitReadingLow(0.1427, 0.0),       // 36 9913 (Belden): exact part, [1][2][5]; k2 pinned; -20 % at 5 MHz
     Fit(0.1383, 0.00008),             // 37 9914 (Belden): exact part (derived), [1b]
     FitReadingLow(0.1493, 0.0),       // 38 9914F: family of Radioware RF-9914F, [1b]; k2 pinned; -51 % at 1 MHz

@@ -38,7 +38,7 @@ void TestCoaxLoss::figures_data()
     QTest::newRow("21") << 21 << "RG-58A (8219)" << true << 0.3998 << 0.00509;
     QTest::newRow("31: unknown") << 31 << "RG-133A" << false << 0.0 << 0.0;
     QTest::newRow("32") << 32 << "RG-213 (8267)" << true << 0.1675 << 0.00226;
-    QTest::newRow("35: type spec") << 35 << "RG-218 (ex RG-17)" << true << 0.0724 << 0.00276;
+    QTest::newRow("35: a figure for the RG type") << 35 << "RG-218 (ex RG-17)" << true << 0.0724 << 0.00276;
     QTest::newRow("37: smallest k2") << 37 << "9914 (Belden)" << true << 0.1383 << 0.00008;
     QTest::newRow("39") << 39 << "Hardline (50 ohm)" << true << 0.0641 << 0.00020;
     QTest::newRow("40: unknown") << 40 << "Hardline (75 ohm)" << false << 0.0 << 0.0;

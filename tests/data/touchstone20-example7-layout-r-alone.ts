@@ -1,6 +1,6 @@
-! A one-port in the layout of Example 7 of the Touchstone File Format
-! Specification, Version 2.0 (IBIS Open Forum, 2009), holding the point of
-! Example 1 of the Touchstone File Specification, Rev 1.1, with R alone on
+! A one-port in the layout of Example 7 of the Touchstone standard,
+! Version 2.0 (IBIS Open Forum, 2009), holding the point of Example 1 of
+! the Touchstone standard, Rev 1.1 (EIA/IBIS Open Forum), with R alone on
 ! the option line (50 ohms), no [Network Data] and no [End].
 !1-port S-parameter file, single frequency point
 [Version] 2.0

@@ -1,5 +1,5 @@
-! Example 7 of the Touchstone File Format Specification, Version 2.0 (IBIS
-! Open Forum, 2009), without its [Network Data] line: the data starts with
+! Example 7 of the Touchstone standard, Version 2.0 (IBIS Open Forum,
+! 2009), without its [Network Data] line: the data starts with
 ! the first number after the header, and the file has no [End].
 !1-port Z-parameter file, multiple frequency points
 [Version] 2.0

@@ -1,4 +1,4 @@
-! Touchstone File Format Specification, Version 2.0 (IBIS Open Forum, 2009),
+! The Touchstone standard, Version 2.0 (IBIS Open Forum, 2009),
 ! Example 7, typed in as published: a one-port whose file has no [End].
 !1-port Z-parameter file, multiple frequency points
 [Version] 2.0

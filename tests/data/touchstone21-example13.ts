@@ -1,4 +1,4 @@
-! Touchstone File Format Specification, Version 2.1 (IBIS Open Forum, 2024),
+! The Touchstone standard, Version 2.1 (IBIS Open Forum, 2024),
 ! Example 13, typed in as published: a 2-port, which no load is.
 ! 2-port H-parameter file, single frequency point
 [Version] 2.1
