@@ -1,5 +1,7 @@
 #include "window/files/touchstonefile.h"
 
+#include "window/support/asker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,4 +119,21 @@ void SaveText(const QString &path, const QByteArray &bytes)
     }
     if (!file.commit())
         Fail(QStringLiteral("%1 cannot be written: %2").arg(name, file.errorString()));
+}
+
+void ExportMeasurement(QWidget *parent, const QString &caption, const QString &suggestedName,
+                       const TMeasurement &measurement, const QStringList &comments)
+{
+    const QString path = Asker().SaveFileName(parent, caption, suggestedName,
+                                              QObject::tr("Touchstone files (*.s1p)"), nullptr);
+    if (path.isEmpty())
+        return;
+    std::vector<std::string> lines;
+    for (const QString &line : comments)
+        lines.push_back(line.toStdString());
+    try {
+        SaveText(path, QByteArray::fromStdString(WriteTouchstone(measurement, lines)));
+    } catch (const std::exception &error) {
+        Asker().Warning(parent, QString::fromUtf8(error.what()));
+    }
 }

@@ -6,7 +6,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
+
+class QWidget;
 
 // A file that cannot be opened, read or written, or whose content is refused.
 // what() is one message for the user, naming the file by its name (UTF-8).
@@ -27,3 +30,9 @@ TMeasurement OpenMeasurement(const QString &path);
 // only once complete, so a failure leaves no partial file and an earlier file
 // untouched. Throws EFileError.
 void SaveText(const QString &path, const QByteArray &bytes);
+
+// Asks the user where to save `measurement` (a dialog titled `caption`,
+// offering `suggestedName`), and writes it there as a Touchstone 1.1 file
+// headed by `comments`; a file that cannot be written is said in a warning.
+void ExportMeasurement(QWidget *parent, const QString &caption, const QString &suggestedName,
+                       const TMeasurement &measurement, const QStringList &comments);

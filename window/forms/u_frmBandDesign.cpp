@@ -5,10 +5,8 @@
 #include "calc/bandviews.h"
 #include "calc/coax.h"
 #include "calc/coaxloss.h"
-#include "touchstone/touchstone.h"
 #include "window/files/touchstonefile.h"
 #include "window/session/designsession.h"
-#include "window/support/asker.h"
 #include "window/support/bind.h"
 #include "window/support/errorguard.h"
 #include "window/support/placement.h"
@@ -823,18 +821,8 @@ void TfrmBandDesign::btnExportBandClick(QObject *)
 
     TBandCopyContext context = CopyContext();
     context.Lossy = lossy;
-    std::vector<std::string> comments;
-    for (const QString &line : BandExportComments(row->View, context))
-        comments.push_back(line.toStdString());
-    const QString path = Asker().SaveFileName(this, tr("Export matched input"), tr("matched-input-band.s1p"),
-                                              tr("Touchstone files (*.s1p)"), nullptr);
-    if (path.isEmpty())
-        return;
-    try {
-        SaveText(path, QByteArray::fromStdString(WriteTouchstone(input, comments)));
-    } catch (const std::exception &error) {
-        Asker().Warning(this, QString::fromUtf8(error.what()));
-    }
+    ExportMeasurement(this, tr("Export matched input"), tr("matched-input-band.s1p"), input,
+                      BandExportComments(row->View, context));
 }
 
 void TfrmBandDesign::btnCloseClick(QObject *)

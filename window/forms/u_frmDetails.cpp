@@ -2,11 +2,9 @@
 #include "ui_u_frmDetails.h"
 
 #include "calc/designcurves.h"
-#include "touchstone/touchstone.h"
 #include "window/files/touchstonefile.h"
 #include "window/forms/copydesign.h"
 #include "window/session/designsession.h"
-#include "window/support/asker.h"
 #include "window/support/bind.h"
 #include "window/support/droppedfile.h"
 #include "window/support/errorguard.h"
@@ -258,20 +256,8 @@ void TfrmDetails::ExportMatchedInput(std::size_t solution)
         tr("l2, Z1 section at the feed line: %1 m; l1, Z0 section at the load: %2 m")
             .arg(FileNumber(s.L2.Metres, 3), FileNumber(s.L1.Metres, 3)),
         tr("Designed at %1 MHz; load %2").arg(FileNumber(in.FreqMHz, 3), load)};
-    std::vector<std::string> comments;
-    for (const QString &line : header)
-        comments.push_back(line.toStdString());
-
-    const QString path = Asker().SaveFileName(this, tr("Export matched input"),
-                                              tr("matched-input-%1.s1p").arg(solution + 1),
-                                              tr("Touchstone files (*.s1p)"), nullptr);
-    if (path.isEmpty())
-        return;
-    try {
-        SaveText(path, QByteArray::fromStdString(WriteTouchstone(input, comments)));
-    } catch (const std::exception &error) {
-        Asker().Warning(this, QString::fromUtf8(error.what()));
-    }
+    ExportMeasurement(this, tr("Export matched input"), tr("matched-input-%1.s1p").arg(solution + 1), input,
+                      header);
 }
 
 void TfrmDetails::btnCopyClick(QObject *)
