@@ -43,12 +43,14 @@ inline int ColourDistance(QRgb a, QRgb b)
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
-// Pixels within `within` (summed over red, green and blue) of `colour`.
-inline int PixelsNear(const QImage &image, const QColor &colour, int within = 24)
+// Pixels within `within` (summed over red, green and blue) of `colour`,
+// inside `area` (the whole image where none is given).
+inline int PixelsNear(const QImage &image, const QColor &colour, int within = 24, QRect area = {})
 {
+    area = area.isNull() ? image.rect() : area & image.rect();
     int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
             count += ColourDistance(image.pixel(x, y), colour.rgb()) <= within;
     return count;
 }

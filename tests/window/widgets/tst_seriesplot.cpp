@@ -4,6 +4,7 @@
 // still shown, the note of an empty plot, a long sweep's extremes kept, and
 // its picture in light colours from a dark desktop.
 #include "tests/support/darkpalette.h"
+#include "tests/support/plotpixels.h"
 #include "window/widgets/tseriesplot.h"
 
 #include <QAction>
@@ -17,36 +18,19 @@
 
 namespace {
 
+using PlotPixels::PixelsNear;
+
+// The plots' light palette, with grid and frame colours of their own so that
+// each is told apart from the ink.
 QPalette LightPalette()
 {
-    QPalette p;
-    p.setColor(QPalette::Base, QColor(255, 255, 255));
-    p.setColor(QPalette::Text, QColor(0, 0, 0));
-    p.setColor(QPalette::Window, QColor(239, 239, 239));
-    p.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    QPalette p = PlotPixels::LightPalette();
     p.setColor(QPalette::Mid, QColor(160, 160, 160));
     p.setColor(QPalette::Dark, QColor(100, 100, 100));
-    p.setColor(QPalette::Highlight, QColor(0, 200, 120));
     return p;
 }
 
 const QColor Curve(0, 200, 120);
-
-// Pixels of an image within `within` (the sum of the channels' differences)
-// of `colour`, inside `area`.
-int PixelsNear(const QImage &image, const QColor &colour, int within, QRect area)
-{
-    area &= image.rect();
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count += std::abs(qRed(p) - colour.red()) + std::abs(qGreen(p) - colour.green())
-                         + std::abs(qBlue(p) - colour.blue())
-                     <= within;
-        }
-    return count;
-}
 
 // Whether `value` is a whole number of `step`s.
 bool OnStep(double value, double step)
