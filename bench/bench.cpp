@@ -8,8 +8,9 @@
 // A broken measurement (a frame without its results, a child failing) ends the
 // benchmark with a failure status; a figure that misses its target is only
 // reported.
-#include "calc/coax.h"
-#include "calc/seriessection.h"
+#include "calc/cables/coax.h"
+#include "calc/core/decimal.h"
+#include "calc/match/seriessection.h"
 #include "window/files/touchstonefile.h"
 #include "window/widgets/tfloatspinedit.h"
 #include "window/forms/u_frmBandDesign.h"
@@ -27,7 +28,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cerrno>
@@ -367,18 +367,16 @@ std::vector<double> MeasureCalculation()
 std::string SweepText(double gamma)
 {
     std::string text = "! Sweep of a load, 10001 points\n# Hz S RI R 50\n";
-    const auto append = [&text](double value, std::chars_format format, int precision) {
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision).ptr;
-        text.append(buffer, end);
+    const auto append = [&text](double value, TDecimalFormat format, int precision) {
+        text += DecimalText(value, format, precision);
     };
     for (int i = 0; i < SweepPoints; ++i) {
         const double phase = i * 0.01;
-        append(1e6 + i * 3000.0, std::chars_format::fixed, 0);
+        append(1e6 + i * 3000.0, TDecimalFormat::Fixed, 0);
         text += ' ';
-        append(gamma * std::cos(phase), std::chars_format::scientific, 8);
+        append(gamma * std::cos(phase), TDecimalFormat::Scientific, 8);
         text += ' ';
-        append(-gamma * std::sin(phase), std::chars_format::scientific, 8);
+        append(-gamma * std::sin(phase), TDecimalFormat::Scientific, 8);
         text += '\n';
     }
     return text;

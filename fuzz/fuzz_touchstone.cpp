@@ -1,7 +1,7 @@
 // Any bytes at all: the reader either gives a measurement that keeps its
 // promises or throws ETouchstoneError, and never crashes, hangs or leaks. What
 // it reads is written and read back to the same values.
-#include "calc/measuredload.h"
+#include "calc/load/measuredload.h"
 #include "touchstone/touchstone.h"
 
 #include <cmath>

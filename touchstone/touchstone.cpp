@@ -1,7 +1,8 @@
 #include "touchstone/touchstone.h"
 
-#include "calc/constants.h"
-#include "calc/rf.h"
+#include "calc/core/constants.h"
+#include "calc/core/decimal.h"
+#include "calc/core/rf.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +12,6 @@
 #include <numbers>
 #include <system_error>
 
-#if !defined(__cpp_lib_to_chars)
-#include <iomanip>
-#include <locale>
-#include <sstream>
-#endif
 
 namespace {
 
@@ -97,50 +93,18 @@ std::string Quote(std::string_view text)
     return quoted;
 }
 
-// Numbers are converted the same way whatever the C locale, which a Qt
-// application takes from the environment on Unix (a German one reads and
-// writes "7,1"). std::from_chars and std::to_chars for double do that; where
-// the standard library lacks them (libc++ long did) streams imbued with the
-// classic locale do the same more slowly.
-#if defined(__cpp_lib_to_chars)
-
 // value with `digits` significant digits, as printf's %g would write it.
 std::string Decimal(double value, int digits)
 {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, digits);
-    return std::string(buffer.data(), result.ptr);
+    return DecimalText(value, TDecimalFormat::General, digits);
 }
 
 // A text that IsDecimal() accepted, without "+"; false if it lies beyond the
 // range of double.
 bool DecimalToDouble(std::string_view text, double &value)
 {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value,
-                                        std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    return DecimalValue(text, value);
 }
-
-#else
-
-std::string Decimal(double value, int digits)
-{
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::setprecision(digits) << value;
-    return out.str();
-}
-
-bool DecimalToDouble(std::string_view text, double &value)
-{
-    std::istringstream in{std::string(text)};
-    in.imbue(std::locale::classic());
-    in >> value;
-    return !in.fail() && in.peek() == std::char_traits<char>::eof();
-}
-
-#endif
 
 // A number for a message: up to nine significant digits, no trailing zeros.
 std::string Show(double value)
@@ -237,7 +201,7 @@ std::complex<double> Polar(double magnitude, double degrees)
 
 // One line of the file: its text without the comment and the line end,
 // trimmed, and its number counting from 1.
-struct TLine {
+struct TTextLine {
     std::string_view Text;
     std::uint64_t Number = 0;
 };
@@ -269,7 +233,7 @@ private:
         FailFile("holds a " + Show(ports) + "-port network; a load is a one-port");
     }
 
-    bool NextLine(std::size_t &position, TLine &line, bool strict) const;
+    bool NextLine(std::size_t &position, TTextLine &line, bool strict) const;
     double Number(std::string_view word) const;
 
     void Version1Line();
@@ -287,7 +251,7 @@ private:
     std::optional<int> PortsFromExtension;
 
     std::size_t Position = 0; // of the next line
-    TLine Line;
+    TTextLine Line;
     int Version = 0; // 0 before the first line that is not a comment
 
     // The option line.
@@ -322,7 +286,7 @@ private:
 // comment; instruments put such bytes (a degree sign, a name) in comments, so
 // they are let through there though the format is ASCII throughout. Looking
 // ahead, without strict checking, nothing is refused.
-bool TParser::NextLine(std::size_t &position, TLine &line, bool strict) const
+bool TParser::NextLine(std::size_t &position, TTextLine &line, bool strict) const
 {
     if (position >= Bytes.size())
         return false;
@@ -466,7 +430,7 @@ void TParser::FirstVersion1Data()
         return;
     std::uint64_t total = count;
     std::size_t position = Position;
-    TLine next = Line;
+    TTextLine next = Line;
     while (NextLine(position, next, false)) {
         if (next.Text.empty())
             continue;

@@ -11,7 +11,7 @@
 // for the messages. Numbers are read and written the same way whatever the
 // C locale says.
 
-#include "calc/measurement.h"
+#include "calc/core/measurement.h"
 
 #include <optional>
 #include <stdexcept>

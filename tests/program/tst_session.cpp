@@ -15,8 +15,8 @@
 // SESSION_SEED=<n> replays a session; a failure prints its seed and actions.
 #include "tests/support/windowdriver.h"
 
-#include "calc/coax.h"
-#include "calc/constants.h"
+#include "calc/cables/coax.h"
+#include "calc/core/constants.h"
 
 #include <QRandomGenerator>
 #include <complex>
@@ -90,7 +90,7 @@ TExpected Expect(double z0, double z1, double rl, double xl, double vf0, double 
         theta1 += Pi;
     e.l1Ambiguous = Pi / 2 - std::abs(theta1) < 1e-6;
 
-    const double lambda = SpeedOfLight / mhz;
+    const double lambda = SpeedOfLightMetresPerMicrosecond / mhz;
     e.l2 = lambda * theta2 / (2 * Pi) * vf1;
     e.l1 = lambda * theta1 / (2 * Pi) * vf0;
     return e;

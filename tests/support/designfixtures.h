@@ -4,8 +4,8 @@
 // worked out for them, the feed line's view through a solution by the tests'
 // own line equation, and measured loads written by the tests' own model.
 
-#include "calc/design.h"
-#include "calc/measurement.h"
+#include "calc/match/design.h"
+#include "calc/core/measurement.h"
 #include "tests/support/lineoracle.h"
 
 #include <complex>
@@ -22,14 +22,22 @@ inline TWorkingValues StartUp(double rl = 100, double xl = 0)
     return {.Z0 = 50, .Z1 = 75, .RL = rl, .XL = xl, .VF0 = 0.66, .VF1 = 0.75};
 }
 
+// Design inputs that hold the working values `in`: the lines of the
+// user's own, without loss figures, and the load.
+inline void SetWorking(TDesignInputs &inputs, const TWorkingValues &in)
+{
+    inputs.Z0Line = UserDefinedLine(in.Z0, in.VF0);
+    inputs.Z1Line = UserDefinedLine(in.Z1, in.VF1);
+    inputs.RL = in.RL;
+    inputs.XL = in.XL;
+}
+
 // The design of a typed load at mhz.
 inline TDesignOutcome Outcome(const TWorkingValues &in, double mhz)
 {
     TDesignInputs inputs;
     inputs.FreqMHz = mhz;
-    inputs.Working = in;
-    inputs.Z0Cable = "RG-58A (8259)";
-    inputs.Z1Cable = "RG-6";
+    SetWorking(inputs, in);
     return WorkOutDesign(inputs);
 }
 

@@ -7,8 +7,8 @@
 // The speed of light comes from the program's header, whose value one test
 // pins. Also the load a measured sweep describes between its points.
 
-#include "calc/constants.h"
-#include "calc/measurement.h"
+#include "calc/core/constants.h"
+#include "calc/core/measurement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ using Complex = std::complex<double>;
 // The free-space wavelength in metres at mhz.
 inline double Lambda(double mhz)
 {
-    return SpeedOfLight / mhz;
+    return SpeedOfLightMetresPerMicrosecond / mhz;
 }
 
 // The impedance seen through `metres` of a line of impedance zc and velocity

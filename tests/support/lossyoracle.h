@@ -14,8 +14,8 @@
 // front of the cable is a short lossless line (tests/support/lineoracle.h).
 // The sweeps it writes are what an analyser at the near end would read.
 
-#include "calc/constants.h"
-#include "calc/measurement.h"
+#include "calc/core/constants.h"
+#include "calc/core/measurement.h"
 #include "tests/support/lineoracle.h"
 
 #include <cmath>
@@ -55,7 +55,7 @@ struct TPerMetre {
 // growing in the direction it runs. Zc takes the root with Re Zc > 0.
 inline TPerMetre PerMetre(const TLossyCable &cable, double mhz)
 {
-    const double c = SpeedOfLight * 1e6; // m/s
+    const double c = SpeedOfLightMetresPerMicrosecond * 1e6; // m/s
     const double w = 2 * std::numbers::pi * mhz * 1e6;
     const double alphaC = cable.K1 * std::sqrt(mhz) / (DbPerNeper * MetresPer100Ft);
     const double alphaD = cable.K2 * mhz / (DbPerNeper * MetresPer100Ft);

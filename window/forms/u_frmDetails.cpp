@@ -1,7 +1,7 @@
 #include "window/forms/u_frmDetails.h"
 #include "ui_u_frmDetails.h"
 
-#include "calc/designcurves.h"
+#include "calc/match/designcurves.h"
 #include "window/files/touchstonefile.h"
 #include "window/forms/copydesign.h"
 #include "window/session/designsession.h"
@@ -9,6 +9,7 @@
 #include "window/support/droppedfile.h"
 #include "window/support/errorguard.h"
 #include "window/text/designtext.h"
+#include "window/text/linetext.h"
 #include "window/text/numbertext.h"
 
 #include <QAction>
@@ -113,7 +114,7 @@ void TfrmDetails::Follow(const TDesignOutcome &outcome)
         const QSignalBlocker quiet(ui->chkLossy);
         ui->chkLossy->setChecked(outcome.Inputs.Lossy);
     }
-    ui->lblLossless->setText(CurvesNote(outcome));
+    ui->lblLossless->setText(CurvesNote(outcome, locale()));
     const std::array<QStringList, 2> loss = LossCells(outcome, session->Losses(), locale());
     for (int k = 0; k < 2; ++k)
         for (int column = 0; column < 3; ++column)
@@ -133,7 +134,7 @@ void TfrmDetails::Follow(const TDesignOutcome &outcome)
 // the SWR curves' frequencies.
 void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome, const TDesignCurves &curves)
 {
-    const TWorkingValues &in = outcome.Inputs.Working;
+    const TWorkingValues in = outcome.Inputs.Working();
     TSmithScene scene;
     scene.Z0 = in.Z0;
     scene.Z1 = in.Z1;
@@ -240,7 +241,7 @@ void TfrmDetails::ExportMatchedInput(std::size_t solution)
         return;
     const TDesignOutcome &outcome = session->Outcome();
     const TDesignInputs &in = outcome.Inputs;
-    const TWorkingValues &w = in.Working;
+    const TWorkingValues w = in.Working();
     const TDesignSolution &s = outcome.Solutions[solution];
     const TMeasurement input = MatchedInput(outcome, session->Curves(), solution);
     const QString load = in.Measurement
@@ -250,9 +251,9 @@ void TfrmDetails::ExportMatchedInput(std::size_t solution)
     const QStringList header{
         tr("Matched input of a series-section transformer, solution %1").arg(solution + 1),
         tr("Z0 line: %1, %2 ohm, velocity factor %3")
-            .arg(QString::fromStdString(in.Z0Cable), FileNumber(w.Z0, 0), FileNumber(w.VF0, 2)),
+            .arg(LineName(in.Z0Line, QLocale::c()), FileNumber(w.Z0, 0), FileNumber(w.VF0, 2)),
         tr("Z1 line: %1, %2 ohm, velocity factor %3")
-            .arg(QString::fromStdString(in.Z1Cable), FileNumber(w.Z1, 0), FileNumber(w.VF1, 2)),
+            .arg(LineName(in.Z1Line, QLocale::c()), FileNumber(w.Z1, 0), FileNumber(w.VF1, 2)),
         tr("l2, Z1 section at the feed line: %1 m; l1, Z0 section at the load: %2 m")
             .arg(FileNumber(s.L2.Metres, 3), FileNumber(s.L1.Metres, 3)),
         tr("Designed at %1 MHz; load %2").arg(FileNumber(in.FreqMHz, 3), load)};

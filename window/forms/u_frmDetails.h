@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/design.h"
+#include "calc/match/design.h"
 
 #include <QRect>
 #include <QWidget>

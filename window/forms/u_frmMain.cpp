@@ -1,16 +1,17 @@
 #include "window/forms/u_frmMain.h"
 #include "ui_u_frmMain.h"
 
-#include "calc/coax.h"
-#include "calc/cablemeasure.h"
-#include "calc/coaxloss.h"
-#include "calc/constants.h"
+#include "calc/cables/coax.h"
+#include "calc/cables/cablemeasure.h"
+#include "calc/cables/coaxloss.h"
+#include "calc/core/constants.h"
 #include "diagram/diagrampainter.h"
 #include "window/files/touchstonefile.h"
 #include "window/forms/copydesign.h"
 #include "window/forms/u_frmBandDesign.h"
 #include "window/forms/u_frmDetails.h"
 #include "window/forms/u_frmMeasureCable.h"
+#include "window/session/bandsession.h"
 #include "window/support/asker.h"
 #include "window/support/bind.h"
 #include "window/support/droppedfile.h"
@@ -133,7 +134,11 @@ TfrmMain::TfrmMain(QWidget *parent, TDesignSession::TWorkOut workOut)
     InstallDesignDetails();
 }
 
-TfrmMain::~TfrmMain() = default;
+// The windows that follow the band session go before it.
+TfrmMain::~TfrmMain()
+{
+    delete frmBandDesign;
+}
 
 void TfrmMain::showEvent(QShowEvent *event)
 {
@@ -174,7 +179,7 @@ void TfrmMain::FitFont()
                          {box->textFromValue(box->minimum()), box->textFromValue(box->maximum())});
     // The longest lengths: a quarter wave at the lowest frequency and the
     // highest velocity factor, with a sign for l1.
-    const double longest = SpeedOfLight / ui->fseFreq->minimum() / 4
+    const double longest = SpeedOfLightMetresPerMicrosecond / ui->fseFreq->minimum() / 4
                            * std::max(ui->fseVelocity1->maximum(), ui->fseVelocity0->maximum());
     fit.AlsoShows(ui->Label2, {LengthText(longest, locale())});
     fit.AlsoShows(ui->Label4, {LengthText(-longest, locale())});
@@ -202,8 +207,8 @@ void TfrmMain::FormCreate()
     ui->cbZ0->addItems(cables);
     ui->cbZ1->setCurrentIndex(StartZ1Cable);
     ui->cbZ0->setCurrentIndex(StartZ0Cable);
-    LoadCable(ui->cbZ1, ui->fseZ1, &TWorkingValues::Z1, ui->fseVelocity1, &TWorkingValues::VF1);
-    LoadCable(ui->cbZ0, ui->fseZ0, &TWorkingValues::Z0, ui->fseVelocity0, &TWorkingValues::VF0);
+    LoadCable(false);
+    LoadCable(true);
     session->SetLoad(ui->fseRL->value(), ui->fseXL->value());
     // What the boxes can hold, for the session to take a measured load and
     // frequency as they would.
@@ -214,14 +219,37 @@ void TfrmMain::FormCreate()
     session->SetFrequency(freq->value());
 }
 
-void TfrmMain::LoadCable(const QComboBox *list, TFloatSpinEdit *impedanceBox,
-                         double TWorkingValues::*impedance, TFloatSpinEdit *velocityBox,
-                         double TWorkingValues::*velocityFactor)
+TfrmMain::TLineBoxes TfrmMain::LineBoxes(bool z0Line) const
 {
-    if (const TCoax *cable = CoaxAt(list->currentIndex())) {
-        session->SetLine(impedance, Load(impedanceBox, cable->Impedance));
-        session->SetLine(velocityFactor, Load(velocityBox, cable->VelocityFactor));
-        session->SetLineLoss(impedance, *CoaxLossAt(list->currentIndex()));
+    return z0Line ? TLineBoxes{ui->cbZ0, ui->fseZ0, ui->fseVelocity0}
+                  : TLineBoxes{ui->cbZ1, ui->fseZ1, ui->fseVelocity1};
+}
+
+void TfrmMain::TakeLine(bool z0Line)
+{
+    const TLineBoxes boxes = LineBoxes(z0Line);
+    const double ohms = boxes.Impedance->value(), vf = boxes.Velocity->value();
+    // A catalogue cable's values are what its boxes hold: the list turns to
+    // "User defined" where they differ.
+    TLineChoice line = UserDefinedLine(ohms, vf);
+    if (const std::optional<TLineChoice> cable = CatalogueLine(boxes.List->currentIndex())) {
+        line = *cable;
+        line.Line.Ohms = ohms;
+        line.Line.VelocityFactor = vf;
+    }
+    if (z0Line)
+        session->SetZ0Line(line);
+    else
+        session->SetZ1Line(line);
+}
+
+void TfrmMain::LoadCable(bool z0Line)
+{
+    const TLineBoxes boxes = LineBoxes(z0Line);
+    if (const TCoax *cable = CoaxAt(boxes.List->currentIndex())) {
+        Load(boxes.Impedance, cable->Impedance);
+        Load(boxes.Velocity, cable->VelocityFactor);
+        TakeLine(z0Line);
     }
 }
 
@@ -237,31 +265,23 @@ void TfrmMain::btnExitClick(QObject *)
 
 void TfrmMain::cbZ0Change(QObject *)
 {
-    measuredLine[0].clear();
-    LoadCable(ui->cbZ0, ui->fseZ0, &TWorkingValues::Z0, ui->fseVelocity0, &TWorkingValues::VF0);
+    LoadCable(true);
     Calculate();
 }
 
 void TfrmMain::cbZ1Change(QObject *)
 {
-    measuredLine[1].clear();
-    LoadCable(ui->cbZ1, ui->fseZ1, &TWorkingValues::Z1, ui->fseVelocity1, &TWorkingValues::VF1);
+    LoadCable(false);
     Calculate();
 }
 
-void TfrmMain::TakeBox(const TFloatSpinEdit *box, double TWorkingValues::*value, QComboBox *list,
-                       double (*cableValue)(const TCoax &))
+void TfrmMain::TakeBox(bool z0Line, const TFloatSpinEdit *box, double (*cableValue)(const TCoax &))
 {
-    const double taken = box->value();
-    session->SetLine(value, taken);
-    measuredLine[list == ui->cbZ0 ? 0 : 1].clear();
+    QComboBox *list = LineBoxes(z0Line).List;
     const TCoax *cable = CoaxAt(list->currentIndex());
-    if (cable && taken != cableValue(*cable)) {
+    if (cable && box->value() != cableValue(*cable))
         list->setCurrentIndex(0);
-        // A line of the user's own has no loss figure.
-        const bool z0Line = list == ui->cbZ0;
-        session->SetLineLoss(z0Line ? &TWorkingValues::Z0 : &TWorkingValues::Z1, *CoaxLossAt(0));
-    }
+    TakeLine(z0Line);
     Calculate();
 }
 
@@ -292,22 +312,22 @@ void TfrmMain::fseXLChange(QObject *)
 
 void TfrmMain::fseZ0Change(QObject *)
 {
-    TakeBox(ui->fseZ0, &TWorkingValues::Z0, ui->cbZ0, CableImpedance);
+    TakeBox(true, ui->fseZ0, CableImpedance);
 }
 
 void TfrmMain::fseVelocity0Change(QObject *)
 {
-    TakeBox(ui->fseVelocity0, &TWorkingValues::VF0, ui->cbZ0, CableVelocityFactor);
+    TakeBox(true, ui->fseVelocity0, CableVelocityFactor);
 }
 
 void TfrmMain::fseZ1Change(QObject *)
 {
-    TakeBox(ui->fseZ1, &TWorkingValues::Z1, ui->cbZ1, CableImpedance);
+    TakeBox(false, ui->fseZ1, CableImpedance);
 }
 
 void TfrmMain::fseVelocity1Change(QObject *)
 {
-    TakeBox(ui->fseVelocity1, &TWorkingValues::VF1, ui->cbZ1, CableVelocityFactor);
+    TakeBox(false, ui->fseVelocity1, CableVelocityFactor);
 }
 
 void TfrmMain::SetCaption(QLabel *label, const QString &text)
@@ -321,13 +341,12 @@ void TfrmMain::SetCaption(QLabel *label, const QString &text)
 void TfrmMain::Calculate()
 {
     session->SetFrequency(ui->fseFreq->value());
-    session->SetCables(LineName(true), LineName(false));
     const TDesignOutcome &outcome = session->Work();
     // A measured load shows in the boxes as the session took it, which is
     // what the boxes hold: written as the program, raising no change.
     if (outcome.Inputs.Measurement && outcome.Inputs.Load.Case == TLoadCase::Load) {
-        Load(ui->fseRL, outcome.Inputs.Working.RL);
-        Load(ui->fseXL, outcome.Inputs.Working.XL);
+        Load(ui->fseRL, outcome.Inputs.RL);
+        Load(ui->fseXL, outcome.Inputs.XL);
     }
     derived.n = outcome.Main.n;
     derived.r = outcome.Main.r;
@@ -458,6 +477,13 @@ void TfrmMain::dropEvent(QDropEvent *event)
         QMetaObject::invokeMethod(this, [this, path] { OpenMeasuredLoad(path); }, Qt::QueuedConnection);
 }
 
+TBandSession *TfrmMain::BandSession()
+{
+    if (!bandSession)
+        bandSession = new TBandSession(session, this);
+    return bandSession;
+}
+
 void TfrmMain::actDesignDetailsExecute(QObject *)
 {
     if (!frmDetails) {
@@ -474,7 +500,7 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
 void TfrmMain::actBandDesignExecute(QObject *)
 {
     if (!frmBandDesign) {
-        frmBandDesign = new TfrmBandDesign(session, this);
+        frmBandDesign = new TfrmBandDesign(BandSession(), this);
         frmBandDesign->setObjectName(QStringLiteral("frmBandDesign"));
         connect(frmBandDesign, &TfrmBandDesign::UseZ1Cable, this, [this](int index) {
             TErrorGuard::Dispatch([&] { UseZ1Cable(index); });
@@ -517,35 +543,26 @@ void TfrmMain::UseMeasuredCable(bool z0Line, double lengthMetres, const TCableMe
 {
     if (measured.Refusal != TCableRefusal::None)
         return;
-    QComboBox *list = z0Line ? ui->cbZ0 : ui->cbZ1;
-    TFloatSpinEdit *impedanceBox = z0Line ? ui->fseZ0 : ui->fseZ1;
-    TFloatSpinEdit *velocityBox = z0Line ? ui->fseVelocity0 : ui->fseVelocity1;
-    double TWorkingValues::*impedance = z0Line ? &TWorkingValues::Z0 : &TWorkingValues::Z1;
-    double TWorkingValues::*velocity = z0Line ? &TWorkingValues::VF0 : &TWorkingValues::VF1;
+    const TLineBoxes boxes = LineBoxes(z0Line);
     // Set as the program, raising no change, and read back as the boxes hold
     // them; one sweep gives the velocity factor alone.
     if (measured.HasImpedance)
-        session->SetLine(impedance, Load(impedanceBox, measured.Impedance.Value));
-    session->SetLine(velocity, Load(velocityBox, measured.VelocityFactor.Value));
+        Load(boxes.Impedance, measured.Impedance.Value);
+    Load(boxes.Velocity, measured.VelocityFactor.Value);
     // The list turns to "User defined" where a value is not its cable's, as
-    // an edit of the boxes does.
-    // A sweep that gives no loss leaves the line the figure of the cable it
-    // was measured as.
-    const TCoax *cable = CoaxAt(list->currentIndex());
-    const TCableLoss catalogue = *CoaxLossAt(list->currentIndex());
-    const bool ownValues = cable && (impedanceBox->value() != cable->Impedance
-                                     || velocityBox->value() != cable->VelocityFactor);
-    if (ownValues)
-        list->setCurrentIndex(0);
-    session->SetLineLoss(impedance, measured.HasLoss ? TCableLoss{true, measured.K1, measured.K2, false} : catalogue);
-    measuredLine[z0Line ? 0 : 1] = tr("measured cable, %1 m").arg(FixedText(lengthMetres, 3, locale()));
+    // an edit of the boxes does. A sweep that gives no loss leaves the line
+    // the figure of the cable it was measured as.
+    const TCoax *cable = CoaxAt(boxes.List->currentIndex());
+    const TCableLoss catalogue = *CoaxLossAt(boxes.List->currentIndex());
+    if (cable && (boxes.Impedance->value() != cable->Impedance || boxes.Velocity->value() != cable->VelocityFactor))
+        boxes.List->setCurrentIndex(0);
+    const TLine line{boxes.Impedance->value(), boxes.Velocity->value(),
+                     measured.HasLoss ? TCableLoss{true, measured.K1, measured.K2, false} : catalogue};
+    if (z0Line)
+        session->SetZ0Line(MeasuredLine(line, lengthMetres));
+    else
+        session->SetZ1Line(MeasuredLine(line, lengthMetres));
     Calculate();
-}
-
-QString TfrmMain::LineName(bool z0Line) const
-{
-    const QString &measured = measuredLine[z0Line ? 0 : 1];
-    return measured.isEmpty() ? (z0Line ? ui->cbZ0 : ui->cbZ1)->currentText() : measured;
 }
 
 void TfrmMain::actCopyDesignExecute(QObject *)

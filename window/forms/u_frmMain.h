@@ -1,8 +1,9 @@
 #pragma once
 
-#include "calc/seriessection.h"
+#include "calc/match/seriessection.h"
 #include "window/session/designsession.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -14,6 +15,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QComboBox;
 class QLabel;
+class TBandSession;
 class TFloatSpinEdit;
 class TfrmBandDesign;
 class TfrmDetails;
@@ -40,9 +42,11 @@ public:
     bool HasMeasuredLoad() const { return session->HasMeasurement(); }
 
     // The working values Z0, Z1, RL, XL, VF0 and VF1, as the session holds them.
-    const TWorkingValues &WorkingValues() const { return session->Working(); }
+    TWorkingValues WorkingValues() const { return session->Working(); }
     // The design as it stands, which every view of it follows.
     TDesignSession *Session() const { return session; }
+    // The band design as it stands, made on first use.
+    TBandSession *BandSession();
 
     void Calculate();
 
@@ -66,14 +70,23 @@ private:
     void fseZ1Change(QObject *Sender);
     void fseVelocity1Change(QObject *Sender);
 
-    // What every line box's handler does: takes the box's value as its
-    // working value, turns `list` to "User defined" when the value is not its
+    // The list and the boxes of one line: the Z0 line's or the Z1 line's.
+    struct TLineBoxes {
+        QComboBox *List;
+        TFloatSpinEdit *Impedance;
+        TFloatSpinEdit *Velocity;
+    };
+    TLineBoxes LineBoxes(bool z0Line) const;
+    // The line a side's boxes hold, to the session: the list's catalogue
+    // cable, or values of the user's own.
+    void TakeLine(bool z0Line);
+    // What every line box's handler does: takes the boxes' values as the
+    // line, turns its list to "User defined" when `box`'s value is not its
     // cable's, and calculates.
-    void TakeBox(const TFloatSpinEdit *box, double TWorkingValues::*value, QComboBox *list,
-                 double (*cableValue)(const TCoax &));
-    // Loads the impedance and velocity factor of the cable selected in `list`.
-    void LoadCable(const QComboBox *list, TFloatSpinEdit *impedanceBox, double TWorkingValues::*impedance,
-                   TFloatSpinEdit *velocityBox, double TWorkingValues::*velocityFactor);
+    void TakeBox(bool z0Line, const TFloatSpinEdit *box, double (*cableValue)(const TCoax &));
+    // Loads the impedance and velocity factor of the cable selected in the
+    // line's list into its boxes, and takes the line.
+    void LoadCable(bool z0Line);
 
     void SetCaption(QLabel *label, const QString &text);
     void DescribeBoxes();
@@ -94,9 +107,6 @@ private:
     // A measured cable's "Use for Z0" or "Use for Z1": its values into the
     // line's boxes, its loss figure to the line, one calculation.
     void UseMeasuredCable(bool z0Line, double lengthMetres, const TCableMeasurement &measured);
-    // The name a line goes by: its list's entry, or the measured cable that
-    // Use put into its boxes.
-    QString LineName(bool z0Line) const;
     void actOpenMeasurementExecute(QObject *Sender);
     void actForgetMeasurementExecute(QObject *Sender);
     void DescribeLoadBoxes();
@@ -105,6 +115,7 @@ private:
 
     std::unique_ptr<Ui::TfrmMain> ui;
     TDesignSession *session;
+    TBandSession *bandSession = nullptr;
     TSeriesSection derived;
 
     QAction *actDesignDetails = nullptr;
@@ -116,9 +127,6 @@ private:
     QString lastFolder; // the folder a measurement was last opened from, in this run
     QString rlToolTip, xlToolTip;
     TfrmDetails *frmDetails = nullptr; // each created on first use
-    TfrmBandDesign *frmBandDesign = nullptr;
+    QPointer<TfrmBandDesign> frmBandDesign; // deleted before the band session
     TfrmMeasureCable *frmMeasureCable = nullptr;
-    // The measured cable each line's boxes hold ("measured cable, 5.000 m"),
-    // until the line's list or boxes change: [0] the Z0 line, [1] Z1.
-    QString measuredLine[2];
 };

@@ -1,7 +1,7 @@
 #include "window/forms/u_frmMeasureCable.h"
 #include "ui_u_frmMeasureCable.h"
 
-#include "calc/coax.h"
+#include "calc/cables/coax.h"
 #include "window/files/touchstonefile.h"
 #include "window/support/asker.h"
 #include "window/support/bind.h"

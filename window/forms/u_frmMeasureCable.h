@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calc/cablemeasure.h"
-#include "calc/measurement.h"
+#include "calc/cables/cablemeasure.h"
+#include "calc/core/measurement.h"
 
 #include <QString>
 #include <QWidget>

@@ -23,20 +23,14 @@ void TDesignSession::SetFrequency(double mhz)
     inputs.FreqMHz = mhz;
 }
 
-void TDesignSession::SetLine(double TWorkingValues::*value, double newValue)
+void TDesignSession::SetZ0Line(const TLineChoice &line)
 {
-    inputs.Working.*value = newValue;
+    inputs.Z0Line = line;
 }
 
-void TDesignSession::SetCables(const QString &z0Cable, const QString &z1Cable)
+void TDesignSession::SetZ1Line(const TLineChoice &line)
 {
-    inputs.Z0Cable = z0Cable.toStdString();
-    inputs.Z1Cable = z1Cable.toStdString();
-}
-
-void TDesignSession::SetLineLoss(double TWorkingValues::*impedance, const TCableLoss &loss)
-{
-    (impedance == &TWorkingValues::Z0 ? inputs.Z0Loss : inputs.Z1Loss) = loss;
+    inputs.Z1Line = line;
 }
 
 void TDesignSession::SetLossy(bool lossy)
@@ -56,8 +50,8 @@ void TDesignSession::SetLossy(bool lossy)
 void TDesignSession::SetLoad(double rl, double xl)
 {
     ForgetMeasurement();
-    inputs.Working.RL = rl;
-    inputs.Working.XL = xl;
+    inputs.RL = rl;
+    inputs.XL = xl;
 }
 
 void TDesignSession::SetMeasurement(std::shared_ptr<const TMeasurement> measurement, const QString &name)
@@ -85,13 +79,13 @@ const TDesignOutcome &TDesignSession::Work()
     if (inputs.Measurement) {
         inputs.Load = ResolveLoad(*inputs.Measurement, inputs.FreqMHz, loadLimits);
         if (inputs.Load.Case == TLoadCase::Load) {
-            inputs.Working.RL = inputs.Load.Ohms.real();
-            inputs.Working.XL = inputs.Load.Ohms.imag();
+            inputs.RL = inputs.Load.Ohms.real();
+            inputs.XL = inputs.Load.Ohms.imag();
         }
     } else {
         inputs.Load = {};
         inputs.Load.FreqMHz = inputs.FreqMHz;
-        inputs.Load.Ohms = Complex(inputs.Working.RL, inputs.Working.XL);
+        inputs.Load.Ohms = Complex(inputs.RL, inputs.XL);
     }
     outcome = workOut(inputs);
     bands.reset();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "calc/design.h"
-#include "calc/designcurves.h"
-#include "calc/measuredload.h"
-#include "calc/swrband.h"
+#include "calc/core/constants.h"
+#include "calc/match/design.h"
+#include "calc/match/designcurves.h"
+#include "calc/load/measuredload.h"
+#include "calc/match/swrband.h"
 
 #include <QObject>
 #include <QString>
@@ -38,14 +39,11 @@ public:
     void SetLoadLimits(const TLoadLimits &limits);
 
     void SetFrequency(double mhz);
-    // One of the lines' working values: Z0, Z1, VF0 or VF1.
-    void SetLine(double TWorkingValues::*value, double newValue);
-    // The cables' names as the lists show them.
-    void SetCables(const QString &z0Cable, const QString &z1Cable);
-    // A line's loss figure, with its Z0 or Z1 working value to say which:
-    // none known (computed lossless) unless the line is a catalogue cable
-    // with a figure, or a measured cable.
-    void SetLineLoss(double TWorkingValues::*impedance, const TCableLoss &loss);
+    // The Z0 line (the feed line and the section next to the load) and the
+    // Z1 line, each as the boxes hold it, with where it comes from and its
+    // loss figure.
+    void SetZ0Line(const TLineChoice &line);
+    void SetZ1Line(const TLineChoice &line);
     // Whether the views across the band (curves, 2:1 bands, the chart, the
     // exports, the losses) take the lines as lossy; on from the start. The
     // main result stays that of lossless lines, so a design already worked
@@ -59,7 +57,9 @@ public:
     void ForgetMeasurement();
 
     double Frequency() const { return inputs.FreqMHz; }
-    const TWorkingValues &Working() const { return inputs.Working; }
+    TWorkingValues Working() const { return inputs.Working(); }
+    const TLineChoice &Z0Line() const { return inputs.Z0Line; }
+    const TLineChoice &Z1Line() const { return inputs.Z1Line; }
     bool HasMeasurement() const { return inputs.Measurement != nullptr; }
     QString MeasurementName() const { return QString::fromStdString(inputs.MeasurementName); }
 
@@ -91,7 +91,7 @@ private:
     TWorkOut workOut;
     TDesignInputs inputs;
     TLoadLimits loadLimits;
-    double lowestMHz = 1, highestMHz = 30;
+    double lowestMHz = LowestMHz, highestMHz = HighestMHz;
 
     TDesignOutcome outcome;
     bool worked = false;

@@ -1,7 +1,8 @@
 #include "window/text/bandtext.h"
 
-#include "calc/coax.h"
+#include "calc/cables/coax.h"
 #include "window/text/designtext.h"
+#include "window/text/linetext.h"
 #include "window/text/numbertext.h"
 
 #include <QCoreApplication>
@@ -88,34 +89,45 @@ QString BandLoadText(const TDesignInputs &inputs, const QLocale &locale)
 {
     if (!inputs.Measurement)
         return Tr("The load is typed, %1, and held constant across the band.")
-            .arg(LoadText(inputs.Working.RL, inputs.Working.XL, locale));
+            .arg(LoadText(inputs.RL, inputs.XL, locale));
     return Tr("The load is %1.").arg(LoadSourceText(inputs, locale));
 }
 
-QString SameAsZ0Text(const std::vector<int> &catalogueRows, const QString &userDefinedName, double z0Ohms,
-                     const QLocale &locale)
+QString SameAsZ0Text(const std::vector<TLineChoice> &lines, double z0Ohms, const QLocale &locale)
 {
     QStringList names;
-    for (const int row : catalogueRows)
-        if (const TCoax *coax = CoaxAt(row))
-            names << QString::fromUtf8(coax->Name);
-    if (!userDefinedName.isEmpty())
-        names << userDefinedName;
+    for (const TLineChoice &line : lines)
+        names << LineName(line, locale);
     if (names.isEmpty())
         return {};
     return Tr("Not searched: %1 (%2 Ω, the Z0 line's impedance: a section of it transforms nothing).")
         .arg(names.join(QStringLiteral(", ")), OhmsText(z0Ohms, locale));
 }
 
-QString CableNames(const TBandCable &cable, const QString &userDefinedName)
+QString CableNames(const TBandCable &cable, const QLocale &locale)
 {
-    if (cable.UserDefined)
-        return userDefinedName;
     QStringList names;
-    for (const int row : cable.CatalogueIndices)
-        if (const TCoax *coax = CoaxAt(row))
-            names << QString::fromUtf8(coax->Name);
+    for (const TLineChoice &line : cable.Lines)
+        names << LineName(line, locale);
     return names.join(QStringLiteral(", "));
+}
+
+TBandRowView BandRowView(const TBandRow &row, const TDesignOutcome &design, const QLocale &locale)
+{
+    TBandRowView view;
+    view.Cables = CableNames(row.Cable, locale);
+    view.Design = row.Solution >= 0 ? NowDesignName(std::size_t(row.Solution)) : BandDesignName();
+    view.Z1 = row.Cable.Z1;
+    view.VF1 = row.Cable.VF1;
+    if (!row.Designed) {
+        view.Failure = FailureText(design, locale);
+        return view;
+    }
+    view.L2 = row.L2;
+    view.L1 = row.L1;
+    view.Score = row.Score;
+    view.Loss = row.Loss;
+    return view;
 }
 
 QString NowDesignName(std::size_t solution)
@@ -229,11 +241,11 @@ QString BandCopyText(const TBandRowView &row, const TBandCopyContext &context, c
     if (context.Inputs) {
         const TDesignInputs &in = *context.Inputs;
         lines << Tr("Z0 line (feed line and ℓ1): %1, %2 Ω, velocity factor %3")
-                     .arg(QString::fromStdString(in.Z0Cable), FixedText(in.Working.Z0, 0, locale),
-                          FixedText(in.Working.VF0, 2, locale));
+                     .arg(LineName(in.Z0Line, locale), FixedText(in.Z0Line.Line.Ohms, 0, locale),
+                          FixedText(in.Z0Line.Line.VelocityFactor, 2, locale));
         lines << (in.Measurement ? Tr("Load: %1").arg(LoadSourceText(in, locale))
                                  : Tr("Load: %1, typed, held constant across the band")
-                                       .arg(LoadText(in.Working.RL, in.Working.XL, locale)));
+                                       .arg(LoadText(in.RL, in.XL, locale)));
     }
     lines << Tr("Z1 line (ℓ2): %1, %2 Ω, velocity factor %3")
                  .arg(row.Cables, FixedText(row.Z1, 0, locale), FixedText(row.VF1, 2, locale));
@@ -274,8 +286,8 @@ QStringList BandExportComments(const TBandRowView &row, const TBandCopyContext &
     if (context.Inputs) {
         const TDesignInputs &in = *context.Inputs;
         lines << Tr("Z0 line: %1, %2 ohm, velocity factor %3")
-                     .arg(QString::fromStdString(in.Z0Cable), FileNumber(in.Working.Z0, 0),
-                          FileNumber(in.Working.VF0, 2));
+                     .arg(LineName(in.Z0Line, QLocale::c()), FileNumber(in.Z0Line.Line.Ohms, 0),
+                          FileNumber(in.Z0Line.Line.VelocityFactor, 2));
         lines << Tr("Z1 line: %1, %2 ohm, velocity factor %3")
                      .arg(row.Cables, FileNumber(row.Z1, 0), FileNumber(row.VF1, 2));
         lines << Tr("l2, Z1 section at the feed line: %1 m; l1, Z0 section at the load: %2 m")
@@ -283,8 +295,7 @@ QStringList BandExportComments(const TBandRowView &row, const TBandCopyContext &
         const QString load =
             in.Measurement ? Tr("measured, %1").arg(QString::fromStdString(in.MeasurementName))
                            : Tr("%1 %2 j%3 ohm, typed")
-                                 .arg(FileNumber(in.Working.RL, 1), in.Working.XL < 0 ? "-" : "+",
-                                      FileNumber(std::abs(in.Working.XL), 1));
+                                 .arg(FileNumber(in.RL, 1), in.XL < 0 ? "-" : "+", FileNumber(std::abs(in.XL), 1));
         lines << Tr("Designed for %1 to %2 MHz; load %3")
                      .arg(FileNumber(context.LowerMHz, 3), FileNumber(context.UpperMHz, 3), load);
     }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "calc/banddesign.h"
-#include "calc/bandviews.h"
-#include "calc/bodefano.h"
-#include "calc/design.h"
+#include "calc/band/bandload.h"
+#include "calc/band/bandrow.h"
+#include "calc/band/bandsearch.h"
+#include "calc/band/bodefano.h"
+#include "calc/match/design.h"
 
 #include <QLocale>
 #include <QString>
@@ -28,14 +29,12 @@ QString SearchProblemText(TBandSearchProblem problem);
 // band, or the measurement.
 QString BandLoadText(const TDesignInputs &inputs, const QLocale &locale);
 
-// The cables not searched because they have the Z0 line's impedance:
-// catalogue rows, and the user-defined cable by its name; empty for none.
-QString SameAsZ0Text(const std::vector<int> &catalogueRows, const QString &userDefinedName, double z0Ohms,
-                     const QLocale &locale);
+// The lines not searched because they have the Z0 line's impedance, by
+// their names; empty for none.
+QString SameAsZ0Text(const std::vector<TLineChoice> &lines, double z0Ohms, const QLocale &locale);
 
-// A row's cables, their catalogue names joined: "RG-59 (8241), RG-59B
-// (8263)"; a user-defined cable by `userDefinedName`.
-QString CableNames(const TBandCable &cable, const QString &userDefinedName);
+// A row's lines, their names joined: "RG-59 (8241), RG-59B (8263)".
+QString CableNames(const TBandCable &cable, const QLocale &locale);
 
 // What a row's design is: "now, solution 1", "now, solution 2" (solution 0
 // or 1 of the main window) or "band".
@@ -65,6 +64,10 @@ struct TBandRowView {
     // With the lines' loss; none where a line has no loss figure.
     std::optional<TBandLoss> Loss;
 };
+
+// A band design's row as the window shows it; a main window's solution
+// without a design says why, from `design`.
+TBandRowView BandRowView(const TBandRow &row, const TDesignOutcome &design, const QLocale &locale);
 
 // A row's cells, in the columns' order: the cables, the design, l2 and l1 in
 // metres, then in feet (3 decimals), the worst SWR (3 decimals, "∞" where

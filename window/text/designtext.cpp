@@ -1,5 +1,6 @@
 #include "window/text/designtext.h"
 
+#include "window/text/linetext.h"
 #include "window/text/numbertext.h"
 
 #include <QCoreApplication>
@@ -134,26 +135,28 @@ QString LoadSourceText(const TDesignInputs &inputs, const QLocale &locale)
 
 QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale)
 {
-    const TWorkingValues &w = inputs.Working;
+    const TWorkingValues w = inputs.Working();
     return {CableLine("Z0 line (feed line and ℓ1): %1, %2 Ω, velocity factor %3",
-                      QString::fromStdString(inputs.Z0Cable), w.Z0, w.VF0, locale),
+                      LineName(inputs.Z0Line, locale), w.Z0, w.VF0, locale),
             CableLine("Z1 line (ℓ2): %1, %2 Ω, velocity factor %3",
-                      QString::fromStdString(inputs.Z1Cable), w.Z1, w.VF1, locale),
+                      LineName(inputs.Z1Line, locale), w.Z1, w.VF1, locale),
             inputs.Load.Case == TLoadCase::Load
                 ? Tr("Load: %1, %2").arg(LoadText(w.RL, w.XL, locale), LoadSourceText(inputs, locale))
                 : Tr("Load: %1").arg(LoadSourceText(inputs, locale)),
             Tr("Frequency: %1").arg(MHzText(inputs.FreqMHz, locale))};
 }
 
-QString UnknownLossCables(const TDesignInputs &inputs)
+QString UnknownLossCables(const TDesignInputs &inputs, const QLocale &locale)
 {
     if (!inputs.Lossy)
         return {};
     QStringList unknown;
-    if (!inputs.Z0Loss.Known)
-        unknown << QString::fromStdString(inputs.Z0Cable);
-    if (!inputs.Z1Loss.Known && !(inputs.Z1Cable == inputs.Z0Cable && !inputs.Z0Loss.Known))
-        unknown << QString::fromStdString(inputs.Z1Cable);
+    if (!inputs.Z0Line.Line.Loss.Known)
+        unknown << LineName(inputs.Z0Line, locale);
+    // One line named once, and two lines of one name too.
+    if (!inputs.Z1Line.Line.Loss.Known && inputs.Z1Line != inputs.Z0Line)
+        unknown << LineName(inputs.Z1Line, locale);
+    unknown.removeDuplicates();
     return unknown.join(QStringLiteral(", "));
 }
 
@@ -164,7 +167,7 @@ std::array<QStringList, 2> LossCells(const TDesignOutcome &outcome,
     std::array<QStringList, 2> cells;
     if (!outcome.Solved)
         return cells;
-    const QString unknown = UnknownLossCables(outcome.Inputs);
+    const QString unknown = UnknownLossCables(outcome.Inputs, locale);
     for (std::size_t k = 0; k < cells.size(); ++k) {
         if (!outcome.Inputs.Lossy || !losses)
             cells[k] = QStringList(3, Tr("Lossy lines off"));
@@ -179,7 +182,7 @@ std::array<QStringList, 2> LossCells(const TDesignOutcome &outcome,
     return cells;
 }
 
-QString CurvesNote(const TDesignOutcome &outcome)
+QString CurvesNote(const TDesignOutcome &outcome, const QLocale &locale)
 {
     const TDesignInputs &in = outcome.Inputs;
     const QString load = in.Measurement ? Tr("the load as measured")
@@ -187,20 +190,20 @@ QString CurvesNote(const TDesignOutcome &outcome)
     if (!in.Lossy)
         return Tr("Lossless lines, the lengths above fixed, and %1.").arg(load);
     QStringList lossy, readsLow;
-    const auto line = [&](const std::string &cable, const TCableLoss &loss) {
-        const QString name = QString::fromStdString(cable);
-        if (!loss.Known || lossy.contains(name))
+    const auto line = [&](const TLineChoice &choice) {
+        const QString name = LineName(choice, locale);
+        if (!choice.Line.Loss.Known || lossy.contains(name))
             return;
         lossy << name;
-        if (loss.ReadsLowBelow5MHz)
+        if (choice.Line.Loss.ReadsLowBelow5MHz)
             readsLow << name;
     };
-    line(in.Z0Cable, in.Z0Loss);
-    line(in.Z1Cable, in.Z1Loss);
+    line(in.Z0Line);
+    line(in.Z1Line);
     QString note = lossy.isEmpty() ? Tr("Lossless lines (no loss figure), the lengths above fixed, and %1.").arg(load)
                                    : Tr("Lossy lines (%1), the lengths above fixed, and %2.")
                                          .arg(lossy.join(QStringLiteral(", ")), load);
-    if (const QString unknown = UnknownLossCables(in); !unknown.isEmpty() && !lossy.isEmpty())
+    if (const QString unknown = UnknownLossCables(in, locale); !unknown.isEmpty() && !lossy.isEmpty())
         note += u' ' + Tr("No loss figure for %1: computed lossless.").arg(unknown);
     // The span reaches below 5 MHz, where those figures fall short.
     if (!readsLow.isEmpty() && in.FreqMHz * (1 - SwrSpan) < 5)
@@ -237,7 +240,7 @@ QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 
                      .arg(BandEdgeText(bands[k].Lower, locale), BandEdgeText(bands[k].Upper, locale));
         if (outcome.Inputs.Lossy) {
             const QStringList cells = LossCells(outcome, losses, locale)[k];
-            if (UnknownLossCables(outcome.Inputs).isEmpty() && losses)
+            if (UnknownLossCables(outcome.Inputs, locale).isEmpty() && losses)
                 lines << Tr("  With loss: SWR %1, loss %2 dB, %3 % reaches the load").arg(cells[0], cells[1], cells[2]);
             else
                 lines << QStringLiteral("  ") + cells.value(0);
@@ -249,7 +252,7 @@ QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 
         lines << Tr("SWR for %1, the load as measured.").arg(lossFor);
     else
         lines << Tr("SWR for %1, the load held at %2 across the band.")
-                     .arg(lossFor, LoadText(outcome.Inputs.Working.RL, outcome.Inputs.Working.XL, locale));
+                     .arg(lossFor, LoadText(outcome.Inputs.RL, outcome.Inputs.XL, locale));
     return lines.join(u'\n') + u'\n';
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calc/design.h"
-#include "calc/measuredload.h"
-#include "calc/swrband.h"
+#include "calc/match/design.h"
+#include "calc/load/measuredload.h"
+#include "calc/match/swrband.h"
 
 #include <QLocale>
 #include <QString>
@@ -50,7 +50,7 @@ QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale);
 // The cables whose loss is not known, where the lines are lossy: "RG-133A",
 // or both names joined; empty when both figures are known or the lines are
 // lossless.
-QString UnknownLossCables(const TDesignInputs &inputs);
+QString UnknownLossCables(const TDesignInputs &inputs, const QLocale &locale);
 
 // The loss of each solution at the frequency, as the details' table gives it:
 // per solution the SWR with loss, the loss in dB and the share reaching the
@@ -64,7 +64,7 @@ std::array<QStringList, 2> LossCells(const TDesignOutcome &outcome,
 // What the curves are drawn for, under the plot: lossless or lossy lines
 // (which have no figure, and which figures read low below 5 MHz where the
 // span reaches below it), the lengths fixed, and the load typed or measured.
-QString CurvesNote(const TDesignOutcome &outcome);
+QString CurvesNote(const TDesignOutcome &outcome, const QLocale &locale);
 
 // The plain-text summary for notes or a forum post: the inputs, both
 // solutions in all four units, their 2:1 bands and, for lossy lines, their

@@ -1,6 +1,6 @@
 #include "window/widgets/tsmithchart.h"
 
-#include "calc/smithchart.h"
+#include "calc/match/smithchart.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/curvecolours.h"
 #include "window/widgets/thinpath.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calc/designdetails.h"
-#include "calc/rf.h"
-#include "calc/seriessection.h"
+#include "calc/match/solution.h"
+#include "calc/core/rf.h"
+#include "calc/match/seriessection.h"
 #include "window/widgets/tplotwidget.h"
 
 #include <QPixmap>

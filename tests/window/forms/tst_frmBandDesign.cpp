@@ -12,8 +12,9 @@
 #include "tests/support/formfixtures.h"
 #include "tests/support/lineoracle.h"
 
-#include "calc/banddesign.h"
-#include "calc/coax.h"
+#include "calc/band/bandsearch.h"
+#include "calc/cables/coax.h"
+#include "calc/core/constants.h"
 #include "touchstone/touchstone.h"
 #include "window/files/touchstonefile.h"
 #include "window/forms/u_frmBandDesign.h"
@@ -84,6 +85,19 @@ QStringList Rows(const TfrmBandDesign *band)
 QStringList BandRows(const TfrmBandDesign *band)
 {
     return Rows(band).mid(2);
+}
+
+// How many of the band's rows are shown as out of date: in the palette's
+// colour for disabled text.
+qsizetype StaleBandRows(const TfrmBandDesign *band)
+{
+    const auto *table = Child<QTableWidget>(band, "tblBandDesigns");
+    const QBrush stale = band->palette().brush(QPalette::Disabled, QPalette::Text);
+    qsizetype count = 0;
+    for (int r = 2; r < table->rowCount(); ++r)
+        if (table->item(r, 0) && table->item(r, 0)->foreground() == stale)
+            ++count;
+    return count;
 }
 
 QString Status(const TfrmBandDesign *band)
@@ -175,9 +189,11 @@ private slots:
     void limitOnThe80mCase();
     void everyCable();
     void hidingCancelsTheRun();
+    void earlierRowsStayUntilTheRunEnds();
     void lossyColumns();
     void copyAndExport();
     void everyControlNamed();
+    void frequencyBoxesKeepTheProgramsBand();
 };
 
 // Each preset fills both edges, and the boxes raise no change of their own.
@@ -435,7 +451,7 @@ void TestFrmBandDesign::overtakenByTyping()
     settings.Z0 = 50;
     settings.VF0 = 0.66;
     const std::optional<TBandDesignResult> run =
-        RunBandDesign(band.Samples, settings, SingleCandidate(50, *CatalogueCable(1)), cancel);
+        RunBandDesign(band.Samples, settings, SingleCandidate(50, *CatalogueLine(1)), cancel);
     QVERIFY(run && run->Rows.size() == 1);
     const TBandDesignRow &row = run->Rows.front();
     const QStringList cells = BandRows(form).value(0).split(QStringLiteral(" | "));
@@ -573,7 +589,7 @@ void TestFrmBandDesign::everyCable()
     QCOMPARE(driver.list("cbZ1")->currentText(), "RG-62 (8254)");
     QCOMPARE(driver.box("fseZ1")->value(), 93.0);
     QCOMPARE(driver.box("fseVelocity1")->value(), 0.86);
-    QCOMPARE(driver.window.Session()->Outcome().Inputs.Z1Cable, "RG-62 (8254)");
+    QCOMPARE(driver.window.Session()->Outcome().Inputs.Z1Line, *CatalogueLine(27));
     QVERIFY(Settle(form));
     QVERIFY(Rows(form).first().startsWith(QStringLiteral("RG-62 (8254) | now, solution 1 | ")));
     QVERIFY(driver.errors.isEmpty());
@@ -598,7 +614,8 @@ void TestFrmBandDesign::hidingCancelsTheRun()
     // The bar shows once a run has gone on for 0.2 s.
     QTRY_VERIFY_WITH_TIMEOUT(Child<QProgressBar>(form, "prgBand")->isVisible(), 10000);
     QVERIFY(form->Busy());
-    QVERIFY(BandRows(form).isEmpty());
+    // An earlier run's rows, if any finished, stay greyed until this one ends.
+    QCOMPARE(StaleBandRows(form), BandRows(form).size());
     form->close();
     QVERIFY(!form->Busy());
     QVERIFY(!Child<QProgressBar>(form, "prgBand")->isVisible());
@@ -619,6 +636,37 @@ void TestFrmBandDesign::hidingCancelsTheRun()
     took.start();
     delete form;
     QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+}
+
+// A run that takes a while: the rows of the run before stay as they were,
+// greyed, and the main window's solutions follow at once; when it is done
+// they are replaced all at once, in the table's own colours.
+void TestFrmBandDesign::earlierRowsStayUntilTheRunEnds()
+{
+    TMeasuredLoadFixture f;
+    f.driver.window.OpenMeasuredLoad(f.write("wide.s1p", WideSweep()));
+    QVERIFY(f.driver.window.HasMeasuredLoad());
+    TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    Type(form, "fseBandFrom", "7");
+    Type(form, "fseBandTo", "7.3");
+    QVERIFY(Settle(form));
+    const QStringList before = BandRows(form);
+    QCOMPARE(before.size(), 1);
+    QCOMPARE(StaleBandRows(form), 0);
+
+    // Every cable over a wide band, sections up to two wavelengths.
+    Child<QCheckBox>(form, "chkChosenCable")->click();
+    Type(form, "fseMaxLength", "2");
+    Type(form, "fseBandTo", "29.7");
+    QTRY_VERIFY(!form->RefreshPending());
+    QVERIFY(form->Busy());
+    QCOMPARE(BandRows(form), before);
+    QCOMPARE(StaleBandRows(form), 1);
+    QVERIFY(Settle(form));
+    QVERIFY(BandRows(form).size() > 1);
+    QCOMPARE(StaleBandRows(form), 0);
 }
 
 // With lossy lines each row adds its worst SWR with loss and its loss at the
@@ -723,6 +771,21 @@ void TestFrmBandDesign::copyAndExport()
 
 // Every control has a name for the screen reader, every input a tooltip, and
 // every caption takes the keyboard to its box.
+// The windows' definitions keep their own limits; they are the program's
+// band, the one the maths and the plots keep to.
+void TestFrmBandDesign::frequencyBoxesKeepTheProgramsBand()
+{
+    TWindowDriver driver;
+    TfrmBandDesign *form = OpenWithCtrlB(driver);
+    QVERIFY(form);
+    const QList<const TFloatSpinEdit *> boxes{driver.box("fseFreq"), Child<TFloatSpinEdit>(form, "fseBandFrom"),
+                                              Child<TFloatSpinEdit>(form, "fseBandTo")};
+    for (const TFloatSpinEdit *box : boxes) {
+        QCOMPARE(box->minimum(), LowestMHz);
+        QCOMPARE(box->maximum(), HighestMHz);
+    }
+}
+
 void TestFrmBandDesign::everyControlNamed()
 {
     TWindowDriver driver;

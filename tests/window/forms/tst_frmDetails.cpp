@@ -7,7 +7,7 @@
 #include "tests/support/formfixtures.h"
 #include "tests/support/lineoracle.h"
 
-#include "calc/smithchart.h"
+#include "calc/match/smithchart.h"
 #include "touchstone/touchstone.h"
 #include "window/files/touchstonefile.h"
 #include "window/widgets/tsmithchart.h"

@@ -14,6 +14,7 @@
 
 #include "window/forms/u_frmMeasureCable.h"
 #include "window/session/designsession.h"
+#include "window/text/linetext.h"
 #include "window/widgets/tseriesplot.h"
 
 #include <QAbstractButton>
@@ -514,8 +515,9 @@ void TestFrmMeasureCable::useFromTheProgram()
     QCOMPARE(driver.box(velocityBox)->text(), "0.84");
     QCOMPARE(driver.list(list)->currentText(), "User defined");
     const TDesignInputs &inputs = driver.window.Session()->Outcome().Inputs;
-    QCOMPARE(QString::fromStdString(z0Line ? inputs.Z0Cable : inputs.Z1Cable), "measured cable, 20.000 m");
-    const TCableLoss &lineLoss = z0Line ? inputs.Z0Loss : inputs.Z1Loss;
+    const TLineChoice &measuredLine = z0Line ? inputs.Z0Line : inputs.Z1Line;
+    QCOMPARE(LineName(measuredLine, QLocale::c()), "measured cable, 20.000 m");
+    const TCableLoss &lineLoss = measuredLine.Line.Loss;
     if (loss) {
         QVERIFY(lineLoss.Known);
         QVERIFY2(Near(lineLoss.K1, 0.13, 0.03), qPrintable(QString::number(lineLoss.K1)));
@@ -527,7 +529,7 @@ void TestFrmMeasureCable::useFromTheProgram()
     // A later pick in the list ends the measured cable's name.
     driver.pick(list, 1);
     const TDesignInputs &after = driver.window.Session()->Outcome().Inputs;
-    QCOMPARE(QString::fromStdString(z0Line ? after.Z0Cable : after.Z1Cable), "RG-6");
+    QCOMPARE(LineName(z0Line ? after.Z0Line : after.Z1Line, QLocale::c()), "RG-6");
 }
 
 void TestFrmMeasureCable::closingItLeavesTheProgramRunning()

@@ -2,8 +2,8 @@
 // once and tells the listeners, a measured load is taken at the frequency as
 // the boxes would hold it, and what only some views need is worked out when
 // first asked for, once per outcome.
-#include "calc/design.h"
-#include "calc/measurement.h"
+#include "calc/match/design.h"
+#include "calc/core/measurement.h"
 #include "window/session/designsession.h"
 
 #include <QSignalSpy>
@@ -53,10 +53,8 @@ struct TCountingSession {
 
     TCountingSession()
     {
-        session.SetLine(&TWorkingValues::Z0, 50);
-        session.SetLine(&TWorkingValues::VF0, 0.66);
-        session.SetLine(&TWorkingValues::Z1, 75);
-        session.SetLine(&TWorkingValues::VF1, 0.75);
+        session.SetZ0Line(*CatalogueLine(20)); // RG-58A (8259), 50 ohms, 0.66
+        session.SetZ1Line(*CatalogueLine(1));  // RG-6, 75 ohms, 0.75
         session.SetLoad(100, 0);
         session.SetFrequency(3.7);
         session.SetFrequencyLimits(1, 30);
@@ -72,12 +70,14 @@ void TestDesignSession::settersOnlyStore()
     s.session.SetLoad(25, 0);
     s.session.SetMeasurement(Sweep(), QStringLiteral("sweep.s1p"));
     s.session.ForgetMeasurement();
-    s.session.SetCables(QStringLiteral("RG-58A (8259)"), QStringLiteral("RG-6"));
+    s.session.SetZ1Line(UserDefinedLine(93, 0.84));
     QCOMPARE(s.workOuts, 0);
     QCOMPARE(changed.size(), 0);
     QVERIFY(!s.session.HasOutcome());
     QCOMPARE(s.session.Frequency(), 7.1);
     QCOMPARE(s.session.Working().RL, 25.0);
+    QCOMPARE(s.session.Z1Line(), UserDefinedLine(93, 0.84));
+    QCOMPARE(s.session.Working().Z1, 93.0);
 }
 
 // The start-up design: 9.799 m and 2.223 m at 3.7 MHz.
@@ -138,8 +138,8 @@ void TestDesignSession::aTypedLoadEndsTheMeasurement()
     QVERIFY(!s.session.HasMeasurement());
     const TDesignOutcome &outcome = s.session.Work();
     QCOMPARE(outcome.Inputs.Measurement, nullptr);
-    QCOMPARE(outcome.Inputs.Working.RL, 120.0);
-    QCOMPARE(outcome.Inputs.Working.XL, 5.0);
+    QCOMPARE(outcome.Inputs.RL, 120.0);
+    QCOMPARE(outcome.Inputs.XL, 5.0);
 }
 
 void TestDesignSession::frequencyForAMeasurement_data()

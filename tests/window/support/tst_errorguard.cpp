@@ -1,7 +1,7 @@
 // The general handler for errors that escape an event handler: what escapes
 // is shown through the asker with its text, and the user's answer decides
 // whether the event loop goes on.
-#include "calc/seriessection.h"
+#include "calc/match/seriessection.h"
 #include "tests/support/testasker.h"
 #include "window/support/errorguard.h"
 

@@ -229,29 +229,32 @@ void TestBandText::columns()
     QCOMPARE(BandDesignName(), "band");
 }
 
-// Each cable of a row by its catalogue name, in the row's order.
+// Each line of a row by its name, in the row's order: catalogue cables,
+// values of the user's own, a measured cable with its length.
 void TestBandText::cableNames()
 {
-    QCOMPARE(CableNames({75, 0.66, {24, 26, 34}, false}, {}), "RG-59 (8241), RG-59B (8263), RG-216 (9850)");
-    QCOMPARE(CableNames({75, 0.75, {1}, false}, {}), "RG-6");
-    QCOMPARE(CableNames({80, 0.7, {}, true}, QStringLiteral("measured cable, 5.000 m")), "measured cable, 5.000 m");
+    QCOMPARE(CableNames({75, 0.66, {*CatalogueLine(24), *CatalogueLine(26), *CatalogueLine(34)}}, English),
+             "RG-59 (8241), RG-59B (8263), RG-216 (9850)");
+    QCOMPARE(CableNames(BandCable(*CatalogueLine(1)), English), "RG-6");
+    QCOMPARE(CableNames(BandCable(UserDefinedLine(80, 0.7)), English), "User defined");
+    QCOMPARE(CableNames(BandCable(MeasuredLine({80, 0.7, {}}, 5)), English), "measured cable, 5.000 m");
 }
 
 void TestBandText::sameAsZ0()
 {
-    QCOMPARE(SameAsZ0Text({}, {}, 50, English), QString());
-    QCOMPARE(SameAsZ0Text({20, 32}, {}, 50, English),
+    QCOMPARE(SameAsZ0Text({}, 50, English), QString());
+    QCOMPARE(SameAsZ0Text({*CatalogueLine(20), *CatalogueLine(32)}, 50, English),
              "Not searched: RG-58A (8259), RG-213 (8267) (50 Ω, the Z0 line's impedance: a section of it "
              "transforms nothing).");
-    QCOMPARE(SameAsZ0Text({1}, QStringLiteral("User defined"), 75, English),
+    QCOMPARE(SameAsZ0Text({*CatalogueLine(1), UserDefinedLine(75, 0.8)}, 75, English),
              "Not searched: RG-6, User defined (75 Ω, the Z0 line's impedance: a section of it transforms nothing).");
 }
 
 void TestBandText::loadLine()
 {
     TDesignInputs typed;
-    typed.Working.RL = 60;
-    typed.Working.XL = -20.94;
+    typed.RL = 60;
+    typed.XL = -20.94;
     QCOMPARE(BandLoadText(typed, English), "The load is typed, 60.0 - j20.9 Ω, and held constant across the band.");
     TDesignInputs measured;
     auto sweep = std::make_shared<TMeasurement>();
@@ -266,10 +269,8 @@ void TestBandText::loadLine()
 void TestBandText::copyText()
 {
     TDesignInputs inputs;
-    inputs.Z0Cable = "RG-58A (8259)";
-    inputs.Working.Z0 = 50;
-    inputs.Working.VF0 = 0.66;
-    inputs.Working.RL = 100;
+    inputs.Z0Line = *CatalogueLine(20); // RG-58A (8259)
+    inputs.RL = 100;
     TBandCopyContext context;
     context.Inputs = &inputs;
     context.LowerMHz = 3.5;
@@ -317,8 +318,10 @@ void TestBandText::copyText()
 void TestBandText::exportComments()
 {
     TDesignInputs inputs;
-    inputs.Z0Cable = "RG-58A (8259)";
-    inputs.Working = {.Z0 = 50, .Z1 = 75, .RL = 60, .XL = -20.94, .VF0 = 0.66, .VF1 = 0.66};
+    inputs.Z0Line = *CatalogueLine(20); // RG-58A (8259)
+    inputs.Z1Line = UserDefinedLine(75, 0.66);
+    inputs.RL = 60;
+    inputs.XL = -20.94;
     TBandCopyContext context;
     context.Inputs = &inputs;
     context.LowerMHz = 3.5;

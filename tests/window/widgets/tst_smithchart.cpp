@@ -2,7 +2,7 @@
 // whole device pixels, the solutions in the plots' curve colours or the
 // refusal's circles, the impedance read out under the pointer, and its
 // picture in light colours from a dark desktop.
-#include "calc/seriessection.h"
+#include "calc/match/seriessection.h"
 #include "tests/support/darkpalette.h"
 #include "window/support/plotpicture.h"
 #include "tests/support/plotpixels.h"

@@ -1,0 +1,89 @@
+#include "calc/band/bandcurves.h"
+
+#include "calc/core/constants.h"
+#include "calc/core/vectorstate.h"
+#include "calc/load/measuredload.h"
+
+#include <algorithm>
+#include <cstddef>
+
+std::vector<double> CurveFrequencies(const TFrequencyRange &span, int points, const TMeasurement *measurement,
+                                     double markMHz)
+{
+    std::vector<double> frequencies;
+    if (!Finite(span.FromMHz) || !Finite(span.ToMHz) || !(span.FromMHz < span.ToMHz))
+        return frequencies;
+    const int count = std::clamp(points, 2, BandTuning::MostCurvePoints);
+    struct TFrequency {
+        double MHz;
+        bool Even;
+    };
+    std::vector<TFrequency> all;
+    all.reserve(static_cast<std::size_t>(count));
+    for (const double mhz : EvenlySpaced(span.FromMHz, span.ToMHz, count))
+        all.push_back({mhz, true});
+    // A point at an edge is the even frequency there.
+    if (measurement)
+        for (const double mhz : PointsWithin(*measurement, span))
+            all.push_back({mhz, false});
+    if (markMHz > span.FromMHz && markMHz < span.ToMHz)
+        all.push_back({markMHz, false});
+    std::sort(all.begin(), all.end(), [](const TFrequency &a, const TFrequency &b) { return a.MHz < b.MHz; });
+    // A measured point or the mark at one of the even frequencies gives way to it.
+    std::vector<TFrequency> kept;
+    kept.reserve(all.size());
+    for (const TFrequency &f : all) {
+        if (!kept.empty() && SameFrequency(kept.back().MHz, f.MHz)) {
+            if (f.Even && !kept.back().Even)
+                kept.back() = f;
+            continue;
+        }
+        kept.push_back(f);
+    }
+    frequencies.reserve(kept.size());
+    for (const TFrequency &f : kept)
+        frequencies.push_back(f.MHz);
+    return frequencies;
+}
+
+TBandCurve BandCurve(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
+                     const std::vector<double> &frequencies)
+{
+    ClearVectorUpperState();
+    TBandCurve curve;
+    curve.MHz.reserve(frequencies.size());
+    curve.Input.reserve(frequencies.size());
+    curve.Swr.reserve(frequencies.size());
+    TDesignSolution sections;
+    sections.L2.Metres = l2Metres;
+    sections.L1.Metres = l1Metres;
+    for (const double mhz : frequencies) {
+        Complex ohms = load.Typed;
+        if (load.Measured) {
+            const TMeasuredLoad measured = LoadAt(*load.Measured, mhz);
+            if (measured.Kind != TLoadKind::Load)
+                continue;
+            ohms = measured.Ohms;
+        }
+        const Complex input = InputReflection(lines, sections, ohms, mhz);
+        curve.MHz.push_back(mhz);
+        curve.Input.push_back(input);
+        curve.Swr.push_back(SwrOf(input));
+    }
+    return curve;
+}
+
+TMeasurement BandMatchedInput(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
+                              const TFrequencyRange &span)
+{
+    const std::vector<double> frequencies = load.Measured
+                                                ? PointsWithin(*load.Measured, span)
+                                                : EvenlySpaced(span.FromMHz, span.ToMHz, BandTuning::EvenSamples);
+    const TBandCurve curve = BandCurve(lines, l2Metres, l1Metres, load, frequencies);
+    TMeasurement input;
+    input.ReferenceOhms = lines.Z0.Ohms;
+    for (std::size_t i = 0; i < curve.MHz.size(); ++i)
+        if (Finite(curve.Input[i]))
+            input.Points.push_back({curve.MHz[i], curve.Input[i]});
+    return input;
+}

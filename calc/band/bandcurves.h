@@ -1,0 +1,52 @@
+#pragma once
+
+// A pair of section lengths across a span around the band: the SWR and the
+// input reflection the feed line sees, for the band's plot and the exported
+// matched input. Pure functions of const inputs, safe on any thread.
+
+#include "calc/core/frequencies.h"
+#include "calc/core/measurement.h"
+#include "calc/match/solution.h"
+
+#include <vector>
+
+// The load the curves are drawn for: a measurement (the load between its
+// points as LoadAt() gives it), or, where there is none, the typed load held
+// constant.
+struct TCurveLoad {
+    const TMeasurement *Measured = nullptr;
+    Complex Typed;
+};
+
+// The frequencies a curve is drawn at: `points` evenly spaced from the
+// span's lower edge to its upper (both included; at least 2), each measured
+// point strictly between them, and markMHz (the design frequency, where a
+// match dips to its floor) where it lies strictly between them; in
+// increasing order, none the SameFrequency() as another.
+std::vector<double> CurveFrequencies(const TFrequencyRange &span, int points,
+                                     const TMeasurement *measurement = nullptr, double markMHz = 0);
+
+// A design's input across frequencies.
+struct TBandCurve {
+    std::vector<double> MHz;
+    // The reflection the feed line sees, against its nominal impedance; not
+    // finite where the lines turn the load into no finite impedance.
+    std::vector<Complex> Input;
+    // Its SWR: infinite there.
+    std::vector<double> Swr;
+};
+
+// l2Metres of lines.Z1 next to the feed line, then l1Metres of lines.Z0 next
+// to the load, at each of `frequencies`, each line through its loss figure
+// (a line without one is lossless). A frequency where the measured load is
+// not finite, or that the measurement does not reach, is left out.
+TBandCurve BandCurve(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
+                     const std::vector<double> &frequencies);
+
+// The design's matched input as a one-port for saving with WriteTouchstone():
+// the reflection the feed line sees, against lines.Z0's nominal impedance,
+// at the measured points inside the span for a measured load, or at
+// BandTuning::EvenSamples evenly spaced frequencies across it for a typed
+// one; where it is finite.
+TMeasurement BandMatchedInput(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
+                              const TFrequencyRange &span);

@@ -1,0 +1,128 @@
+#include "calc/band/bandload.h"
+
+#include "calc/core/frequencies.h"
+#include "calc/load/measuredload.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+bool ValidBand(double lowerMHz, double upperMHz)
+{
+    return PositiveFinite(lowerMHz) && Finite(upperMHz) && lowerMHz < upperMHz;
+}
+
+std::vector<double> EvenFrequencies(double lowerMHz, double upperMHz)
+{
+    return EvenlySpaced(lowerMHz, upperMHz, BandTuning::EvenSamples);
+}
+
+} // namespace
+
+bool ValidBandSamples(const TBandSamples &samples)
+{
+    return ValidBand(samples.LowerMHz, samples.UpperMHz) && PositiveFinite(samples.CentreMHz) &&
+           samples.Even.size() == static_cast<std::size_t>(BandTuning::EvenSamples);
+}
+
+TBandLoadOutcome ResolveBandLoad(const TMeasurement &measurement, double lowerMHz, double upperMHz)
+{
+    TBandLoadOutcome out;
+    if (!ValidBand(lowerMHz, upperMHz)) {
+        out.Problem = TBandLoadProblem::EmptyBand;
+        return out;
+    }
+    const auto &points = measurement.Points;
+    const double first = points.empty() ? Infinity : points.front().MHz;
+    const double last = points.empty() ? -Infinity : points.back().MHz;
+    if (!Finite(first) || !Finite(last) || first > upperMHz || last < lowerMHz) {
+        out.Uncovered.push_back({lowerMHz, upperMHz});
+    } else {
+        if (first > lowerMHz && !SameFrequency(first, lowerMHz))
+            out.Uncovered.push_back({lowerMHz, first});
+        if (last < upperMHz && !SameFrequency(last, upperMHz))
+            out.Uncovered.push_back({last, upperMHz});
+    }
+    if (!out.Uncovered.empty()) {
+        out.Problem = TBandLoadProblem::Uncovered;
+        return out;
+    }
+
+    TBandSamples &samples = out.Samples;
+    samples.LowerMHz = lowerMHz;
+    samples.UpperMHz = upperMHz;
+    samples.CentreMHz = (lowerMHz + upperMHz) / 2;
+    double infiniteAt = Infinity;
+    // The load at a frequency; false where the measurement has none there
+    // (points out of order in a damaged file).
+    const auto add = [&](std::vector<TBandSample> &into, double mhz) {
+        const TMeasuredLoad load = LoadAt(measurement, mhz);
+        switch (load.Kind) {
+        case TLoadKind::Load:
+            into.push_back({mhz, load.Ohms});
+            return true;
+        case TLoadKind::NoFiniteLoad:
+            infiniteAt = std::min(infiniteAt, mhz);
+            return true;
+        case TLoadKind::OutsideSpan:
+            break;
+        }
+        out.Uncovered.push_back({mhz, mhz});
+        return false;
+    };
+    const std::vector<double> even = EvenFrequencies(lowerMHz, upperMHz);
+    samples.Even.reserve(even.size());
+    for (const double mhz : even)
+        if (!add(samples.Even, mhz))
+            break;
+    const double step = (upperMHz - lowerMHz) / (BandTuning::EvenSamples - 1);
+    for (const double mhz : PointsWithin(measurement, {lowerMHz, upperMHz})) {
+        if (!out.Uncovered.empty())
+            break;
+        // One of the even samples already: the nearest of them is the one.
+        const auto nearest = static_cast<std::size_t>(std::lround((mhz - lowerMHz) / step));
+        if (nearest < even.size() && SameFrequency(mhz, even[nearest]))
+            continue;
+        add(samples.Measured, mhz);
+    }
+    if (!out.Uncovered.empty()) {
+        out.Problem = TBandLoadProblem::Uncovered;
+        out.Samples = {};
+        return out;
+    }
+    if (infiniteAt < Infinity) {
+        out.Problem = TBandLoadProblem::NoFiniteLoad;
+        out.AtMHz = infiniteAt;
+        out.Samples = {};
+        return out;
+    }
+    std::sort(samples.Measured.begin(), samples.Measured.end(),
+              [](const TBandSample &a, const TBandSample &b) { return a.MHz < b.MHz; });
+    return out;
+}
+
+TBandLoadOutcome ResolveBandLoad(Complex typedOhms, double lowerMHz, double upperMHz)
+{
+    TBandLoadOutcome out;
+    if (!ValidBand(lowerMHz, upperMHz)) {
+        out.Problem = TBandLoadProblem::EmptyBand;
+        return out;
+    }
+    if (!Finite(typedOhms)) {
+        out.Problem = TBandLoadProblem::NoFiniteLoad;
+        out.AtMHz = lowerMHz;
+        return out;
+    }
+    TBandSamples &samples = out.Samples;
+    samples.LowerMHz = lowerMHz;
+    samples.UpperMHz = upperMHz;
+    samples.CentreMHz = (lowerMHz + upperMHz) / 2;
+    for (const double mhz : EvenFrequencies(lowerMHz, upperMHz))
+        samples.Even.push_back({mhz, typedOhms});
+    return out;
+}

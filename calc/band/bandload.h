@@ -1,0 +1,58 @@
+#pragma once
+
+// The load across a band, resolved once for every design tried on it: evenly
+// spaced frequencies across the band and the measured points inside it, each
+// with the load there.
+
+#include "calc/core/frequencies.h"
+#include "calc/core/constants.h"
+#include "calc/core/measurement.h"
+#include "calc/core/rf.h"
+
+#include <vector>
+
+// One frequency of the band and the load there (finite ohms).
+struct TBandSample {
+    double MHz = 0;
+    Complex Ohms;
+};
+
+// The load across a band, resolved once: BandTuning::EvenSamples evenly spaced
+// frequencies from LowerMHz to UpperMHz (both edges included), and every
+// measured point strictly inside the band that is not one of those.
+struct TBandSamples {
+    double LowerMHz = 0;
+    double UpperMHz = 0;
+    double CentreMHz = 0; // (LowerMHz + UpperMHz) / 2, where electrical lengths are given
+    std::vector<TBandSample> Even;
+    std::vector<TBandSample> Measured; // in increasing frequency
+};
+
+// Whether samples are those of a resolved band: finite edges, the lower below
+// the upper, and the evenly spaced samples all there.
+bool ValidBandSamples(const TBandSamples &samples);
+
+// Why a band and load give no samples.
+enum class TBandLoadProblem {
+    None,
+    EmptyBand,    // the lower edge is not below the upper, or an edge is not a positive frequency
+    Uncovered,    // the measurement does not reach across the band: see Uncovered
+    NoFiniteLoad, // the load reflects everything (Gamma = 1) at AtMHz
+};
+
+struct TBandLoadOutcome {
+    TBandLoadProblem Problem = TBandLoadProblem::None;
+    // Uncovered: the parts of the band the measurement does not reach, below
+    // its first point and above its last, in increasing frequency.
+    std::vector<TFrequencyRange> Uncovered;
+    double AtMHz = 0;     // NoFiniteLoad: the lowest frequency where the load is not finite
+    TBandSamples Samples; // where Problem is None
+};
+
+// The measured load across lowerMHz to upperMHz, Gamma interpolated between
+// points as LoadAt() does; loads of any size are kept.
+TBandLoadOutcome ResolveBandLoad(const TMeasurement &measurement, double lowerMHz, double upperMHz);
+
+// A typed load held constant across the band.
+TBandLoadOutcome ResolveBandLoad(Complex typedOhms, double lowerMHz, double upperMHz);
+

@@ -1,0 +1,69 @@
+#include "calc/band/bandpresets.h"
+
+#include "calc/core/constants.h"
+#include "calc/core/rf.h"
+#include "calc/load/measuredload.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+bool Finite2(double a, double b)
+{
+    return Finite(a) && Finite(b);
+}
+
+} // namespace
+
+// The amateur allocations of ITU Region 1 and the US from 160 m to 10 m; 60 m
+// is the 15 kHz band of WRC-15 common to both.
+const std::array<TBandPreset, BandPresetCount> BandPresets{{
+    {"160 m", 1.800, 2.000},
+    {"80 m", 3.500, 4.000},
+    {"60 m", 5.351, 5.367},
+    {"40 m", 7.000, 7.300},
+    {"30 m", 10.100, 10.150},
+    {"20 m", 14.000, 14.350},
+    {"17 m", 18.068, 18.168},
+    {"15 m", 21.000, 21.450},
+    {"12 m", 24.890, 24.990},
+    {"10 m", 28.000, 29.700},
+}};
+
+std::optional<int> PresetHolding(double mhz)
+{
+    for (int k = 0; k < BandPresetCount; ++k) {
+        const TBandPreset &band = BandPresets[static_cast<std::size_t>(k)];
+        if (mhz >= band.LowerMHz && mhz <= band.UpperMHz)
+            return k;
+    }
+    return std::nullopt;
+}
+
+TFrequencyRange BandAround(double mhz, double lowestMHz, double highestMHz)
+{
+    const auto edge = [&](double value) {
+        return std::clamp(RoundedToDecimals(value, 3), lowestMHz, highestMHz);
+    };
+    return {edge(mhz * (1 - BandTuning::AroundFraction)), edge(mhz * (1 + BandTuning::AroundFraction))};
+}
+
+std::optional<TFrequencyRange> BandSpan(double lowerMHz, double upperMHz, double lowestMHz, double highestMHz,
+                                        const TMeasurement *measurement)
+{
+    if (!Finite2(lowerMHz, upperMHz) || !(lowerMHz < upperMHz))
+        return std::nullopt;
+    const double margin = BandTuning::SpanMargin * (upperMHz - lowerMHz);
+    double from = std::max(lowerMHz - margin, lowestMHz);
+    double to = std::min(upperMHz + margin, highestMHz);
+    if (measurement) {
+        if (measurement->Points.empty())
+            return std::nullopt;
+        from = std::max(from, measurement->Points.front().MHz);
+        to = std::min(to, measurement->Points.back().MHz);
+    }
+    if (!Finite2(from, to) || !(from < to))
+        return std::nullopt;
+    return TFrequencyRange{from, to};
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// The band design's search: the section lengths, free rather than an exact
+// match at one frequency, that keep the SWR lowest across a band or most of
+// the band under a limit, for each group of candidate Z1 lines. Everything
+// here is a pure function of const inputs: searches of different impedances
+// can run on different threads at once.
+
+#include "calc/band/bandcandidates.h"
+#include "calc/band/bandload.h"
+#include "calc/band/bandscore.h"
+#include "calc/match/solution.h"
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <vector>
+
+enum class TBandGoal {
+    LowestWorstSwr, // the lowest worst SWR in the band
+    MostUnderLimit, // the largest share of the band under the limit; then the lowest worst SWR
+};
+
+struct TBandSearchSettings {
+    double Z0 = 50;  // the feed line, also the section next to the load
+    double VF0 = 0.66;
+    TBandGoal Goal = TBandGoal::LowestWorstSwr;
+    double SwrLimit = 2;          // above 1
+    double LongestWavelengths = 1; // from BandTuning::ShortestLongest to LongestLongest
+    bool operator==(const TBandSearchSettings &) const = default;
+};
+
+enum class TBandSearchProblem {
+    None,
+    NoSamples,   // the samples are not those of a resolved band
+    BadLine,     // an impedance is not above 0, or a velocity factor not in (0, 1]
+    BadLongest,  // the longest section is outside 0.25 to 2 wavelengths
+    BadLimit,    // the SWR limit is not a finite number above 1
+};
+
+// Whether a search can run on these inputs, and why not.
+TBandSearchProblem CheckBandSearch(const TBandSamples &samples, const TBandSearchSettings &settings,
+                                   const TBandCandidates &candidates);
+
+// The best pair of lengths found for one impedance.
+struct TBandGroupDesign {
+    TBandAngles Angles;
+    TBandScore Score;
+};
+
+// Reports the share of a search done, from 0 to 1. Called on the searching
+// thread.
+using TBandProgress = std::function<void(double fraction)>;
+
+// The best design for Z1 = z1Ohms, searched over both lengths from 0 to
+// settings.LongestWavelengths: a grid over the whole region and the exact
+// matches at frequencies across the band as starting points, then a local
+// refinement (Nelder-Mead) of the best of them. None when `cancel` is set:
+// it is looked at every fraction of a millisecond. Invalid inputs give a
+// design with an infinite worst SWR (see CheckBandSearch()).
+std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
+                                                const TBandSearchSettings &settings, double z1Ohms,
+                                                const std::atomic<bool> &cancel,
+                                                const TBandProgress &progress = {});
+
+// A candidate's result.
+struct TBandDesignRow {
+    TBandCable Cable;
+    TBandAngles Angles;  // at the band's centre
+    TSectionLength L2;   // the Z1 section: metres as found (never reduced by half waves), feet,
+                         // degrees and wavelengths at the centre
+    TSectionLength L1;   // the Z0 section
+    TBandScore Score;
+};
+
+struct TBandDesignResult {
+    TBandSearchProblem Problem = TBandSearchProblem::None;
+    std::vector<TBandDesignRow> Rows; // best first
+    std::vector<TLineChoice> SameAsZ0; // from the candidates: not searched
+};
+
+// The result from each group's design (designs[k] for candidates.Groups[k]),
+// for a caller that searched the groups itself: rows sorted best first by
+// the goal, ties by shorter total metres, then by catalogue order (the
+// user's own line after the catalogue's).
+TBandDesignResult AssembleBandDesign(const TBandSamples &samples, const TBandSearchSettings &settings,
+                                     const TBandCandidates &candidates,
+                                     const std::vector<TBandGroupDesign> &designs);
+
+// Every group searched in turn on this thread and assembled. None when
+// `cancel` is set; a Problem and no rows for inputs CheckBandSearch() refuses.
+std::optional<TBandDesignResult> RunBandDesign(const TBandSamples &samples, const TBandSearchSettings &settings,
+                                               const TBandCandidates &candidates,
+                                               const std::atomic<bool> &cancel,
+                                               const TBandProgress &progress = {});

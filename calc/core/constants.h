@@ -1,0 +1,96 @@
+#pragma once
+
+// The physical and conventional constants of the calculator, and the tuning
+// of its numerical methods, written out here and nowhere else.
+
+// The speed of light in metres per microsecond (exact since the metre's 1983
+// definition): a wavelength in metres is it divided by the frequency in MHz.
+inline constexpr double SpeedOfLightMetresPerMicrosecond = 299.792458;
+
+// The international foot, in metres (exact, 1959 agreement).
+inline constexpr double MetresPerFoot = 0.3048;
+
+// The band looked at around the design frequency: f0 - 25 % to f0 + 25 %.
+inline constexpr double SwrSpan = 0.25;
+
+// The frequencies the program's boxes and plots keep to, in MHz.
+inline constexpr double LowestMHz = 1;
+inline constexpr double HighestMHz = 30;
+
+// How finely the numbers are taken: tolerances, step counts and sample counts.
+namespace Tuning {
+
+// Two frequencies closer than this fraction of the larger are the same one:
+// a point read from a GHz file is found again at its MHz value.
+inline constexpr double FrequencyTolerance = 1e-9;
+
+// A section within this fraction of a half wave of a whole number of half
+// waves is none at all: the rounding of atan2 and fmod must not turn "no
+// section" into half a wave.
+inline constexpr double WholeHalfWaves = 1e-9;
+
+// The SWR at which a band ends, the scan for its edges in steps of f0 / 1000,
+// and the resolution the edges are then found to by bisection.
+inline constexpr double BandSwr = 2;
+inline constexpr int BandStepsPerF0 = 1000;
+inline constexpr double BandResolutionMHz = 0.0005;
+
+// Evenly spaced frequencies of a curve across the span for a typed load: a
+// step of f0 / 400 shows the curve smooth at any size.
+inline constexpr int CurvePoints = 201;
+
+} // namespace Tuning
+
+// The band design's search, and what it and its views sample.
+namespace BandTuning {
+
+// Evenly spaced frequencies across the band, both edges included: a step of
+// a two-hundredth of the band leaves no room for a peak to hide between two.
+inline constexpr int EvenSamples = 201;
+
+// The longest section the search may cut, in wavelengths in its own line at
+// the band's centre.
+inline constexpr double ShortestLongest = 0.25;
+inline constexpr double LongestLongest = 2.0;
+
+// The search's grid: its step is at most this many degrees of either length,
+// and it has at least this many steps along each.
+inline constexpr double GridStepDegrees = 2;
+inline constexpr int GridSteps = 180;
+// How many of the grid's best local minima are looked at on every sample,
+// and how many of those and of the exact matches the refinement starts from.
+inline constexpr int GridCandidates = 24;
+// (The share's staircase has more islands worth a look.)
+inline constexpr int RefinementStarts = 6;
+inline constexpr int ShareRefinementStarts = 12;
+inline constexpr int FinalStarts = 2;
+// Frequencies across the band whose exact matches seed the search.
+inline constexpr int SeedFrequencies = 7;
+// The refinement's limits: a simplex this small (radians) has converged, and
+// no simplex takes more than this many steps.
+inline constexpr double AngleTolerance = 1e-7;
+inline constexpr int SimplexSteps = 400;
+inline constexpr int SimplexRestarts = 4;
+// The share's limit inside the search, relative to |Gamma|^2 at the limit.
+inline constexpr double LimitMargin = 1e-9;
+// For the share: a square of this many fine steps either way across one
+// grid step around each start.
+inline constexpr int LocalGridSteps = 8;
+
+// The share of the search each stage takes, for progress.
+inline constexpr double GridShare = 0.6;
+inline constexpr double SeedShare = 0.05;
+inline constexpr double EvenRefinementShare = 0.25;
+
+// Two impedances closer than this fraction of the larger are one: cables of
+// the Z0 line's own impedance transform nothing.
+inline constexpr double ImpedanceTolerance = 1e-9;
+
+// The span drawn around a band: this share of its width either side.
+inline constexpr double SpanMargin = 0.25;
+// A band of this fraction either side of a frequency, where no preset holds it.
+inline constexpr double AroundFraction = 0.01;
+// What a curve may be asked for: a damaged request must not allocate without bound.
+inline constexpr int MostCurvePoints = 100000;
+
+} // namespace BandTuning

@@ -1,0 +1,149 @@
+// The load across a band: 201 evenly spaced samples with both edges and the
+// measured points inside; bands the measurement does not cover, bands that
+// are empty, and an open circuit inside the band.
+#include "calc/band/bandload.h"
+#include "tests/support/bandfixtures.h"
+
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <optional>
+#include <vector>
+
+using namespace BandFixtures;
+
+Q_DECLARE_METATYPE(TBandLoadProblem)
+
+class TestBandLoad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bandSamples_data();
+    void bandSamples();
+    void badBand_data();
+    void badBand();
+    void uncoveredBand_data();
+    void uncoveredBand();
+    void noFiniteLoad();
+};
+
+// The band's samples: 201 evenly spaced with both edges, and every measured
+// point strictly inside that is not one of them.
+void TestBandLoad::bandSamples_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<int>("measured");
+
+    // 1 kHz points against 2.5 kHz steps: 3.501, 3.502, 3.503, 3.504 between
+    // 3.500 and 3.505, of which 3.5025 is a step: 400 between.
+    QTest::newRow("80 m") << 3.5 << 4.0 << 400;
+    // 1 kHz points against 100 Hz steps: every point is a step.
+    QTest::newRow("narrow") << 3.6 << 3.62 << 0;
+    // Against 7.5 kHz steps, every other step (99 inside) is a point.
+    QTest::newRow("the whole sweep") << 3.0 << 4.5 << 1499 - 99;
+}
+
+void TestBandLoad::bandSamples()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(int, measured);
+    const TBandLoadOutcome outcome = ResolveBandLoad(Rlc80(), lower, upper);
+    QCOMPARE(outcome.Problem, TBandLoadProblem::None);
+    const TBandSamples &s = outcome.Samples;
+    QCOMPARE(s.CentreMHz, (lower + upper) / 2);
+    QCOMPARE(int(s.Even.size()), EvenCount);
+    QCOMPARE(s.Even.front().MHz, lower);
+    QCOMPARE(s.Even.back().MHz, upper);
+    QCOMPARE(int(s.Measured.size()), measured);
+    for (const TBandSample &sample : s.Measured) {
+        QVERIFY(sample.MHz > lower && sample.MHz < upper);
+        const Complex expected = Oracle::SweepLoad(Rlc80(), sample.MHz).value();
+        QVERIFY(std::abs(sample.Ohms - expected) <= 1e-9 * std::abs(expected));
+    }
+    for (const TBandSample &sample : s.Even) {
+        const Complex expected = Oracle::SweepLoad(Rlc80(), sample.MHz).value();
+        QVERIFY(std::abs(sample.Ohms - expected) <= 1e-9 * std::abs(expected));
+    }
+}
+
+void TestBandLoad::badBand_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+
+    QTest::newRow("reversed") << 4.0 << 3.5;
+    QTest::newRow("no width") << 3.7 << 3.7;
+    QTest::newRow("from 0 MHz") << 0.0 << 3.7;
+    QTest::newRow("not a number") << std::nan("") << 3.7;
+    QTest::newRow("to infinity") << 3.6 << Infinity;
+}
+
+void TestBandLoad::badBand()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QCOMPARE(ResolveBandLoad(Rlc80(), lower, upper).Problem, TBandLoadProblem::EmptyBand);
+    QCOMPARE(ResolveBandLoad(Complex(50, 0), lower, upper).Problem, TBandLoadProblem::EmptyBand);
+}
+
+// Which part of the band the sweep (3.0 to 4.5 MHz) leaves out.
+void TestBandLoad::uncoveredBand_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<QList<double>>("uncovered"); // from, to, from, to
+
+    QTest::newRow("below") << 2.9 << 3.6 << QList<double>{2.9, 3.0};
+    QTest::newRow("above") << 4.4 << 4.6 << QList<double>{4.5, 4.6};
+    QTest::newRow("both sides") << 2.0 << 5.0 << QList<double>{2.0, 3.0, 4.5, 5.0};
+    QTest::newRow("all of it, above") << 5.0 << 6.0 << QList<double>{5.0, 6.0};
+    QTest::newRow("all of it, below") << 1.0 << 2.0 << QList<double>{1.0, 2.0};
+    QTest::newRow("the sweep exactly") << 3.0 << 4.5 << QList<double>{};
+    QTest::newRow("a hair inside the tolerance") << 3.0 * (1 - 1e-11) << 4.5 * (1 + 1e-11) << QList<double>{};
+}
+
+void TestBandLoad::uncoveredBand()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(QList<double>, uncovered);
+    const TBandLoadOutcome outcome = ResolveBandLoad(Rlc80(), lower, upper);
+    QCOMPARE(outcome.Problem, uncovered.isEmpty() ? TBandLoadProblem::None : TBandLoadProblem::Uncovered);
+    QList<double> found;
+    for (const TFrequencyRange &range : outcome.Uncovered)
+        found << range.FromMHz << range.ToMHz;
+    QCOMPARE(found, uncovered);
+    if (!uncovered.isEmpty())
+        QVERIFY(outcome.Samples.Even.empty());
+
+    // A sweep with no points covers nothing.
+    const TBandLoadOutcome empty = ResolveBandLoad(TMeasurement{}, 3.5, 4.0);
+    QCOMPARE(empty.Problem, TBandLoadProblem::Uncovered);
+    QCOMPARE(empty.Uncovered.size(), std::size_t(1));
+}
+
+// An open circuit (Gamma = 1) in the band names its frequency; outside the
+// band it does not matter. A typed load that is not finite has none either.
+void TestBandLoad::noFiniteLoad()
+{
+    TMeasurement open = Rlc80();
+    for (TMeasuredPoint &p : open.Points)
+        if (std::abs(p.MHz - 3.7) < 1e-9 || std::abs(p.MHz - 3.81) < 1e-9 || std::abs(p.MHz - 3.2) < 1e-9)
+            p.Gamma = 1;
+    const TBandLoadOutcome inBand = ResolveBandLoad(open, 3.5, 4.0);
+    QCOMPARE(inBand.Problem, TBandLoadProblem::NoFiniteLoad);
+    QCOMPARE(inBand.AtMHz, 3.7);
+    QVERIFY(inBand.Samples.Even.empty());
+    QCOMPARE(ResolveBandLoad(open, 3.3, 3.6).Problem, TBandLoadProblem::None);
+
+    const TBandLoadOutcome typed = ResolveBandLoad(Complex(Infinity, 0), 3.5, 4.0);
+    QCOMPARE(typed.Problem, TBandLoadProblem::NoFiniteLoad);
+    QCOMPARE(typed.AtMHz, 3.5);
+}
+
+QTEST_APPLESS_MAIN(TestBandLoad)
+#include "tst_bandload.moc"

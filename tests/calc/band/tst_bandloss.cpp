@@ -1,0 +1,146 @@
+// A design's worst SWR across the band and its loss at the centre through
+// the lines' loss figures, against the tests' own lossy line
+// (tests/support/lossyoracle.h); and rows parted by loss figure.
+#include "calc/band/bandloss.h"
+#include "calc/cables/coaxloss.h"
+#include "tests/support/bandfixtures.h"
+
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <optional>
+#include <vector>
+
+using namespace BandFixtures;
+
+class TestBandLoss : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bandLoss_data();
+    void bandLoss();
+    void bandLossOfOddLoads_data();
+    void bandLossOfOddLoads();
+    void splitByLoss();
+};
+
+// With the lines' loss figures: the worst SWR over the band's samples and the
+// loss at its centre, against the tests' own lossy lines.
+void TestBandLoss::bandLoss_data()
+{
+    QTest::addColumn<bool>("measured"); // the 80 m RLC sweep, else 100 + j20 ohms typed
+    QTest::addColumn<double>("z0k1");
+    QTest::addColumn<double>("z0k2");
+    QTest::addColumn<double>("z1k1");
+    QTest::addColumn<double>("z1k2");
+
+    QTest::newRow("typed load, RG-58A and RG-6 figures") << false << 0.4532 << 0.0089 << 0.1821 << 0.00055;
+    QTest::newRow("typed load, a Z0 line without a figure") << false << 0.0 << 0.0 << 0.1821 << 0.00055;
+    QTest::newRow("typed load, lossless lines") << false << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("80 m RLC sweep, RG-58A and RG-6 figures") << true << 0.4532 << 0.0089 << 0.1821 << 0.00055;
+}
+
+void TestBandLoss::bandLoss()
+{
+    QFETCH(bool, measured);
+    QFETCH(double, z0k1);
+    QFETCH(double, z0k2);
+    QFETCH(double, z1k1);
+    QFETCH(double, z1k2);
+
+    const Oracle::TLossyCable z0{50, 0.66, z0k1, z0k2}, z1{75, 0.75, z1k1, z1k2};
+    const double l2 = Metres(0.779, 0.75), l1 = Metres(0.487, 0.66);
+    const Complex typed(100, 20);
+    const TTestLoad load{measured ? &Rlc80() : nullptr, typed};
+    const TBandSamples samples = measured ? Samples80() : TypedSamples(typed, BandLower, BandUpper);
+
+    const TBandLoss loss = BandLossOf(samples, {LineOf(z0), LineOf(z1)}, l2, l1);
+    double worst = 0, worstAt = 0;
+    for (const double f : BandFrequencies(load, BandLower, BandUpper)) {
+        const double swr = OracleLossyMatch(z0, z1, l2, l1, load.At(f), f).Swr;
+        if (swr > worst) {
+            worst = swr;
+            worstAt = f;
+        }
+    }
+    QVERIFY2(std::abs(loss.WorstSwr - worst) < 1e-9 * worst,
+             qPrintable(QStringLiteral("%1, expected %2").arg(loss.WorstSwr, 0, 'g', 12).arg(worst, 0, 'g', 12)));
+    QVERIFY2(std::abs(loss.WorstMHz - worstAt) < 1e-9, qPrintable(QString::number(loss.WorstMHz, 'g', 12)));
+    const double centreLoss = OracleLossyMatch(z0, z1, l2, l1, load.At(BandCentre), BandCentre).LossDb;
+    QVERIFY(loss.CentreLossDb);
+    QVERIFY2(std::abs(*loss.CentreLossDb - centreLoss) < 1e-9,
+             qPrintable(QStringLiteral("%1, expected %2").arg(*loss.CentreLossDb).arg(centreLoss)));
+    if (z0k1 == 0 && z1k1 == 0)
+        QCOMPARE(*loss.CentreLossDb, 0.0);
+    else
+        QVERIFY(*loss.CentreLossDb > 0.01);
+}
+
+// Loads with no loss to speak of: a reactance takes no power, so all that
+// goes in is lost; an active load gives power back; and samples that are not
+// a band's give nothing.
+void TestBandLoss::bandLossOfOddLoads_data()
+{
+    QTest::addColumn<double>("r");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<bool>("resolved");
+    QTest::addColumn<double>("centreLoss"); // NaN: none
+    QTest::addColumn<bool>("finiteSwr");
+
+    QTest::newRow("a reactance: infinite loss") << 0.0 << 50.0 << true << qInf() << true;
+    QTest::newRow("an active load: none") << -40.0 << 5.0 << true << qQNaN() << false;
+    QTest::newRow("no samples") << 50.0 << 0.0 << false << qQNaN() << false;
+}
+
+void TestBandLoss::bandLossOfOddLoads()
+{
+    QFETCH(double, r);
+    QFETCH(double, x);
+    QFETCH(bool, resolved);
+    QFETCH(double, centreLoss);
+    QFETCH(bool, finiteSwr);
+
+    const Oracle::TLossyCable z0{50, 0.66, 0.4532, 0.0089}, z1{75, 0.75, 0.1821, 0.00055};
+    const TBandSamples samples = resolved ? TypedSamples({r, x}, BandLower, BandUpper) : TBandSamples{};
+    const TBandLoss loss = BandLossOf(samples, {LineOf(z0), LineOf(z1)}, 9.8, 2.2);
+    QCOMPARE(loss.CentreLossDb.has_value(), !qIsNaN(centreLoss));
+    if (loss.CentreLossDb)
+        QCOMPARE(*loss.CentreLossDb, centreLoss);
+    QVERIFY(!std::isnan(loss.WorstSwr));
+    QCOMPARE(std::isfinite(loss.WorstSwr), finiteSwr);
+    if (finiteSwr)
+        QVERIFY(loss.WorstSwr > 1);
+}
+
+// The 75 ohm cables of velocity factor 0.66 share one row; with loss they
+// part by figure: RG-11 (8238), the RG-11A family (RG-11A, RG-12, RG-12A,
+// RG-216), RG-59 (8241) and RG-59B (8263) each have their own.
+void TestBandLoss::splitByLoss()
+{
+    const auto row = [](std::vector<TLineChoice> lines) {
+        TBandDesignRow r;
+        r.Cable = {75, 0.66, std::move(lines)};
+        r.L2.Metres = 12.5;
+        r.Score.WorstSwr = 1.8;
+        return r;
+    };
+    std::vector<TLineChoice> catalogue;
+    for (const int index : {9, 11, 12, 13, 24, 26, 34})
+        catalogue.push_back(*CatalogueLine(index));
+    const TLineChoice own = MeasuredLine({75, 0.66, {true, 0.2, 0.001, false}}, 5);
+    const std::vector<TBandDesignRow> split = SplitByLoss({row(catalogue), row({own}), row({*CatalogueLine(31)})});
+    std::vector<std::vector<int>> indices;
+    for (const TBandDesignRow &r : split) {
+        indices.push_back(Indices(r.Cable.Lines));
+        QCOMPARE(r.L2.Metres, 12.5);
+        QCOMPARE(r.Score.WorstSwr, 1.8);
+    }
+    const std::vector<std::vector<int>> expected{{9}, {11, 12, 13, 34}, {24}, {26}, {}, {31}};
+    QCOMPARE(indices, expected);
+    QCOMPARE(split[4].Cable.Lines, std::vector<TLineChoice>{own});
+}
+
+QTEST_APPLESS_MAIN(TestBandLoss)
+#include "tst_bandloss.moc"

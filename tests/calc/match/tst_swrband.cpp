@@ -1,0 +1,362 @@
+// The 2:1 band of a match: where the SWR on the feed line first reaches 2 on
+// either side of the design frequency, for a typed load and for a measured
+// one, and why an edge is missing (the span or the measurement ends first).
+//
+// Each band is found twice: by the scanner alone, given the tests' own load
+// and the line equation (tests/support/lineoracle.h), and by the design's
+// bands as the window asks for them. The typed edges were worked with Python
+// as a calculator from the lossless line equation and a scan of 1/1,000,000
+// of the span; the measured ones come from a much finer scan here of the line
+// equation on the tests' own model of the sweep.
+#include "calc/cables/coax.h"
+#include "calc/match/swrband.h"
+#include "tests/support/designfixtures.h"
+#include "tests/support/lineoracle.h"
+
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <random>
+
+using namespace DesignFixtures;
+
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+TInputReflection OracleInputOf(const TWorkingValues &lines, const TDesignSolution &s)
+{
+    return [lines, s](Complex load, double mhz) { return OracleInput(lines, s, load, mhz); };
+}
+
+// The tests' own loads for the scanner: a typed one, the same everywhere,
+// and a measured one as the tests model the sweep.
+TBandLoad TypedBandLoad(Complex ohms)
+{
+    return {[ohms](double) { return TMeasuredLoad{TLoadKind::Load, {}, ohms}; }, {}};
+}
+
+TBandLoad SweptBandLoad(const TMeasurement &m)
+{
+    TBandLoad load;
+    load.At = [&m](double mhz) {
+        const std::optional<Complex> gamma = Oracle::SweepGamma(m, mhz);
+        if (!gamma)
+            return TMeasuredLoad{};
+        if (*gamma == Complex(1, 0))
+            return TMeasuredLoad{TLoadKind::NoFiniteLoad, *gamma, {}};
+        return TMeasuredLoad{TLoadKind::Load, *gamma, Oracle::Impedance(*gamma, m.ReferenceOhms)};
+    };
+    for (const TMeasuredPoint &p : m.Points)
+        load.Points.push_back(p.MHz);
+    return load;
+}
+
+// The sweep with points added, kept in increasing frequency.
+TMeasurement WithPoints(TMeasurement m, const std::vector<TMeasuredPoint> &added)
+{
+    m.Points.insert(m.Points.end(), added.begin(), added.end());
+    std::sort(m.Points.begin(), m.Points.end(),
+              [](const TMeasuredPoint &a, const TMeasuredPoint &b) { return a.MHz < b.MHz; });
+    return m;
+}
+
+// A design for the measured load as the program works it out: cut for the
+// load at f0, the measurement travelling with it.
+TDesignOutcome MeasuredOutcome(const TMeasurement &m, double f0)
+{
+    const Complex load = *Oracle::SweepLoad(m, f0);
+    TDesignInputs inputs;
+    inputs.FreqMHz = f0;
+    SetWorking(inputs, StartUp(load.real(), load.imag()));
+    inputs.Measurement = std::make_shared<const TMeasurement>(m);
+    const TDesignOutcome outcome = WorkOutDesign(inputs);
+    if (!outcome.Solved)
+        qFatal("the fixture's load should be matchable");
+    return outcome;
+}
+
+// The random designs of the sweep: catalogue cables, a load anywhere in the
+// boxes' ranges and a frequency of 1 to 30 MHz; nothing where the
+// combination is refused or the main result raises an arithmetic error.
+std::optional<TDesignOutcome> DrawDesign(std::mt19937 &random)
+{
+    std::uniform_int_distribution<int> anyCable(1, CoaxCount - 1);
+    std::uniform_real_distribution<double> resistance(10, 600), reactance(-600, 600), mhz(1, 30);
+    const TCoax &line = CoaxTable[anyCable(random)];
+    const TCoax &section = CoaxTable[anyCable(random)];
+    const TWorkingValues in{.Z0 = double(line.Impedance), .Z1 = double(section.Impedance),
+                            .RL = resistance(random), .XL = reactance(random),
+                            .VF0 = line.VelocityFactor, .VF1 = section.VelocityFactor};
+    TDesignOutcome outcome = Outcome(in, mhz(random));
+    if (outcome.Verdict != TVerdict::Matched)
+        return std::nullopt;
+    return outcome;
+}
+
+// The first frequency from f0 towards f0 (1 + side SwrSpan) where `swr`
+// reaches 2, by a scan in `steps` steps and then bisection to well under a
+// hertz; nothing where the SWR stays below 2. `end`, where given, is where the
+// load's values stop: nothing past it is looked at, and the scan stops there.
+struct TOracleEdge {
+    TBandEdgeKind Kind = TBandEdgeKind::BeyondSpan;
+    double MHz = 0;
+};
+
+TOracleEdge ScanOracle(double f0, int side, long steps, const std::function<double(double)> &swr,
+                       std::optional<double> end = std::nullopt)
+{
+    const double spanEdge = f0 * (1 + side * SwrSpan);
+    double inside = f0;
+    for (long k = 1; k <= steps; ++k) {
+        double f = k == steps ? spanEdge : f0 * (1 + side * SwrSpan * double(k) / double(steps));
+        const bool ended = end && side * (f - *end) > 0;
+        if (ended)
+            f = *end;
+        if (swr(f) >= 2) {
+            double outside = f;
+            for (int i = 0; i < 60; ++i) {
+                const double middle = (inside + outside) / 2;
+                (swr(middle) < 2 ? inside : outside) = middle;
+            }
+            return {TBandEdgeKind::Found, (inside + outside) / 2};
+        }
+        if (ended)
+            return {TBandEdgeKind::BeyondMeasurement, *end};
+        inside = f;
+    }
+    return {TBandEdgeKind::BeyondSpan, spanEdge};
+}
+
+// Whether an edge is the expected one: a found edge to the scanner's
+// resolution, an edge where the span or the measurement ends exactly there.
+bool SameEdge(const TBandEdge &edge, const TOracleEdge &expected)
+{
+    if (edge.Kind != expected.Kind)
+        return false;
+    const double allowed = expected.Kind == TBandEdgeKind::Found ? Tuning::BandResolutionMHz
+                                                                  : 1e-12 * expected.MHz;
+    return std::abs(edge.MHz - expected.MHz) <= allowed;
+}
+
+QByteArray Shown(const TBandEdge &edge)
+{
+    const char *kind = edge.Kind == TBandEdgeKind::Found        ? "found"
+                       : edge.Kind == TBandEdgeKind::BeyondSpan ? "beyond the span"
+                                                                : "beyond the measurement";
+    return QByteArray(kind) + " at " + QByteArray::number(edge.MHz, 'f', 6) + " MHz";
+}
+
+// "beyond" in the typed table: the SWR stays below 2 to the span's edge.
+constexpr double Beyond = -1;
+
+} // namespace
+
+Q_DECLARE_METATYPE(TMeasurement)
+Q_DECLARE_METATYPE(TWorkingValues)
+Q_DECLARE_METATYPE(TBandEdgeKind)
+
+class TestSwrBand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typedBand_data();
+    void typedBand();
+    void typedBandAgainstAFineScan();
+    void measuredBand_data();
+    void measuredBand();
+    void noBand();
+};
+
+// The first frequency on each side of f0 where the SWR reaches 2, or beyond
+// the span's edge (f0 +/- 25 %).
+void TestSwrBand::typedBand_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<int>("solution");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+
+    const TWorkingValues twinLead{.Z0 = 300, .Z1 = 450, .RL = 200, .XL = -100, .VF0 = 0.82, .VF1 = 0.95};
+    QTest::newRow("start-up 1: wider than the span") << StartUp() << 3.7 << 0 << Beyond << Beyond;
+    QTest::newRow("start-up 2") << StartUp() << 3.7 << 1 << 3.267870 << 4.226720;
+    QTest::newRow("RL 25, 1") << StartUp(25) << 3.7 << 0 << 2.838456 << 4.435209;
+    QTest::newRow("RL 25, 2: upper edge beyond") << StartUp(25) << 3.7 << 1 << 2.993242 << Beyond;
+    QTest::newRow("twin lead 1: lower edge beyond") << twinLead << 14.2 << 0 << Beyond << 17.080635;
+    QTest::newRow("twin lead 2") << twinLead << 14.2 << 1 << 11.669722 << Beyond;
+}
+
+void TestSwrBand::typedBand()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(double, f0);
+    QFETCH(int, solution);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+
+    const TDesignOutcome outcome = Outcome(in, f0);
+    const std::size_t k = std::size_t(solution);
+    const TSwrBand scanned = ScanSwrBand(f0, TypedBandLoad({in.RL, in.XL}), OracleInputOf(in, outcome.Solutions[k]));
+    const TSwrBand designed = SwrBands(outcome)[k];
+    const auto expected = [&](double mhz, int side) {
+        return mhz == Beyond ? TOracleEdge{TBandEdgeKind::BeyondSpan, f0 * (1 + side * SwrSpan)}
+                             : TOracleEdge{TBandEdgeKind::Found, mhz};
+    };
+    for (const TSwrBand &band : {scanned, designed}) {
+        QVERIFY2(SameEdge(band.Lower, expected(lower, -1)), Shown(band.Lower));
+        QVERIFY2(SameEdge(band.Upper, expected(upper, +1)), Shown(band.Upper));
+    }
+}
+
+// Random designs: the band's edges are where a scan a hundred times finer,
+// followed by bisection to 1e-9 MHz, first finds the SWR at 2.
+void TestSwrBand::typedBandAgainstAFineScan()
+{
+    std::mt19937 random(1978);
+    const long steps = 100 * std::lround(SwrSpan * Tuning::BandStepsPerF0);
+    int edges = 0, beyond = 0;
+    for (int trial = 0; trial < 3000 && edges < 60; ++trial) {
+        const std::optional<TDesignOutcome> drawn = DrawDesign(random);
+        if (!drawn)
+            continue;
+        const TWorkingValues in = drawn->Inputs.Working();
+        const double f0 = drawn->Inputs.FreqMHz;
+        const std::array<TSwrBand, 2> bands = SwrBands(*drawn);
+        for (std::size_t k = 0; k < bands.size(); ++k) {
+            const TDesignSolution &s = drawn->Solutions[k];
+            const auto swr = [&](double mhz) { return Oracle::Swr(std::abs(OracleInput(in, s, {in.RL, in.XL}, mhz))); };
+            for (const int side : {-1, +1}) {
+                const TOracleEdge expected = ScanOracle(f0, side, steps, swr);
+                const TBandEdge &found = side < 0 ? bands[k].Lower : bands[k].Upper;
+                const QByteArray where = QByteArray("trial ") + QByteArray::number(trial) + ": " + Shown(found);
+                QVERIFY2(SameEdge(found, expected), where);
+                (expected.Kind == TBandEdgeKind::Found ? edges : beyond) += 1;
+            }
+        }
+    }
+    QVERIFY2(edges >= 60 && beyond > 0, "the sweep should reach edges inside and beyond the span");
+}
+
+// The 2:1 band's edges on a measured load against a scan of the line
+// equation on the interpolated load, ended by bisection, stopping at the
+// measurement's last point where that comes first. The scan's steps of
+// 4e-5 MHz are finer than the narrowest stretch past 2:1 here: with the match
+// cut for 100 ohms, |Gamma_in| = |Gamma_L - 1/3| / |1 - Gamma_L / 3| reaches
+// 1/3 at 0.4 of the way from 100 ohms to the open circuit, which leaves
+// 1.2e-4 MHz past 2:1 around it (the notch, 2.8e-4 MHz). The kinds of edge
+// are written out by hand.
+void TestSwrBand::measuredBand_data()
+{
+    QTest::addColumn<TMeasurement>("m");
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<int>("solution");
+    QTest::addColumn<TBandEdgeKind>("lowerKind");
+    QTest::addColumn<TBandEdgeKind>("upperKind");
+    QTest::addColumn<double>("lowerMHz"); // a hand-worked edge, 0 where there is none
+
+    const auto found = TBandEdgeKind::Found, span = TBandEdgeKind::BeyondSpan,
+               sweep = TBandEdgeKind::BeyondMeasurement;
+    const auto resistor100 = Resistor(100);
+    const TMeasurement resistor = Sweep(5, 9.5, 10, 50, resistor100);
+    QTest::newRow("RLC: both edges") << Sweep(5, 9.5, 451, 50, SeriesRlc) << 7.1 << 0 << found << found << 0.0;
+    QTest::newRow("RLC, solution 2") << Sweep(5, 9.5, 91, 75, SeriesRlc) << 7.1 << 1 << found << found << 0.0;
+    // 100 ohms: the SWR of a constant load depends on f/f0 alone, so these
+    // are the typed load's bands at 3.7 MHz scaled to 7.1 MHz.
+    QTest::newRow("100 ohms: wider than the span") << resistor << 7.1 << 0 << span << span << 0.0;
+    QTest::newRow("100 ohms, measured 6.5 to 7.6: the sweep ends first")
+        << Sweep(6.5, 7.6, 12, 50, resistor100) << 7.1 << 0 << sweep << sweep << 0.0;
+    // 25 ohms, solution 2: lower edge 2.993242 MHz at 3.7 MHz, so
+    // 2.993242 x 7.1 / 3.7 = 5.743789 MHz; upper edge beyond the span.
+    const auto resistor25 = Resistor(25);
+    QTest::newRow("25 ohms, measured to 8 MHz")
+        << Sweep(5, 8, 7, 50, resistor25) << 7.1 << 1 << found << sweep << 5.743789;
+    QTest::newRow("25 ohms, measured past the span")
+        << Sweep(5, 9.5, 7, 50, resistor25) << 7.1 << 1 << found << span << 5.743789;
+
+    // 100 ohms but 5 ohms at one point between two of the scan's steps
+    // (7.171 and 7.1781 MHz), its neighbours 0.0002 MHz away.
+    const Complex gamma100 = Oracle::Reflection(100, 50);
+    const TMeasurement notch = WithPoints(
+        resistor, {{7.17435, gamma100}, {7.17455, Oracle::Reflection(5, 50)}, {7.17475, gamma100}});
+    QTest::newRow("a narrow notch between the scan's steps") << notch << 7.1 << 0 << span << found << 0.0;
+
+    // An open circuit at 7.4 MHz, 100 ohms 0.0001 MHz either side, all
+    // between two of the scan's steps (7.3982 and 7.4053 MHz): the open
+    // itself is past 2:1, whatever the lines.
+    const TMeasurement open = WithPoints(resistor, {{7.3999, gamma100}, {7.4, Complex(1, 0)}, {7.4001, gamma100}});
+    QTest::newRow("a narrow open circuit at 7.4 MHz") << open << 7.1 << 0 << span << found << 0.0;
+    // The last measured point is past 2:1 though the scan's last step inside is not.
+    // (The scan's steps there are 7.597 and 7.6041 MHz.)
+    TMeasurement endsHigh = Sweep(6.5, 7.6, 12, 50, resistor100);
+    endsHigh.Points.back().Gamma = Oracle::Reflection(5, 50);
+    endsHigh = WithPoints(endsHigh, {{7.599, gamma100}});
+    QTest::newRow("the last point past 2:1") << endsHigh << 7.1 << 0 << sweep << found << 0.0;
+}
+
+void TestSwrBand::measuredBand()
+{
+    QFETCH(TMeasurement, m);
+    QFETCH(double, f0);
+    QFETCH(int, solution);
+    QFETCH(TBandEdgeKind, lowerKind);
+    QFETCH(TBandEdgeKind, upperKind);
+    QFETCH(double, lowerMHz);
+
+    const TDesignOutcome outcome = MeasuredOutcome(m, f0);
+    const TWorkingValues lines = outcome.Inputs.Working();
+    const TDesignSolution &s = outcome.Solutions[std::size_t(solution)];
+    const TSwrBand scanned = ScanSwrBand(f0, SweptBandLoad(m), OracleInputOf(lines, s));
+    const TSwrBand designed = SwrBands(outcome)[std::size_t(solution)];
+
+    // The matched SWR on the tests' model of the sweep: infinite for an open
+    // circuit, which stays open through lossless lines.
+    const auto swr = [&](double mhz) {
+        const Complex gamma = *Oracle::SweepGamma(m, mhz);
+        if (gamma == Complex(1, 0))
+            return Infinity;
+        return Oracle::Swr(std::abs(OracleInput(lines, s, Oracle::Impedance(gamma, m.ReferenceOhms), mhz)));
+    };
+    const double step = 4e-5;
+    for (const int side : {-1, +1}) {
+        const double end = side < 0 ? m.Points.front().MHz : m.Points.back().MHz;
+        const TOracleEdge expected = ScanOracle(f0, side, std::lround(f0 * SwrSpan / step), swr, end);
+        QCOMPARE(expected.Kind, side < 0 ? lowerKind : upperKind);
+        for (const TSwrBand &band : {scanned, designed}) {
+            const TBandEdge &edge = side < 0 ? band.Lower : band.Upper;
+            QVERIFY2(SameEdge(edge, expected), (side < 0 ? "lower edge " : "upper edge ") + Shown(edge));
+        }
+    }
+    if (lowerMHz != 0)
+        for (const TSwrBand &band : {scanned, designed})
+            QVERIFY2(std::abs(band.Lower.MHz - lowerMHz) <= Tuning::BandResolutionMHz, Shown(band.Lower));
+}
+
+// Nothing to scan from: a load with no value at f0 ends the band at f0 on
+// both sides, as does a frequency of 0; an unsolved design has no band.
+void TestSwrBand::noBand()
+{
+    const TMeasurement above = Sweep(7.5, 8.0, 6, 50, Resistor(100));
+    const TDesignOutcome design = Outcome(StartUp(), 7.1);
+    const TInputReflection input = OracleInputOf(StartUp(), design.Solutions[0]);
+    for (const double f0 : {7.1, 0.0}) {
+        const TSwrBand band = ScanSwrBand(f0, f0 > 0 ? SweptBandLoad(above) : TypedBandLoad(100), input);
+        for (const TBandEdge &edge : {band.Lower, band.Upper}) {
+            QCOMPARE(edge.Kind, TBandEdgeKind::BeyondMeasurement);
+            QCOMPARE(edge.MHz, f0);
+        }
+    }
+    for (const TSwrBand &band : SwrBands(Outcome(StartUp(150), 7.1)))
+        for (const TBandEdge &edge : {band.Lower, band.Upper}) {
+            QCOMPARE(edge.Kind, TBandEdgeKind::BeyondSpan);
+            QCOMPARE(edge.MHz, 0.0);
+        }
+}
+
+QTEST_APPLESS_MAIN(TestSwrBand)
+#include "tst_swrband.moc"
