@@ -38,4 +38,5 @@ cmake --build "$build" "${config[@]}"
 if [ "$mode" = run ]; then
   exec "$build/app/${CONFIG:+$CONFIG/}series-section"
 fi
-ctest --test-dir "$build" --output-on-failure ${CONFIG:+-C "$CONFIG"} "$@"
+# One test program per processor at a time: each is a process of its own.
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)" ${CONFIG:+-C "$CONFIG"} "$@"
