@@ -5,6 +5,7 @@
 // plain value, kept as it was whatever the design in use does next.
 
 #include "calc/cables/linechoice.h"
+#include "calc/core/constants.h"
 #include "calc/core/frequencies.h"
 #include "calc/core/measurement.h"
 #include "calc/core/rf.h"
@@ -52,6 +53,6 @@ struct TBuildDesign {
     double L1Metres = 0; // the Z0 section
     TBuildLoad Load;
     TFrequencyRange Band;
-    double SwrLimit = 2;
+    double SwrLimit = BuildTuning::SwrLimit;
     TBuildOrigin Origin;
 };

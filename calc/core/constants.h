@@ -113,4 +113,7 @@ inline constexpr int CutBisections = 24;
 inline constexpr int BoxGridPoints = 7;
 inline constexpr int BoxRefinePoints = 5;
 
+// The SWR limit of a design that comes with none of its own.
+inline constexpr double SwrLimit = 2;
+
 } // namespace BuildTuning

@@ -1,0 +1,277 @@
+#include "window/widgets/sheetpainter.h"
+
+#include "diagram/diagrampainter.h"
+#include "diagram/diagramgeometry.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using Sheet::TBlock;
+
+// Sheet pixels between two blocks, and within a table's cells.
+constexpr double Gap = 10;
+constexpr double CellPadding = 4;
+// The drawing at most at its own size, its empty top rows left out.
+constexpr double DrawingScale = 1;
+constexpr int DrawingRows = Diagram::Height - Diagram::FreeRows;
+// The lengths under the dimensions, from the dimension line down.
+constexpr double LengthsBelow = 10;
+// The plot at least this high, where the page has room for it.
+constexpr double PlotLeast = 120;
+
+const QColor Ink = Qt::black;
+const QColor Rule(150, 150, 150);
+const QColor HeaderGround(235, 235, 235);
+
+QFont FontOf(TBlock::TKind kind)
+{
+    switch (kind) {
+    case TBlock::TKind::Title:
+        return Sheet::Font(16, true);
+    case TBlock::TKind::Heading:
+        return Sheet::Font(11, true);
+    case TBlock::TKind::Note:
+        return Sheet::Font(8.5);
+    case TBlock::TKind::Table:
+    case TBlock::TKind::Drawing:
+        return Sheet::Font(9.5);
+    case TBlock::TKind::Text:
+    case TBlock::TKind::Plot:
+        break;
+    }
+    return Sheet::Font(10);
+}
+
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+// The height of wrapped text, measured as the painter will paint it.
+double TextHeight(QPainter &painter, const QFont &font, double width, const QString &text)
+{
+    painter.setFont(font);
+    return painter.boundingRect(QRectF(0, 0, width, 1e6), TextFlags, text).height();
+}
+
+double TextWidth(QPainter &painter, const QFont &font, const QString &text)
+{
+    painter.setFont(font);
+    return painter.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text).width();
+}
+
+// A table's columns: each as wide as its widest text, the widest of all
+// narrowed (its texts elided) where together they would not fit.
+std::vector<double> ColumnWidths(QPainter &painter, const Sheet::TTable &table, double width)
+{
+    const QFont font = FontOf(TBlock::TKind::Table), bold = Sheet::Font(9.5, true);
+    std::vector<double> widths(std::size_t(table.Columns.size()), 0);
+    for (qsizetype c = 0; c < table.Columns.size(); ++c) {
+        double w = TextWidth(painter, bold, table.Columns[c]);
+        for (const QStringList &row : table.Rows)
+            w = std::max(w, TextWidth(painter, font, row.value(c)));
+        widths[std::size_t(c)] = w + 2 * CellPadding;
+    }
+    const double total = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
+    if (total > width && !widths.empty()) {
+        const auto widest = std::max_element(widths.begin(), widths.end());
+        *widest = std::max(4 * CellPadding, *widest - (total - width));
+    } else if (!widths.empty()) {
+        // The room left goes to the columns alike.
+        for (double &w : widths)
+            w += (width - total) / double(widths.size());
+    }
+    return widths;
+}
+
+double RowHeight(QPainter &painter)
+{
+    painter.setFont(FontOf(TBlock::TKind::Table));
+    return painter.fontMetrics().height() + 2 * CellPadding;
+}
+
+double DrawingScaleFor(double width)
+{
+    return std::min(DrawingScale, width / Diagram::Width);
+}
+
+double DrawingHeight(QPainter &painter, double width)
+{
+    const double scale = DrawingScaleFor(width);
+    painter.setFont(FontOf(TBlock::TKind::Drawing));
+    const double lengths = (Diagram::DimensionY - Diagram::FreeRows + LengthsBelow) * scale +
+                           2 * painter.fontMetrics().height();
+    return std::max(DrawingRows * scale, lengths);
+}
+
+double Height(QPainter &painter, const TBlock &block, double width)
+{
+    switch (block.Kind) {
+    case TBlock::TKind::Title:
+    case TBlock::TKind::Heading:
+    case TBlock::TKind::Text:
+    case TBlock::TKind::Note:
+        return TextHeight(painter, FontOf(block.Kind), width, block.Text);
+    case TBlock::TKind::Table:
+        return RowHeight(painter) * double(1 + block.Table.Rows.size());
+    case TBlock::TKind::Drawing:
+        return DrawingHeight(painter, width);
+    case TBlock::TKind::Plot:
+        break;
+    }
+    return 0;
+}
+
+void PaintTable(QPainter &painter, const Sheet::TTable &table, double top, double width)
+{
+    const std::vector<double> widths = ColumnWidths(painter, table, width);
+    const double rowHeight = RowHeight(painter);
+    const double tableWidth = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
+    painter.fillRect(QRectF(0, top, tableWidth, rowHeight), HeaderGround);
+    const QFont font = FontOf(TBlock::TKind::Table), bold = Sheet::Font(9.5, true);
+    for (qsizetype r = -1; r < table.Rows.size(); ++r) {
+        const double y = top + rowHeight * double(r + 1);
+        double x = 0;
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            const bool header = r < 0;
+            const QString text = header ? table.Columns.value(qsizetype(c)) : table.Rows[r].value(qsizetype(c));
+            painter.setFont(header || c == 0 ? bold : font);
+            const QRectF cell(x + CellPadding, y, widths[c] - 2 * CellPadding, rowHeight);
+            const int alignment =
+                (int(c) < table.LeftColumns || header ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+            painter.setPen(Ink);
+            painter.drawText(cell, alignment,
+                             painter.fontMetrics().elidedText(text, Qt::ElideRight, int(std::floor(cell.width()))));
+            x += widths[c];
+        }
+    }
+    // The rules between the rows and the columns, and round the table.
+    painter.setPen(QPen(Rule, 0.75));
+    const double bottom = top + rowHeight * double(1 + table.Rows.size());
+    for (qsizetype r = 0; r <= table.Rows.size() + 1; ++r)
+        painter.drawLine(QPointF(0, top + rowHeight * double(r)), QPointF(tableWidth, top + rowHeight * double(r)));
+    double x = 0;
+    painter.drawLine(QPointF(0, top), QPointF(0, bottom));
+    for (const double w : widths) {
+        x += w;
+        painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+    }
+}
+
+// The arrangement from the feed line to the load, centred, and each length
+// centred under its dimension.
+void PaintDrawing(QPainter &painter, const TBlock &block, double top, double width)
+{
+    const double scale = DrawingScaleFor(width);
+    const double left = (width - Diagram::Width * scale) / 2;
+    painter.save();
+    painter.translate(left, top);
+    painter.scale(scale, scale);
+    painter.translate(0, -Diagram::FreeRows);
+    const QRect picture(0, Diagram::FreeRows, Diagram::Width, DrawingRows);
+    painter.setClipRect(picture);
+    Diagram::Paint(painter, picture, Qt::white, Ink);
+    painter.restore();
+
+    painter.setFont(FontOf(TBlock::TKind::Drawing));
+    painter.setPen(Ink);
+    const double y = top + (Diagram::DimensionY - Diagram::FreeRows + LengthsBelow) * scale;
+    const auto under = [&](const Diagram::TDimension &dimension, const QString &text) {
+        const double centre = left + (dimension.lineX0 + dimension.lineX1) / 2.0 * scale;
+        const double half = width / 4;
+        painter.drawText(QRectF(centre - half, y, 2 * half, 2 * painter.fontMetrics().height() + 2),
+                         Qt::AlignHCenter | Qt::AlignTop, text);
+    };
+    under(Diagram::L2Dimension, block.L2);
+    under(Diagram::L1Dimension, block.L1);
+}
+
+} // namespace
+
+QFont Sheet::Font(double points, bool bold)
+{
+    QFont font(QGuiApplication::font().family());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, int(std::lround(points * PixelsPerInch / 72))));
+    font.setBold(bold);
+    return font;
+}
+
+void Sheet::Paint(QPainter &painter, const QRectF &page, const TSheet &sheet)
+{
+    painter.save();
+    const QPaintDevice *device = painter.device();
+    const double scale = device && device->logicalDpiX() > 0 ? device->logicalDpiX() / PixelsPerInch : 1;
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    const double width = page.width() / scale, height = page.height() / scale;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Ink);
+
+    const QFont footerFont = Sheet::Font(8);
+    painter.setFont(footerFont);
+    const double footerHeight = sheet.Footer.isEmpty() ? 0 : painter.fontMetrics().height();
+    const double bottom = height - footerHeight - (footerHeight > 0 ? Gap : 0);
+
+    // Every block but the plots at its height; the plots share what is left.
+    double fixed = 0;
+    int plots = 0;
+    for (const TBlock &block : sheet.Blocks) {
+        if (block.Kind == TBlock::TKind::Plot)
+            ++plots;
+        else
+            fixed += Height(painter, block, width);
+        fixed += Gap;
+    }
+    const double plotHeight =
+        plots > 0 ? std::clamp((bottom - fixed) / plots, std::min(PlotLeast, width / 2), width / 2) : 0;
+
+    double y = 0;
+    for (const TBlock &block : sheet.Blocks) {
+        const double h = block.Kind == TBlock::TKind::Plot ? plotHeight : Height(painter, block, width);
+        if (y + h > bottom)
+            break; // what does not fit the page is left off rather than drawn over the foot
+        switch (block.Kind) {
+        case TBlock::TKind::Title:
+        case TBlock::TKind::Heading:
+        case TBlock::TKind::Text:
+        case TBlock::TKind::Note:
+            painter.setFont(FontOf(block.Kind));
+            painter.setPen(Ink);
+            painter.drawText(QRectF(0, y, width, h + 1), TextFlags, block.Text);
+            break;
+        case TBlock::TKind::Table:
+            PaintTable(painter, block.Table, y, width);
+            break;
+        case TBlock::TKind::Drawing:
+            PaintDrawing(painter, block, y, width);
+            break;
+        case TBlock::TKind::Plot:
+            if (block.Plot) {
+                painter.save();
+                painter.translate(0, y);
+                painter.setClipRect(QRectF(0, 0, width, h));
+                block.Plot(painter, QSize(int(width), int(h)));
+                painter.restore();
+            }
+            break;
+        }
+        y += h + Gap;
+    }
+
+    if (!sheet.Footer.isEmpty()) {
+        painter.setFont(footerFont);
+        painter.setPen(Ink);
+        painter.drawText(QRectF(0, height - footerHeight, width, footerHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         sheet.Footer);
+    }
+    painter.restore();
+}
