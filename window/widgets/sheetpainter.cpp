@@ -62,22 +62,28 @@ double TextHeight(QPainter &painter, const QFont &font, double width, const QStr
     return painter.boundingRect(QRectF(0, 0, width, 1e6), TextFlags, text).height();
 }
 
-double TextWidth(QPainter &painter, const QFont &font, const QString &text)
+// Widths and heights of a line, in sheet pixels: a font sized in pixels
+// measures the same on every device.
+double TextWidth(const QFont &font, const QString &text)
 {
-    painter.setFont(font);
-    return painter.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text).width();
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+double LineHeight(const QFont &font)
+{
+    return QFontMetricsF(font).height();
 }
 
 // A table's columns: each as wide as its widest text, the widest of all
 // narrowed (its texts elided) where together they would not fit.
-std::vector<double> ColumnWidths(QPainter &painter, const Sheet::TTable &table, double width)
+std::vector<double> ColumnWidths(const Sheet::TTable &table, double width)
 {
     const QFont font = FontOf(TBlock::TKind::Table), bold = Sheet::Font(9.5, true);
     std::vector<double> widths(std::size_t(table.Columns.size()), 0);
     for (qsizetype c = 0; c < table.Columns.size(); ++c) {
-        double w = TextWidth(painter, bold, table.Columns[c]);
+        double w = TextWidth(bold, table.Columns[c]);
         for (const QStringList &row : table.Rows)
-            w = std::max(w, TextWidth(painter, font, row.value(c)));
+            w = std::max(w, TextWidth(c == 0 ? bold : font, row.value(c)));
         widths[std::size_t(c)] = w + 2 * CellPadding;
     }
     const double total = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
@@ -92,10 +98,9 @@ std::vector<double> ColumnWidths(QPainter &painter, const Sheet::TTable &table, 
     return widths;
 }
 
-double RowHeight(QPainter &painter)
+double RowHeight()
 {
-    painter.setFont(FontOf(TBlock::TKind::Table));
-    return painter.fontMetrics().height() + 2 * CellPadding;
+    return LineHeight(FontOf(TBlock::TKind::Table)) + 2 * CellPadding;
 }
 
 double DrawingScaleFor(double width)
@@ -103,12 +108,11 @@ double DrawingScaleFor(double width)
     return std::min(DrawingScale, width / Diagram::Width);
 }
 
-double DrawingHeight(QPainter &painter, double width)
+double DrawingHeight(double width)
 {
     const double scale = DrawingScaleFor(width);
-    painter.setFont(FontOf(TBlock::TKind::Drawing));
     const double lengths = (Diagram::DimensionY - Diagram::FreeRows + LengthsBelow) * scale +
-                           2 * painter.fontMetrics().height();
+                           2 * LineHeight(FontOf(TBlock::TKind::Drawing));
     return std::max(DrawingRows * scale, lengths);
 }
 
@@ -121,9 +125,9 @@ double Height(QPainter &painter, const TBlock &block, double width)
     case TBlock::TKind::Note:
         return TextHeight(painter, FontOf(block.Kind), width, block.Text);
     case TBlock::TKind::Table:
-        return RowHeight(painter) * double(1 + block.Table.Rows.size());
+        return RowHeight() * double(1 + block.Table.Rows.size());
     case TBlock::TKind::Drawing:
-        return DrawingHeight(painter, width);
+        return DrawingHeight(width);
     case TBlock::TKind::Plot:
         break;
     }
@@ -132,8 +136,8 @@ double Height(QPainter &painter, const TBlock &block, double width)
 
 void PaintTable(QPainter &painter, const Sheet::TTable &table, double top, double width)
 {
-    const std::vector<double> widths = ColumnWidths(painter, table, width);
-    const double rowHeight = RowHeight(painter);
+    const std::vector<double> widths = ColumnWidths(table, width);
+    const double rowHeight = RowHeight();
     const double tableWidth = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
     painter.fillRect(QRectF(0, top, tableWidth, rowHeight), HeaderGround);
     const QFont font = FontOf(TBlock::TKind::Table), bold = Sheet::Font(9.5, true);
@@ -143,13 +147,13 @@ void PaintTable(QPainter &painter, const Sheet::TTable &table, double top, doubl
         for (std::size_t c = 0; c < widths.size(); ++c) {
             const bool header = r < 0;
             const QString text = header ? table.Columns.value(qsizetype(c)) : table.Rows[r].value(qsizetype(c));
-            painter.setFont(header || c == 0 ? bold : font);
+            const QFont &cellFont = header || c == 0 ? bold : font;
+            painter.setFont(cellFont);
             const QRectF cell(x + CellPadding, y, widths[c] - 2 * CellPadding, rowHeight);
             const int alignment =
                 (int(c) < table.LeftColumns || header ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
             painter.setPen(Ink);
-            painter.drawText(cell, alignment,
-                             painter.fontMetrics().elidedText(text, Qt::ElideRight, int(std::floor(cell.width()))));
+            painter.drawText(cell, alignment, QFontMetricsF(cellFont).elidedText(text, Qt::ElideRight, cell.width()));
             x += widths[c];
         }
     }
@@ -181,14 +185,15 @@ void PaintDrawing(QPainter &painter, const TBlock &block, double top, double wid
     Diagram::Paint(painter, picture, Qt::white, Ink);
     painter.restore();
 
-    painter.setFont(FontOf(TBlock::TKind::Drawing));
+    const QFont font = FontOf(TBlock::TKind::Drawing);
+    painter.setFont(font);
     painter.setPen(Ink);
     const double y = top + (Diagram::DimensionY - Diagram::FreeRows + LengthsBelow) * scale;
     const auto under = [&](const Diagram::TDimension &dimension, const QString &text) {
         const double centre = left + (dimension.lineX0 + dimension.lineX1) / 2.0 * scale;
         const double half = width / 4;
-        painter.drawText(QRectF(centre - half, y, 2 * half, 2 * painter.fontMetrics().height() + 2),
-                         Qt::AlignHCenter | Qt::AlignTop, text);
+        painter.drawText(QRectF(centre - half, y, 2 * half, 2 * LineHeight(font) + 2), Qt::AlignHCenter | Qt::AlignTop,
+                         text);
     };
     under(Diagram::L2Dimension, block.L2);
     under(Diagram::L1Dimension, block.L1);
@@ -217,8 +222,7 @@ void Sheet::Paint(QPainter &painter, const QRectF &page, const TSheet &sheet)
     painter.setPen(Ink);
 
     const QFont footerFont = Sheet::Font(8);
-    painter.setFont(footerFont);
-    const double footerHeight = sheet.Footer.isEmpty() ? 0 : painter.fontMetrics().height();
+    const double footerHeight = sheet.Footer.isEmpty() ? 0 : LineHeight(footerFont);
     const double bottom = height - footerHeight - (footerHeight > 0 ? Gap : 0);
 
     // Every block but the plots at its height; the plots share what is left.
