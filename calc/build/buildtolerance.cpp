@@ -63,14 +63,25 @@ TFeed Feed(const TLineConstants &line, double metres, double z0)
     return {a - z0 * c, b - z0 * d, a + z0 * c, b + z0 * d};
 }
 
-// |Gamma|^2 the feed line sees; a wave that leaves no finite ratio reads as
-// a reflection beyond 1, an infinite SWR.
+// |Gamma|^2 the feed line sees, |P V + Q I|^2 / |R V + S I|^2, in real
+// arithmetic: the box's inner loop runs it thousands of times a sample. A
+// wave that leaves no finite ratio reads as a reflection beyond 1, an
+// infinite SWR.
+inline double ReflectionSquared(const TFeed &feed, double vRe, double vIm, double iRe, double iIm)
+{
+    const double pRe = feed.P.real(), pIm = feed.P.imag(), qRe = feed.Q.real(), qIm = feed.Q.imag();
+    const double rRe = feed.R.real(), rIm = feed.R.imag(), sRe = feed.S.real(), sIm = feed.S.imag();
+    const double aRe = pRe * vRe - pIm * vIm + qRe * iRe - qIm * iIm;
+    const double aIm = pRe * vIm + pIm * vRe + qRe * iIm + qIm * iRe;
+    const double bRe = rRe * vRe - rIm * vIm + sRe * iRe - sIm * iIm;
+    const double bIm = rRe * vIm + rIm * vRe + sRe * iIm + sIm * iRe;
+    const double g2 = (aRe * aRe + aIm * aIm) / (bRe * bRe + bIm * bIm);
+    return std::isnan(g2) ? Infinity : g2;
+}
+
 double ReflectionSquared(const TFeed &feed, const TWave &wave)
 {
-    const double reflected = std::norm(feed.P * wave.V + feed.Q * wave.I);
-    const double incident = std::norm(feed.R * wave.V + feed.S * wave.I);
-    const double g2 = reflected / incident;
-    return std::isnan(g2) ? Infinity : g2;
+    return ReflectionSquared(feed, wave.V.real(), wave.V.imag(), wave.I.real(), wave.I.imag());
 }
 
 double SwrOfSquared(double g2)
@@ -166,13 +177,15 @@ TGrid GridIn(const TBox &box, double l2, double l1, double vf1, double vf0, doub
 
 // Works the grid's combinations at every sample: visit(sample, combination,
 // |Gamma|^2) for each. A combination's index runs through the Z0 section's
-// values fastest: ((l2 * VF1 + vf1) * L1 + l1) * VF0 + vf0.
+// values fastest: ((l2 * VF1 + vf1) * L1 + l1) * VF0 + vf0. The waves are
+// kept in real parts for the inner loop.
 template <class Visit>
 void ForEachCombination(const TBuildSweep &sweep, const TGrid &grid, Visit visit)
 {
     const TDesignLines &lines = sweep.Lines();
     const double z0 = lines.Z0.Ohms;
-    std::vector<TWave> waves(grid.L1.size() * grid.VF0.size());
+    const std::size_t waveCount = grid.L1.size() * grid.VF0.size();
+    std::vector<double> vRe(waveCount), vIm(waveCount), iRe(waveCount), iIm(waveCount);
     std::vector<TFeed> feeds(grid.L2.size() * grid.VF1.size());
     std::vector<TLineConstants> z0At(grid.VF0.size()), z1At(grid.VF1.size());
     const std::vector<TBandSample> &samples = sweep.Samples();
@@ -184,15 +197,21 @@ void ForEachCombination(const TBuildSweep &sweep, const TGrid &grid, Visit visit
             z1At[v] = ConstantsAt(lines.Z1, sweep.Z1Constants(), s, sample.MHz, grid.VF1[v]);
         const TWave load{sample.Ohms, 1};
         for (std::size_t l = 0; l < grid.L1.size(); ++l)
-            for (std::size_t v = 0; v < grid.VF0.size(); ++v)
-                waves[l * grid.VF0.size() + v] = Through(load, z0At[v], grid.L1[l]);
+            for (std::size_t v = 0; v < grid.VF0.size(); ++v) {
+                const TWave wave = Through(load, z0At[v], grid.L1[l]);
+                const std::size_t k = l * grid.VF0.size() + v;
+                vRe[k] = wave.V.real();
+                vIm[k] = wave.V.imag();
+                iRe[k] = wave.I.real();
+                iIm[k] = wave.I.imag();
+            }
         for (std::size_t l = 0; l < grid.L2.size(); ++l)
             for (std::size_t v = 0; v < grid.VF1.size(); ++v)
                 feeds[l * grid.VF1.size() + v] = Feed(z1At[v], grid.L2[l], z0);
         std::size_t combination = 0;
         for (const TFeed &feed : feeds)
-            for (const TWave &wave : waves)
-                visit(s, combination++, ReflectionSquared(feed, wave));
+            for (std::size_t k = 0; k < waveCount; ++k)
+                visit(s, combination++, ReflectionSquared(feed, vRe[k], vIm[k], iRe[k], iIm[k]));
     }
 }
 
@@ -448,7 +467,7 @@ TBoxRange RangeOverBox(const TBuildSweep &sweep, const TBuildTolerances &toleran
     const double cut = std::max(0.0, Finite(tolerances.CutMetres) ? tolerances.CutMetres : 0.0);
     const double vf = std::max(0.0, Finite(tolerances.VfFraction) ? tolerances.VfFraction : 0.0);
     const TGrid grid = GridIn(BoxOf(sweep, {cut, vf}), sweep.L2Metres(), sweep.L1Metres(), vf1, vf0, cut, cut,
-                              vf * vf1, vf * vf0, BuildTuning::BoxGridPoints);
+                              vf * vf1, vf * vf0, BuildTuning::RangeGridPoints);
     std::vector<double> lowest(samples.size(), Infinity), highest(samples.size(), -1);
     ForEachCombination(sweep, grid, [&](std::size_t s, std::size_t, double g2) {
         lowest[s] = std::min(lowest[s], g2);

@@ -123,8 +123,9 @@ struct TBoxWorst {
 };
 TBoxWorst WorstOverBox(const TBuildSweep &sweep, const TBuildTolerances &tolerances);
 
-// At each sample, the SWR as designed and the lowest and highest over the
-// box's grid.
+// At each sample, the SWR as designed and the lowest and highest over a
+// grid of the box (BuildTuning::RangeGridPoints along each error, its faces
+// and the design among them).
 struct TBoxRange {
     std::vector<double> MHz;
     std::vector<double> Designed;

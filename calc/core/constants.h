@@ -112,6 +112,8 @@ inline constexpr int CutBisections = 24;
 // along each across one step either side of the grid's worst point.
 inline constexpr int BoxGridPoints = 7;
 inline constexpr int BoxRefinePoints = 5;
+// The range drawn about a curve: a grid of this many values along each.
+inline constexpr int RangeGridPoints = 5;
 
 // The SWR limit of a design that comes with none of its own.
 inline constexpr double SwrLimit = 2;

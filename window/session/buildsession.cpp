@@ -38,13 +38,13 @@ void TBuildSession::SetBand(double lowerMHz, double upperMHz)
 void TBuildSession::SetSwrLimit(double swr)
 {
     swrLimit = swr;
-    Work();
+    Work(TWork::CutList);
 }
 
 void TBuildSession::SetTolerances(const TBuildTolerances &newTolerances)
 {
     tolerances = newTolerances;
-    Work();
+    Work(TWork::OverBox);
 }
 
 // The design session tells of every change; only its switch counts here.
@@ -54,49 +54,60 @@ void TBuildSession::FollowLossy()
         Work();
 }
 
-void TBuildSession::Work()
+void TBuildSession::Work(TWork what)
 {
-    outcome = {};
-    outcome.Lossy = Lossy();
+    if (!hasDesign || !outcome.HasBand || !outcome.Workable)
+        what = TWork::All;
+    if (what == TWork::All) {
+        outcome = {};
+        outcome.Lossy = Lossy();
+    }
     if (!hasDesign) {
         emit Changed();
         return;
     }
     const TBuildLoad &load = design.Load;
-    outcome.BandLoad = load.Measurement ? ResolveBandLoad(*load.Measurement, band.FromMHz, band.ToMHz)
-                                        : ResolveBandLoad(load.Typed, band.FromMHz, band.ToMHz);
-    outcome.HasBand = outcome.BandLoad.Problem == TBandLoadProblem::None;
-    outcome.Lines = {design.Z0Line.Line, design.Z1Line.Line};
-    if (!outcome.Lossy)
-        outcome.Lines.Z0.Loss = outcome.Lines.Z1.Loss = {};
+    if (what == TWork::All) {
+        outcome.BandLoad = load.Measurement ? ResolveBandLoad(*load.Measurement, band.FromMHz, band.ToMHz)
+                                            : ResolveBandLoad(load.Typed, band.FromMHz, band.ToMHz);
+        outcome.HasBand = outcome.BandLoad.Problem == TBandLoadProblem::None;
+        outcome.Lines = {design.Z0Line.Line, design.Z1Line.Line};
+        if (!outcome.Lossy)
+            outcome.Lines.Z0.Loss = outcome.Lines.Z1.Loss = {};
+    }
     if (!outcome.HasBand) {
         emit Changed();
         return;
     }
     const TBandSamples &samples = outcome.BandLoad.Samples;
     const TBuildSweep sweep(BandSampleList(samples), outcome.Lines, design.L2Metres, design.L1Metres);
-    outcome.Workable = sweep.Valid();
-    const double centre = samples.CentreMHz;
-    const auto degrees = [centre](double metres, double vf) {
-        return ElectricalLength(metres, vf, centre) * 180 / std::numbers::pi;
-    };
-    outcome.Degrees = {degrees(design.L2Metres, design.Z1Line.Line.VelocityFactor),
-                       degrees(design.L1Metres, design.Z0Line.Line.VelocityFactor)};
-    outcome.Designed = sweep.Worst();
-    outcome.Cut = {LargestCutError(sweep, TBuildSection::L2, swrLimit),
-                   LargestCutError(sweep, TBuildSection::L1, swrLimit)};
-    outcome.OverBox = WorstOverBox(sweep, tolerances);
-
-    // Across the band and a quarter of its width either side, at the
-    // measured points too, and at the frequency the design was made for.
-    outcome.Span = BandSpan(band.FromMHz, band.ToMHz, LowestMHz, HighestMHz, load.Measurement.get());
-    if (outcome.Span) {
-        const TCurveLoad curveLoad{load.Measurement.get(), load.Typed};
-        const std::vector<double> frequencies = CurveFrequencies(*outcome.Span, BandTuning::EvenSamples,
-                                                                 load.Measurement.get(), design.Origin.FreqMHz);
-        const TBuildSweep span(CurveSampleList(curveLoad, frequencies), outcome.Lines, design.L2Metres,
-                               design.L1Metres);
-        outcome.Range = RangeOverBox(span, tolerances);
+    if (what == TWork::All) {
+        outcome.Workable = sweep.Valid();
+        const double centre = samples.CentreMHz;
+        const auto degrees = [centre](double metres, double vf) {
+            return ElectricalLength(metres, vf, centre) * 180 / std::numbers::pi;
+        };
+        outcome.Degrees = {degrees(design.L2Metres, design.Z1Line.Line.VelocityFactor),
+                           degrees(design.L1Metres, design.Z0Line.Line.VelocityFactor)};
+        outcome.Designed = sweep.Worst();
+    }
+    if (what != TWork::OverBox)
+        outcome.Cut = {LargestCutError(sweep, TBuildSection::L2, swrLimit),
+                       LargestCutError(sweep, TBuildSection::L1, swrLimit)};
+    if (what != TWork::CutList) {
+        outcome.OverBox = WorstOverBox(sweep, tolerances);
+        // Across the band and a quarter of its width either side, at the
+        // measured points too, and at the frequency the design was made for.
+        outcome.Span = BandSpan(band.FromMHz, band.ToMHz, LowestMHz, HighestMHz, load.Measurement.get());
+        outcome.Range = {};
+        if (outcome.Span) {
+            const TCurveLoad curveLoad{load.Measurement.get(), load.Typed};
+            const std::vector<double> frequencies = CurveFrequencies(*outcome.Span, BandTuning::EvenSamples,
+                                                                     load.Measurement.get(), design.Origin.FreqMHz);
+            const TBuildSweep span(CurveSampleList(curveLoad, frequencies), outcome.Lines, design.L2Metres,
+                                   design.L1Metres);
+            outcome.Range = RangeOverBox(span, tolerances);
+        }
     }
     emit Changed();
 }

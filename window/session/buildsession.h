@@ -75,7 +75,11 @@ signals:
     void Changed();
 
 private:
-    void Work();
+    // What a change asks to be worked out again: the cut list depends on
+    // the limit and not on the tolerances, the worst case and the range the
+    // other way round; the band and the lines change everything.
+    enum class TWork { All, CutList, OverBox };
+    void Work(TWork what = TWork::All);
     void FollowLossy();
 
     TDesignSession *designSession;

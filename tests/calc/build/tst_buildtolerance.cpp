@@ -426,8 +426,12 @@ void TestBuildTolerance::noTolerance()
         QCOMPARE(box.Worst.MHz, designed.MHz);
         QCOMPARE(box.At, TBuildErrors{});
         const TBoxRange range = RangeOverBox(sweep, {0, 0});
-        QCOMPARE(range.Lowest, range.Designed);
-        QCOMPARE(range.Highest, range.Designed);
+        QCOMPARE(range.Lowest.size(), range.Designed.size());
+        QCOMPARE(range.Highest.size(), range.Designed.size());
+        for (std::size_t k = 0; k < range.Designed.size(); ++k) {
+            QCOMPARE(range.Lowest[k], range.Designed[k]);
+            QCOMPARE(range.Highest[k], range.Designed[k]);
+        }
     }
 }
 
