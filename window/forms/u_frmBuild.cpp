@@ -228,7 +228,7 @@ void TfrmBuild::btnPrintClick(QObject *)
 {
     if (!ui->btnPrint->isEnabled())
         return;
-    Printing::PrintPage(this, SheetTitle(), Printing::PaperFor(locale()),
+    Printing::PrintPage(this, tr("Cut sheet"), Printing::PaperFor(locale()),
                         [this](QPainter &painter, const QRectF &page) { PaintCutSheet(painter, page); });
 }
 

@@ -19,9 +19,11 @@ namespace {
 
 using Sheet::TBlock;
 
-// Sheet pixels between two blocks, and within a table's cells.
+// Sheet pixels between two blocks, and within a table's cells; and the
+// share a text may come out wider on paper than measured.
 constexpr double Gap = 10;
 constexpr double CellPadding = 4;
+constexpr double WidthSlack = 1.04;
 // The drawing at most at its own size, its empty top rows left out.
 constexpr double DrawingScale = 1;
 constexpr int DrawingRows = Diagram::Height - Diagram::FreeRows;
@@ -74,24 +76,29 @@ double LineHeight(const QFont &font)
     return QFontMetricsF(font).height();
 }
 
-// A table's columns: each as wide as its widest text, the widest of all
-// narrowed (its texts elided) where together they would not fit.
+// A table's columns: each as wide as its widest cell, the longest word of
+// its caption and 0.6 of the caption (captions wrap onto two lines), the
+// widest of all narrowed (its cells elided) where together they would not
+// fit, the room left shared alike.
 std::vector<double> ColumnWidths(const Sheet::TTable &table, double width)
 {
     const QFont font = FontOf(TBlock::TKind::Table), bold = Sheet::Font(9.5, true);
     std::vector<double> widths(std::size_t(table.Columns.size()), 0);
     for (qsizetype c = 0; c < table.Columns.size(); ++c) {
-        double w = TextWidth(bold, table.Columns[c]);
+        double w = 0.6 * TextWidth(bold, table.Columns[c]);
+        for (const QString &word : table.Columns[c].split(u' '))
+            w = std::max(w, TextWidth(bold, word));
         for (const QStringList &row : table.Rows)
             w = std::max(w, TextWidth(c == 0 ? bold : font, row.value(c)));
-        widths[std::size_t(c)] = w + 2 * CellPadding;
+        widths[std::size_t(c)] = WidthSlack * w + 2 * CellPadding;
     }
+    if (widths.empty())
+        return widths;
     const double total = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
-    if (total > width && !widths.empty()) {
+    if (total > width) {
         const auto widest = std::max_element(widths.begin(), widths.end());
         *widest = std::max(4 * CellPadding, *widest - (total - width));
-    } else if (!widths.empty()) {
-        // The room left goes to the columns alike.
+    } else {
         for (double &w : widths)
             w += (width - total) / double(widths.size());
     }
@@ -101,6 +108,24 @@ std::vector<double> ColumnWidths(const Sheet::TTable &table, double width)
 double RowHeight()
 {
     return LineHeight(FontOf(TBlock::TKind::Table)) + 2 * CellPadding;
+}
+
+// The captions' row: as high as the caption that wraps the most.
+double CaptionHeight(const Sheet::TTable &table, const std::vector<double> &widths)
+{
+    const QFontMetricsF bold(Sheet::Font(9.5, true));
+    double lines = 1;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        const QRectF wrapped = bold.boundingRect(QRectF(0, 0, widths[c] - 2 * CellPadding, 1e6),
+                                                 Qt::AlignLeft | Qt::TextWordWrap, table.Columns.value(qsizetype(c)));
+        lines = std::max(lines, std::round(wrapped.height() / bold.lineSpacing()));
+    }
+    return lines * bold.lineSpacing() + 2 * CellPadding;
+}
+
+double TableHeight(const Sheet::TTable &table, double width)
+{
+    return CaptionHeight(table, ColumnWidths(table, width)) + RowHeight() * double(table.Rows.size());
 }
 
 double DrawingScaleFor(double width)
@@ -125,7 +150,7 @@ double Height(QPainter &painter, const TBlock &block, double width)
     case TBlock::TKind::Note:
         return TextHeight(painter, FontOf(block.Kind), width, block.Text);
     case TBlock::TKind::Table:
-        return RowHeight() * double(1 + block.Table.Rows.size());
+        return TableHeight(block.Table, width);
     case TBlock::TKind::Drawing:
         return DrawingHeight(width);
     case TBlock::TKind::Plot:
@@ -137,32 +162,38 @@ double Height(QPainter &painter, const TBlock &block, double width)
 void PaintTable(QPainter &painter, const Sheet::TTable &table, double top, double width)
 {
     const std::vector<double> widths = ColumnWidths(table, width);
-    const double rowHeight = RowHeight();
+    const double rowHeight = RowHeight(), captionHeight = CaptionHeight(table, widths);
     const double tableWidth = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
-    painter.fillRect(QRectF(0, top, tableWidth, rowHeight), HeaderGround);
+    const double bottom = top + captionHeight + rowHeight * double(table.Rows.size());
+    painter.fillRect(QRectF(0, top, tableWidth, captionHeight), HeaderGround);
     const QFont font = FontOf(TBlock::TKind::Table), bold = Sheet::Font(9.5, true);
-    for (qsizetype r = -1; r < table.Rows.size(); ++r) {
-        const double y = top + rowHeight * double(r + 1);
-        double x = 0;
-        for (std::size_t c = 0; c < widths.size(); ++c) {
-            const bool header = r < 0;
-            const QString text = header ? table.Columns.value(qsizetype(c)) : table.Rows[r].value(qsizetype(c));
-            const QFont &cellFont = header || c == 0 ? bold : font;
+    painter.setPen(Ink);
+    double x = 0;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        painter.setFont(bold);
+        painter.drawText(QRectF(x + CellPadding, top + CellPadding, widths[c] - 2 * CellPadding,
+                                captionHeight - 2 * CellPadding),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, table.Columns.value(qsizetype(c)));
+        for (qsizetype r = 0; r < table.Rows.size(); ++r) {
+            const QFont &cellFont = c == 0 ? bold : font;
             painter.setFont(cellFont);
-            const QRectF cell(x + CellPadding, y, widths[c] - 2 * CellPadding, rowHeight);
-            const int alignment =
-                (int(c) < table.LeftColumns || header ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-            painter.setPen(Ink);
-            painter.drawText(cell, alignment, QFontMetricsF(cellFont).elidedText(text, Qt::ElideRight, cell.width()));
-            x += widths[c];
+            const QRectF cell(x + CellPadding, top + captionHeight + rowHeight * double(r), widths[c] - 2 * CellPadding,
+                              rowHeight);
+            const int alignment = (int(c) < table.LeftColumns ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+            painter.drawText(cell, alignment,
+                             QFontMetricsF(cellFont).elidedText(table.Rows[r].value(qsizetype(c)), Qt::ElideRight,
+                                                                cell.width()));
         }
+        x += widths[c];
     }
     // The rules between the rows and the columns, and round the table.
     painter.setPen(QPen(Rule, 0.75));
-    const double bottom = top + rowHeight * double(1 + table.Rows.size());
-    for (qsizetype r = 0; r <= table.Rows.size() + 1; ++r)
-        painter.drawLine(QPointF(0, top + rowHeight * double(r)), QPointF(tableWidth, top + rowHeight * double(r)));
-    double x = 0;
+    painter.drawLine(QPointF(0, top), QPointF(tableWidth, top));
+    for (qsizetype r = 0; r <= table.Rows.size(); ++r) {
+        const double y = top + captionHeight + rowHeight * double(r);
+        painter.drawLine(QPointF(0, y), QPointF(tableWidth, y));
+    }
+    x = 0;
     painter.drawLine(QPointF(0, top), QPointF(0, bottom));
     for (const double w : widths) {
         x += w;
@@ -207,6 +238,8 @@ QFont Sheet::Font(double points, bool bold)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, int(std::lround(points * PixelsPerInch / 72))));
     font.setBold(bold);
+    // Measured as a printer or a PDF draws it, not as a screen's pixels round it.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
