@@ -121,8 +121,9 @@ QString ToleranceText(const TBuildTolerances &tolerances, double worstSwr, doubl
         return Tr("Cut to ±%1 cm, with velocity factors within ±%2 %, the worst SWR in the band has no bound "
                   "(%3 as designed).")
             .arg(cut, vf, SwrText(designedSwr, locale));
-    // The figure it stays under: the next hundredth above it.
-    const double under = (std::floor(worstSwr * 100) + 1) / 100;
+    // The figure it stays under: the next hundredth above it (one it holds
+    // but for the rounding of the product counts as reached).
+    const double under = (std::floor(worstSwr * 100 + 1e-9) + 1) / 100;
     return Tr("Cut to ±%1 cm, with velocity factors within ±%2 %, the worst SWR in the band stays under %3 "
               "(%4 as designed).")
         .arg(cut, vf, FixedText(under, 2, locale), SwrText(designedSwr, locale));

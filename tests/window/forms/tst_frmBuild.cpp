@@ -412,7 +412,7 @@ void TestFrmBuild::toleranceOfTheDesign()
     QCOMPARE(Text(build, "lblTolerance"),
              QStringLiteral("Cut to ±0.0 cm, with velocity factors within ±0 %, the worst SWR in the band stays under "
                             "%1 (%2 as designed).")
-                 .arg(QString::number((std::floor(designed * 100) + 1) / 100, 'f', 2), asDesigned));
+                 .arg(QString::number((std::floor(designed * 100 + 1e-9) + 1) / 100, 'f', 2), asDesigned));
 
     // More room to cut never lowers the worst case.
     static const QRegularExpression under(QStringLiteral("stays under (\\d+\\.\\d\\d) \\("));
