@@ -53,16 +53,21 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   # A stripped install (as CPack makes) also drops the compilers' version
-  # notes in .comment, as Debian's own packages do; CMake's strip keeps them.
-  # Install steps run in the order they are declared, so this file has to be
-  # included after the program's install(TARGETS).
+  # notes in .comment, of the program and its print module, as Debian's own
+  # packages do; CMake's strip keeps them. Install steps run in the order
+  # they are declared, so this file has to be included after both
+  # install(TARGETS).
   find_program(OBJCOPY_EXECUTABLE NAMES ${CMAKE_OBJCOPY} objcopy)
   if(OBJCOPY_EXECUTABLE)
     install(CODE "
       if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND \"${OBJCOPY_EXECUTABLE}\" --remove-section=.comment
-          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:series-section>\"
-          COMMAND_ERROR_IS_FATAL ANY)
+        foreach(installed
+            \"${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:series-section>\"
+            \"${SERIES_SECTION_PRINT_MODULE_DESTINATION}/$<TARGET_FILE_NAME:series-section-print>\")
+          execute_process(COMMAND \"${OBJCOPY_EXECUTABLE}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${installed}\"
+            COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
       endif()")
   endif()
 endif()

@@ -42,6 +42,7 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 missing=0
 for path in \
   ./usr/bin/series-section \
+  ./usr/lib/series-section/plugins/series-section-print.so \
   ./usr/share/applications/$id.desktop \
   ./usr/share/metainfo/$id.metainfo.xml \
   ./usr/share/icons/hicolor/256x256/apps/series-section.png \

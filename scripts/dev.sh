@@ -17,6 +17,8 @@ case "$mode" in
 esac
 
 packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+# The tests read the cut sheet's PDF back with pdftotext and pdfinfo.
+[ "$mode" = test ] && packages+=(poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed' || missing+=("$p")

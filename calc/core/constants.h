@@ -94,3 +94,28 @@ inline constexpr double AroundFraction = 0.01;
 inline constexpr int MostCurvePoints = 100000;
 
 } // namespace BandTuning
+
+// The build window: how finely the tolerance of a design is taken.
+namespace BuildTuning {
+
+// The largest cut error of one section is looked for in steps of a
+// millimetre out from the design, up to 20 cm either way; within the step
+// where the limit is first passed, the crossing is bisected this many
+// times (below a nanometre).
+inline constexpr double CutStepMetres = 0.001;
+inline constexpr int CutSteps = 200;
+inline constexpr int CutBisections = 24;
+
+// The worst case over the box of the four errors (both lengths, both
+// velocity factors): a grid of this many values along each, both faces
+// and the design itself among them, then a finer grid of this many values
+// along each across one step either side of the grid's worst point.
+inline constexpr int BoxGridPoints = 7;
+inline constexpr int BoxRefinePoints = 5;
+// The range drawn about a curve: a grid of this many values along each.
+inline constexpr int RangeGridPoints = 5;
+
+// The SWR limit of a design that comes with none of its own.
+inline constexpr double SwrLimit = 2;
+
+} // namespace BuildTuning

@@ -4,6 +4,7 @@
 // notes each message, warning and error, and answers file dialogs with the
 // paths a test gives it. While one exists it is the program's asker.
 
+#include "printmodule/printjob.h"
 #include "window/support/asker.h"
 
 #include <QString>
@@ -34,9 +35,13 @@ public:
     QString fileToOpen;
     QString fileToSave;
     QString chosenFilter;
+    // The print dialog's answer: print into a PDF file at this path, as its
+    // "Print to File" does; empty means cancelled.
+    QString fileToPrint;
     // What the dialogs were opened with.
     QStringList openFolders;
     QStringList saveSuggestions;
+    int printDialogs = 0;
 
     void Message(QWidget *, const QString &text) override
     {
@@ -64,5 +69,13 @@ public:
         if (chosen)
             *chosen = chosenFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : chosenFilter;
         return fileToSave;
+    }
+    bool Print(QWidget *, TPrintJob &job) override
+    {
+        ++printDialogs;
+        if (fileToPrint.isEmpty())
+            return false;
+        job.PrintToFile(fileToPrint);
+        return true;
     }
 };

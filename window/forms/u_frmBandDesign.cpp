@@ -4,6 +4,7 @@
 #include "calc/band/bandpresets.h"
 #include "window/files/touchstonefile.h"
 #include "window/session/bandsession.h"
+#include "window/session/buildsession.h"
 #include "window/session/designsession.h"
 #include "window/support/bind.h"
 #include "window/support/errorguard.h"
@@ -79,6 +80,7 @@ TfrmBandDesign::TfrmBandDesign(TBandSession *session, QWidget *parent)
     Bind(this, ui->chkLossy, &QCheckBox::toggled, &TfrmBandDesign::chkLossyClick);
     Bind(this, ui->tblBandDesigns, &QTableWidget::itemSelectionChanged, &TfrmBandDesign::tblBandDesignsSelect);
     Bind(this, ui->btnUseCable, &QPushButton::clicked, &TfrmBandDesign::btnUseCableClick);
+    Bind(this, ui->btnBuild, &QPushButton::clicked, &TfrmBandDesign::btnBuildClick);
     Bind(this, ui->btnExportBand, &QPushButton::clicked, &TfrmBandDesign::btnExportBandClick);
     Bind(this, ui->btnCopyBand, &QPushButton::clicked, &TfrmBandDesign::btnCopyBandClick);
     Bind(this, copy, &QAction::triggered, &TfrmBandDesign::btnCopyBandClick);
@@ -338,6 +340,8 @@ void TfrmBandDesign::ShowSelected()
     ui->btnExportBand->setEnabled(session->HasBand() && row && row->Designed);
     ui->btnUseCable->setEnabled(row && row->Solution < 0 && !row->Cable.Lines.empty() &&
                                 row->Cable.Lines.front().Source == TLineSource::Catalogue);
+    // A row without lengths (a refusal, a load problem) has nothing to build.
+    ui->btnBuild->setEnabled(session->HasBand() && row && row->Designed);
 
     TSwrPlot *plot = ui->plotBand;
     const std::optional<TBandRowCurves> curves = session->Curves(r.value_or(session->Rows().size()));
@@ -376,6 +380,13 @@ void TfrmBandDesign::btnUseCableClick(QObject *)
     const TBandRow &row = session->Rows()[*r];
     if (row.Solution < 0 && !row.Cable.Lines.empty() && row.Cable.Lines.front().Source == TLineSource::Catalogue)
         emit UseZ1Cable(row.Cable.Lines.front().CatalogueIndex);
+}
+
+void TfrmBandDesign::btnBuildClick(QObject *)
+{
+    if (const std::optional<std::size_t> r = SelectedRow())
+        if (const std::optional<TBuildDesign> design = BandRowDesign(*session, *r))
+            emit BuildDesign(*design);
 }
 
 TBandCopyContext TfrmBandDesign::CopyContext() const

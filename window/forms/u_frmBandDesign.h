@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/build/builddesign.h"
 #include "calc/cables/linechoice.h"
 #include "window/text/bandtext.h"
 
@@ -35,6 +36,8 @@ signals:
     // "Use this Z1 cable": the main window's Z1 list should take this
     // catalogue row, as a user's pick.
     void UseZ1Cable(int catalogueIndex);
+    // "Build this design…": the chosen row to the build window.
+    void BuildDesign(const TBuildDesign &design);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,6 +53,7 @@ private:
     void chkLossyClick(QObject *Sender);
     void tblBandDesignsSelect(QObject *Sender);
     void btnUseCableClick(QObject *Sender);
+    void btnBuildClick(QObject *Sender);
     void btnExportBandClick(QObject *Sender);
     void btnCopyBandClick(QObject *Sender);
     void btnCloseClick(QObject *Sender);

@@ -55,6 +55,12 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     ui->btnCopy->setToolTip(QStringLiteral("%1 (%2)").arg(
         ui->btnCopy->toolTip(), copy->shortcut().toString(QKeySequence::NativeText)));
 
+    // Ctrl+Shift+B builds solution 1, as in the main window.
+    actBuild = new QAction(this);
+    actBuild->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    addAction(actBuild);
+    Bind(this, ui->btnBuildSolution, &QPushButton::clicked, &TfrmDetails::btnBuildSolutionClick);
+    Bind(this, actBuild, &QAction::triggered, &TfrmDetails::actBuildExecute);
     Bind(this, ui->btnCopy, &QPushButton::clicked, &TfrmDetails::btnCopyClick);
     Bind(this, copy, &QAction::triggered, &TfrmDetails::btnCopyClick);
     Bind(this, ui->btnClose, &QPushButton::clicked, &TfrmDetails::btnCloseClick);
@@ -128,6 +134,9 @@ void TfrmDetails::Follow(const TDesignOutcome &outcome)
     ShowSwr(outcome, curves);
     ShowSmithChart(outcome, curves);
     ui->btnExport->setEnabled(outcome.Verdict == TVerdict::Matched);
+    // A refusal or a load problem leaves no lengths to build.
+    ui->btnBuildSolution->setEnabled(outcome.Solved);
+    actBuild->setEnabled(outcome.Solved);
 }
 
 // The chart is drawn from the design as it stands, with the input loops at
@@ -264,6 +273,18 @@ void TfrmDetails::ExportMatchedInput(std::size_t solution)
 void TfrmDetails::btnCopyClick(QObject *)
 {
     CopyDesign(*session, locale());
+}
+
+// The lengths table's rows are two to a solution.
+void TfrmDetails::btnBuildSolutionClick(QObject *)
+{
+    const QModelIndexList rows = ui->tblLengths->selectionModel()->selectedRows();
+    emit BuildSolution(rows.isEmpty() ? 0 : std::size_t(std::clamp(rows.first().row() / 2, 0, 1)));
+}
+
+void TfrmDetails::actBuildExecute(QObject *)
+{
+    emit BuildSolution(0);
 }
 
 void TfrmDetails::btnCloseClick(QObject *)

@@ -34,6 +34,9 @@ public:
 signals:
     // One local file was dropped here.
     void FileDropped(const QString &path);
+    // "Build…" (the solution chosen in the lengths table) or Ctrl+Shift+B
+    // (solution 1): that solution, 0 or 1, to the build window.
+    void BuildSolution(std::size_t solution);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +49,8 @@ private:
     void Follow(const TDesignOutcome &outcome);
 
     void btnCopyClick(QObject *Sender);
+    void btnBuildSolutionClick(QObject *Sender);
+    void actBuildExecute(QObject *Sender);
     void ExportMatchedInput(std::size_t solution);
     void btnCloseClick(QObject *Sender);
 
@@ -59,4 +64,5 @@ private:
     std::unique_ptr<Ui::TfrmDetails> ui;
     TDesignSession *session;
     QMetaObject::Connection following;
+    QAction *actBuild = nullptr;
 };

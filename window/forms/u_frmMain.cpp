@@ -9,9 +9,11 @@
 #include "window/files/touchstonefile.h"
 #include "window/forms/copydesign.h"
 #include "window/forms/u_frmBandDesign.h"
+#include "window/forms/u_frmBuild.h"
 #include "window/forms/u_frmDetails.h"
 #include "window/forms/u_frmMeasureCable.h"
 #include "window/session/bandsession.h"
+#include "window/session/buildsession.h"
 #include "window/support/asker.h"
 #include "window/support/bind.h"
 #include "window/support/droppedfile.h"
@@ -132,12 +134,14 @@ TfrmMain::TfrmMain(QWidget *parent, TDesignSession::TWorkOut workOut)
     Bind(this, ui->fseVelocity1, &TFloatSpinEdit::valueChanged, &TfrmMain::fseVelocity1Change);
 
     InstallDesignDetails();
+    InstallBuild();
 }
 
-// The windows that follow the band session go before it.
+// The windows that follow the band session and the build session go before them.
 TfrmMain::~TfrmMain()
 {
     delete frmBandDesign;
+    delete frmBuild;
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -492,6 +496,8 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
         frmDetails->SetMainActions(actOpenMeasurement, actBandDesign, actMeasureCable);
         connect(frmDetails, &TfrmDetails::FileDropped, this, &TfrmMain::OpenMeasuredLoad,
                 Qt::QueuedConnection);
+        connect(frmDetails, &TfrmDetails::BuildSolution, this,
+                [this](std::size_t solution) { TErrorGuard::Dispatch([&] { BuildSolution(solution); }); });
         PlaceBeside(*frmDetails, *this);
     }
     Present(frmDetails);
@@ -504,6 +510,9 @@ void TfrmMain::actBandDesignExecute(QObject *)
         frmBandDesign->setObjectName(QStringLiteral("frmBandDesign"));
         connect(frmBandDesign, &TfrmBandDesign::UseZ1Cable, this, [this](int index) {
             TErrorGuard::Dispatch([&] { UseZ1Cable(index); });
+        });
+        connect(frmBandDesign, &TfrmBandDesign::BuildDesign, this, [this](const TBuildDesign &design) {
+            TErrorGuard::Dispatch([&] { BuildDesign(design); });
         });
     }
     Present(frmBandDesign);
@@ -522,6 +531,43 @@ void TfrmMain::actMeasureCableExecute(QObject *)
                 });
     }
     Present(frmMeasureCable);
+}
+
+void TfrmMain::InstallBuild()
+{
+    actBuild = new QAction(tr("Build…"), this);
+    actBuild->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    addAction(actBuild);
+    Bind(this, actBuild, &QAction::triggered, &TfrmMain::actBuildExecute);
+    // A refusal or a load problem leaves no lengths to build.
+    connect(session, &TDesignSession::Changed, actBuild,
+            [this](const TDesignOutcome &outcome) { actBuild->setEnabled(outcome.Solved); });
+}
+
+void TfrmMain::actBuildExecute(QObject *)
+{
+    if (const std::optional<TBuildDesign> design = SolutionDesign(session->Outcome(), 0, TBuildSource::MainWindow))
+        BuildDesign(*design);
+}
+
+void TfrmMain::BuildSolution(std::size_t solution)
+{
+    if (const std::optional<TBuildDesign> design = SolutionDesign(session->Outcome(), solution, TBuildSource::Details))
+        BuildDesign(*design);
+}
+
+// One build window, made on first use: a new design replaces the one it
+// holds, and the window comes forward.
+void TfrmMain::BuildDesign(const TBuildDesign &design)
+{
+    if (!frmBuild) {
+        buildSession = new TBuildSession(session, this);
+        frmBuild = new TfrmBuild(buildSession, this);
+        frmBuild->setObjectName(QStringLiteral("frmBuild"));
+        PlaceBeside(*frmBuild, *this);
+    }
+    frmBuild->Build(design);
+    Present(frmBuild);
 }
 
 void TfrmMain::Present(QWidget *window)

@@ -16,6 +16,9 @@ class QDropEvent;
 class QComboBox;
 class QLabel;
 class TBandSession;
+class TBuildSession;
+class TfrmBuild;
+struct TBuildDesign;
 class TFloatSpinEdit;
 class TfrmBandDesign;
 class TfrmDetails;
@@ -99,6 +102,12 @@ private:
     void actDesignDetailsExecute(QObject *Sender);
     void actBandDesignExecute(QObject *Sender);
     void actMeasureCableExecute(QObject *Sender);
+    // The build window: Ctrl+Shift+B for solution 1 of the design in use,
+    // and the details' and the band design's buttons for theirs.
+    void InstallBuild();
+    void actBuildExecute(QObject *Sender);
+    void BuildDesign(const TBuildDesign &design);
+    void BuildSolution(std::size_t solution);
     // A window of ours beside the main window, shown and brought forward.
     static void Present(QWidget *window);
     // The band design's "Use this Z1 cable": the Z1 list takes the row as a
@@ -129,4 +138,7 @@ private:
     TfrmDetails *frmDetails = nullptr; // each created on first use
     QPointer<TfrmBandDesign> frmBandDesign; // deleted before the band session
     TfrmMeasureCable *frmMeasureCable = nullptr;
+    QAction *actBuild = nullptr;
+    TBuildSession *buildSession = nullptr; // made with the build window
+    TfrmBuild *frmBuild = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "window/support/asker.h"
 
+#include "printmodule/printjob.h"
 #include "window/support/typethrough.h"
 
 #include <QApplication>
@@ -64,4 +65,9 @@ QString TDialogAsker::SaveFileName(QWidget *parent, const QString &caption, cons
                                    const QString &filters, QString *chosenFilter)
 {
     return QFileDialog::getSaveFileName(parent, caption, suggested, filters, chosenFilter);
+}
+
+bool TDialogAsker::Print(QWidget *parent, TPrintJob &job)
+{
+    return job.Dialog(parent);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class TPrintJob;
 
 // Every question the program puts to the user, and every message it shows,
 // goes through one seam. The program's own asker shows the real dialogs;
@@ -32,6 +33,10 @@ public:
     // back as the one the user chose.
     virtual QString SaveFileName(QWidget *parent, const QString &caption, const QString &suggested,
                                  const QString &filters, QString *chosenFilter) = 0;
+
+    // The print dialog of `job` (see printmodule/printjob.h): true where the
+    // user chose to print, and the job's printer is then set as chosen.
+    virtual bool Print(QWidget *parent, TPrintJob &job) = 0;
 };
 
 // The asker in use: the program's own dialogs unless SetAsker() put another.
@@ -40,7 +45,7 @@ TAsker &Asker();
 // Puts `asker` in use (not owned); nullptr brings back the program's own.
 void SetAsker(TAsker *asker);
 
-// The program's own: QMessageBox and QFileDialog.
+// The program's own: QMessageBox, QFileDialog and the print module's QPrintDialog.
 class TDialogAsker : public TAsker {
 public:
     void Message(QWidget *parent, const QString &text) override;
@@ -52,4 +57,5 @@ public:
                          const QString &filter) override;
     QString SaveFileName(QWidget *parent, const QString &caption, const QString &suggested,
                          const QString &filters, QString *chosenFilter) override;
+    bool Print(QWidget *parent, TPrintJob &job) override;
 };

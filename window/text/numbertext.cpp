@@ -1,5 +1,7 @@
 #include "window/text/numbertext.h"
 
+#include "calc/core/constants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,32 @@ QString FixedText(double value, int decimals, const QLocale &locale)
 QString LengthText(double metres, const QLocale &locale)
 {
     return FixedText(metres, 3, locale) + u'm';
+}
+
+QString FeetInchesText(double metres)
+{
+    // Inches of the international foot, 0.0254 m exactly (1959 agreement).
+    constexpr double MetresPerInch = MetresPerFoot / 12;
+    constexpr long long EighthsPerFoot = 96;
+    const double eighths = metres / MetresPerInch * 8;
+    // (Beyond 1e15 eighths a whole number no longer holds every one.)
+    if (!std::isfinite(eighths) || eighths < 0 || eighths > 1e15)
+        return {};
+    // The division's rounding must not take an exact half a hair below it.
+    const auto total = static_cast<long long>(std::floor(eighths + 0.5 + 1e-9));
+    const long long feet = total / EighthsPerFoot;
+    const long long inches = (total % EighthsPerFoot) / 8;
+    long long numerator = total % 8, denominator = 8;
+    while (numerator > 0 && numerator % 2 == 0) {
+        numerator /= 2;
+        denominator /= 2;
+    }
+    QString text = QStringLiteral("%1 ft ").arg(feet);
+    if (inches > 0 || numerator == 0)
+        text += QString::number(inches) + (numerator > 0 ? QStringLiteral(" ") : QString());
+    if (numerator > 0)
+        text += QStringLiteral("%1/%2").arg(numerator).arg(denominator);
+    return text + QStringLiteral(" in");
 }
 
 QString Shortest(double value, const QLocale &locale)

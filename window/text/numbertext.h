@@ -15,6 +15,13 @@ QString FixedText(double value, int decimals, const QLocale &locale);
 // a section length in metres with three decimals and a unit: "9.799m"
 QString LengthText(double metres, const QLocale &locale);
 
+// A length as a builder's tape reads it: feet and inches to the nearest
+// eighth of an inch, the fraction reduced and 12 inches carried to the next
+// foot: "56 ft 8 3/8 in", "12 ft 0 in", "0 ft 3/4 in". A length exactly
+// halfway between two eighths, as far as its metres tell, goes up. Not
+// finite or negative: empty.
+QString FeetInchesText(double metres);
+
 // A number in the fewest digits that read back as it, as the tooltips give
 // limits: "0.1", "600".
 QString Shortest(double value, const QLocale &locale);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@ constexpr double SwrTopLeast = 3; // the scale's top without limit lines
 constexpr double LineHeadroom = 1.2; // the scale's top over the highest limit line
 constexpr double SwrGridStep = 0.5;
 constexpr double BandShade = 0.16; // the shaded band's opacity
+constexpr double RangeShade = 0.3; // the range's opacity
 constexpr double SwrMarked = 2; // the usual limit, drawn a little stronger
 
 // The polyline through `points` (in pixels) cut off above `ceiling`: each
@@ -44,6 +46,24 @@ QPainterPath PathBelow(const QList<QPointF> &points, double ceiling, qreal toler
             path.Break();
     }
     return path.Finish();
+}
+
+// The value at mhz of points that run up in frequency, by straight lines
+// between them; nothing outside them.
+std::optional<double> ValueAt(const QList<QPointF> &points, double mhz)
+{
+    // The first at or beyond mhz ends the step.
+    const auto after = std::lower_bound(points.cbegin(), points.cend(), mhz,
+                                        [](const QPointF &p, double f) { return p.x() < f; });
+    if (after == points.cend())
+        return std::nullopt;
+    if (after->x() == mhz)
+        return after->y();
+    if (after == points.cbegin())
+        return std::nullopt;
+    const QPointF &before = *(after - 1);
+    const double t = (mhz - before.x()) / (after->x() - before.x());
+    return before.y() + t * (after->y() - before.y());
 }
 
 } // namespace
@@ -162,19 +182,36 @@ std::optional<double> TSwrPlot::SwrAt(qsizetype k, double mhz) const
 {
     if (k < 0 || k >= curves.size())
         return std::nullopt;
-    const QList<QPointF> &points = curves[k];
-    // The points run up in frequency; the first at or beyond mhz ends the step.
-    const auto after = std::lower_bound(points.cbegin(), points.cend(), mhz,
-                                        [](const QPointF &p, double f) { return p.x() < f; });
-    if (after == points.cend())
+    return ValueAt(curves[k], mhz);
+}
+
+void TSwrPlot::setRangeCaption(const QString &caption)
+{
+    rCaption = caption;
+    update();
+}
+
+void TSwrPlot::SetRange(const QList<QPointF> &lowest, const QList<QPointF> &highest)
+{
+    const qsizetype count = std::min(lowest.size(), highest.size());
+    rangeLowest = lowest.first(count);
+    rangeHighest = highest.first(count);
+    update();
+}
+
+void TSwrPlot::ClearRange()
+{
+    rangeLowest.clear();
+    rangeHighest.clear();
+    update();
+}
+
+std::optional<std::pair<double, double>> TSwrPlot::RangeAt(double mhz) const
+{
+    const std::optional<double> lowest = ValueAt(rangeLowest, mhz), highest = ValueAt(rangeHighest, mhz);
+    if (!lowest || !highest)
         return std::nullopt;
-    if (after->x() == mhz)
-        return after->y();
-    if (after == points.cbegin())
-        return std::nullopt;
-    const QPointF &before = *(after - 1);
-    const double t = (mhz - before.x()) / (after->x() - before.x());
-    return before.y() + t * (after->y() - before.y());
+    return std::make_pair(*lowest, *highest);
 }
 
 QString TSwrPlot::ReadOutAt(QPointF point) const
@@ -194,6 +231,10 @@ QString TSwrPlot::ReadOutAt(QPointF point) const
         const auto swr = SwrAt(k, *mhz);
         lines << tr("%1: SWR %2").arg(name, swr ? SwrText(*swr, locale) : QStringLiteral("-"));
     }
+    if (const auto range = HasRange() ? RangeAt(*mhz) : std::nullopt)
+        lines << tr("%1: SWR %2 to %3")
+                     .arg(rCaption.isEmpty() ? tr("Range") : rCaption, SwrText(range->first, locale),
+                          SwrText(range->second, locale));
     return lines.join(u'\n');
 }
 
@@ -325,6 +366,23 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     };
     painter.save();
     painter.setClipRect(plot);
+    // Far above the top is as good as infinite, and keeps a path finite.
+    const auto yClipped = [&](double swr) { return yAt(std::isfinite(swr) ? std::min(swr, 2 * top) : 2 * top); };
+    if (hasSpan && HasRange()) {
+        // Under the curves: the highest SWRs left to right, the lowest back.
+        QPolygonF area;
+        area.reserve(2 * rangeLowest.size());
+        for (const QPointF &point : rangeHighest)
+            area << QPointF(xAt(point.x()), yClipped(point.y()));
+        for (qsizetype i = rangeLowest.size() - 1; i >= 0; --i)
+            area << QPointF(xAt(rangeLowest[i].x()), yClipped(rangeLowest[i].y()));
+        QColor shade = PlotCurveColour(colours, 0);
+        shade.setAlphaF(RangeShade);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shade);
+        painter.drawPolygon(area);
+        painter.setBrush(Qt::NoBrush);
+    }
     // Within a quarter of a device pixel, the curve drawn is the curve: more
     // points show nothing more, and cost the stroker a join each.
     const QTransform device = painter.deviceTransform();
@@ -334,20 +392,28 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     for (qsizetype k = 0; k < curves.size(); ++k) {
         QList<QPointF> pixels;
         pixels.reserve(curves[k].size());
-        for (const QPointF &point : curves[k]) {
-            // Far above the top is as good as infinite, and keeps the path finite.
-            const double swr = std::isfinite(point.y()) ? std::min(point.y(), 2 * top) : 2 * top;
-            pixels << QPointF(xAt(point.x()), yAt(swr));
-        }
+        for (const QPointF &point : curves[k])
+            pixels << QPointF(xAt(point.x()), yClipped(point.y()));
         painter.strokePath(PathBelow(pixels, ceiling, 0.25 / scale), penFor(k));
     }
     painter.restore();
 
-    // Legend, right-aligned above the plot.
+    // Legend, right-aligned above the plot, the range's swatch last.
     if (!curves.isEmpty()) {
         double x = plot.right();
         const double y = 0.75 * line;
-        for (qsizetype k = std::min(curves.size(), legendNames.size()) - 1; k >= 0; --k) {
+        if (HasRange() && !rCaption.isEmpty()) {
+            const double textWidth = metrics.horizontalAdvance(rCaption);
+            x -= textWidth;
+            painter.setPen(text);
+            painter.drawText(QRectF(x, 0, textWidth + 1, 1.5 * line), Qt::AlignLeft | Qt::AlignVCenter, rCaption);
+            x -= 0.4 * line;
+            QColor shade = PlotCurveColour(colours, 0);
+            shade.setAlphaF(RangeShade);
+            painter.fillRect(QRectF(QPointF(x - 2 * line, y - 0.35 * line), QPointF(x, y + 0.35 * line)), shade);
+            x -= 3.2 * line;
+        }
+                for (qsizetype k = std::min(curves.size(), legendNames.size()) - 1; k >= 0; --k) {
             if (curves[k].isEmpty())
                 continue; // a curve left out keeps its place and colour, not its name
             const double textWidth = metrics.horizontalAdvance(legendNames[k]);

@@ -24,6 +24,7 @@ class TSwrPlot : public TPlotWidget {
     Q_PROPERTY(QString frequencyCaption READ frequencyCaption WRITE setFrequencyCaption)
     Q_PROPERTY(QString swrCaption READ swrCaption WRITE setSwrCaption)
     Q_PROPERTY(QString markCaption READ markCaption WRITE setMarkCaption)
+    Q_PROPERTY(QString rangeCaption READ rangeCaption WRITE setRangeCaption)
 
 public:
     explicit TSwrPlot(QWidget *parent = nullptr);
@@ -36,6 +37,9 @@ public:
     void setSwrCaption(const QString &caption);
     QString markCaption() const { return fCaption; }
     void setMarkCaption(const QString &caption);
+    // The legend's name of the range, where one is set.
+    QString rangeCaption() const { return rCaption; }
+    void setRangeCaption(const QString &caption);
 
     // Curves of (MHz, SWR) points over fromMHz..toMHz, with the mark at
     // markMHz. A long curve is thinned to what the plot's device pixels show.
@@ -49,6 +53,18 @@ public:
     void SetBand(double fromMHz, double toMHz);
     void ClearBand();
     std::optional<std::pair<double, double>> Band() const { return band; }
+
+    // A range of SWRs about the curves, shaded in a tint of the first
+    // curve's colour: at each frequency the lowest and the highest SWR that
+    // something the curve stands for may take (the tolerances of a build).
+    // Both lists run up in frequency at the same frequencies; an infinite SWR
+    // reaches above the plot. None by default.
+    void SetRange(const QList<QPointF> &lowest, const QList<QPointF> &highest);
+    void ClearRange();
+    bool HasRange() const { return !rangeLowest.isEmpty(); }
+    // The range's lowest and highest SWR at mhz, by straight lines between
+    // its points; nothing outside its frequencies.
+    std::optional<std::pair<double, double>> RangeAt(double mhz) const;
 
     // A named horizontal line at an SWR (a limit), drawn across the plot in
     // the ink's colour with its name at the line's right end.
@@ -97,6 +113,7 @@ private:
     QString xCaption;
     QString yCaption;
     QString fCaption;
+    QString rCaption;
     double fromMHz = 0;
     double toMHz = 1;
     double markMHz = 0;
@@ -104,4 +121,5 @@ private:
     QList<QList<QPointF>> curves;
     std::optional<std::pair<double, double>> band;
     QList<TSwrLine> swrLines;
+    QList<QPointF> rangeLowest, rangeHighest;
 };

@@ -13,6 +13,8 @@ private slots:
     void formats();
     void read_data();
     void read();
+    void feetInches_data();
+    void feetInches();
 };
 
 namespace {
@@ -183,6 +185,39 @@ void TestNumberText::read()
     QCOMPARE(read.has_value(), isNumber);
     if (isNumber)
         QCOMPARE(*read, number);
+}
+
+
+// A length in feet and inches to the nearest eighth, the fraction reduced
+// and whole feet carried; the lengths given in feet and inches of 0.3048 and
+// 0.0254 m, or in metres.
+void TestNumberText::feetInches_data()
+{
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<QString>("text");
+
+    const auto length = [](double feet, double inches) { return feet * 0.3048 + inches * 0.0254; };
+    QTest::newRow("56 ft 8 3/8 in") << length(56, 8.375) << "56 ft 8 3/8 in";
+    QTest::newRow("17.280 m") << 17.280 << "56 ft 8 3/8 in";
+    QTest::newRow("2.063 m") << 2.063 << "6 ft 9 1/4 in";
+    QTest::newRow("11 15/16 in carried to the foot") << length(11, 11 + 15.0 / 16) << "12 ft 0 in";
+    QTest::newRow("31/32 in short of a foot") << length(3, 11 + 31.0 / 32) << "4 ft 0 in";
+    QTest::newRow("11 29/32 in rounds down") << length(11, 11 + 29.0 / 32) << "11 ft 11 7/8 in";
+    QTest::newRow("a whole foot") << length(1, 0) << "1 ft 0 in";
+    QTest::newRow("half an inch") << length(0, 0.5) << "0 ft 1/2 in";
+    QTest::newRow("a sixteenth goes up") << length(6, 1.0 / 16) << "6 ft 1/8 in";
+    QTest::newRow("six eighths reduced") << length(2, 3.75) << "2 ft 3 3/4 in";
+    QTest::newRow("nothing") << 0.0 << "0 ft 0 in";
+    QTest::newRow("negative") << -1.0 << "";
+    QTest::newRow("not a number") << qQNaN() << "";
+    QTest::newRow("infinite") << qInf() << "";
+}
+
+void TestNumberText::feetInches()
+{
+    QFETCH(double, metres);
+    QFETCH(QString, text);
+    QCOMPARE(FeetInchesText(metres), text);
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)

@@ -1,8 +1,9 @@
 // The SWR plot as a user sees it: the read-out of the frequency and each
 // curve's SWR under the pointer, the SWR between a curve's points, long
 // curves thinned without losing what the plot shows, its picture in light
-// colours from a dark desktop, and what the band design adds: a shaded band
-// and named limit lines that raise the SWR scale.
+// colours from a dark desktop, what the band design adds: a shaded band and
+// named limit lines that raise the SWR scale; and the build's range of SWRs
+// about a curve.
 #include "tests/support/darkpalette.h"
 #include "tests/support/plotpixels.h"
 #include "window/widgets/tswrplot.h"
@@ -38,6 +39,7 @@ private slots:
     void shadedBand();
     void limitLines_data();
     void limitLines();
+    void rangeAboutACurve();
 
 private:
     std::unique_ptr<TSwrPlot> plot;
@@ -210,6 +212,55 @@ void TestSwrPlot::shadedBand()
 
     plot->ClearBand();
     QCOMPARE(QColor(pixelAt(13.3)), QColor(Qt::white));
+}
+
+// A range about the first curve, shaded in a 30 % tint of its colour
+// between its lowest and highest SWR and nowhere else; an infinite highest
+// reaches the top; the read-out names it; none once cleared.
+void TestSwrPlot::rangeAboutACurve()
+{
+    const QRectF area = plot->PlotArea();
+    const auto yAt = [&](double swr) { return qRound(area.bottom() - (swr - 1) / (3 - 1) * area.height()); };
+    const auto pixelAt = [&](double mhz, double swr) {
+        return plot->grab().toImage().pixel(qRound(plot->XAt(mhz)), yAt(swr));
+    };
+    QVERIFY(!plot->HasRange());
+    QCOMPARE(QColor(pixelAt(13.3, 2.62)), QColor(Qt::white));
+
+    // Curve 1 is 3 - 0.2 (f - 10): 2.34 at 13.3 MHz; the range 0.3 either side,
+    // and up to no finite SWR from 17 MHz on.
+    QList<QPointF> lowest, highest;
+    for (int k = 0; k <= 10; ++k) {
+        const double mhz = 10 + k, swr = 3 - 0.2 * k;
+        lowest << QPointF(mhz, swr - 0.3);
+        highest << QPointF(mhz, mhz >= 17 ? qInf() : swr + 0.3);
+    }
+    plot->setRangeCaption(QStringLiteral("Over the tolerances"));
+    plot->SetRange(lowest, highest);
+    QVERIFY(plot->HasRange());
+    // White blended with (0, 200, 120): 255 - 0.3 (255 - c) for each.
+    const QColor tint(179, 239, 214);
+    QVERIFY2(ColourDistance(pixelAt(13.3, 2.62), tint.rgb()) <= 6, qPrintable(QColor(pixelAt(13.3, 2.62)).name()));
+    QVERIFY2(ColourDistance(pixelAt(13.3, 2.12), tint.rgb()) <= 6, qPrintable(QColor(pixelAt(13.3, 2.12)).name()));
+    QCOMPARE(QColor(pixelAt(13.3, 2.8)), QColor(Qt::white));
+    QCOMPARE(QColor(pixelAt(13.3, 1.9)), QColor(Qt::white));
+    QVERIFY2(ColourDistance(pixelAt(18.5, 2.9), tint.rgb()) <= 6, "an infinite highest reaches the top");
+
+    plot->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plot.get()));
+    QTest::mouseMove(plot.get(), QPoint(qRound(plot->XAt(13)), yAt(2.0)));
+    const QString last = plot->ReadOut().split(u'\n').last();
+    QVERIFY2(last.startsWith(QStringLiteral("Over the tolerances: SWR ")), qPrintable(last));
+    const QList<double> numbers = Numbers(last);
+    // Within a pixel's worth of frequency (0.2 per MHz) and the rounding.
+    const double perPixel = 10 / area.width();
+    QCOMPARE(numbers.size(), 2);
+    QVERIFY2(std::abs(numbers[0] - 2.1) <= 0.2 * perPixel + 0.006, qPrintable(last));
+    QVERIFY2(std::abs(numbers[1] - 2.7) <= 0.2 * perPixel + 0.006, qPrintable(last));
+
+    plot->ClearRange();
+    QVERIFY(!plot->HasRange());
+    QCOMPARE(QColor(pixelAt(13.3, 2.62)), QColor(Qt::white));
 }
 
 // Named lines across the plot at a limit's SWR, each with its name; they

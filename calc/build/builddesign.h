@@ -1,0 +1,58 @@
+#pragma once
+
+// One design taken to the bench: both lines as values, both lengths, the
+// load it was made for, the band it is to serve and where it came from. A
+// plain value, kept as it was whatever the design in use does next.
+
+#include "calc/cables/linechoice.h"
+#include "calc/core/constants.h"
+#include "calc/core/frequencies.h"
+#include "calc/core/measurement.h"
+#include "calc/core/rf.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where a design was taken from.
+enum class TBuildSource {
+    BandDesign, // a row of the band design
+    Details,    // a solution of the design details
+    MainWindow, // solution 1 of the main window's design
+};
+
+struct TBuildOrigin {
+    TBuildSource Source = TBuildSource::MainWindow;
+    // The main window's solution (0 or 1) the design is; -1 for a row the
+    // band design's search found.
+    int Solution = 0;
+    // The frequency the main window's solution was worked out for.
+    double FreqMHz = 0;
+    // BandDesign: the preset the band was, none for a band of the user's own.
+    std::optional<int> Preset;
+    // BandDesign: the row's other lines, which share its lengths (the
+    // design is built with the row's first).
+    std::vector<TLineChoice> OtherLines;
+};
+
+// The load: a measurement (named by its file), or a typed impedance held
+// constant across the band.
+struct TBuildLoad {
+    std::shared_ptr<const TMeasurement> Measurement;
+    std::string MeasurementName;
+    Complex Typed;
+};
+
+struct TBuildDesign {
+    // The feed line, also the section next to the load; and the section
+    // next to the feed line.
+    TLineChoice Z0Line;
+    TLineChoice Z1Line;
+    double L2Metres = 0; // the Z1 section
+    double L1Metres = 0; // the Z0 section
+    TBuildLoad Load;
+    TFrequencyRange Band;
+    double SwrLimit = BuildTuning::SwrLimit;
+    TBuildOrigin Origin;
+};

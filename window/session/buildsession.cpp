@@ -1,0 +1,186 @@
+#include "window/session/buildsession.h"
+
+#include "calc/band/bandcurves.h"
+#include "calc/band/bandpresets.h"
+#include "calc/core/constants.h"
+#include "window/session/bandsession.h"
+#include "window/session/designsession.h"
+
+#include <numbers>
+
+TBuildSession::TBuildSession(TDesignSession *design, QObject *parent)
+    : QObject(parent)
+    , designSession(design)
+{
+    connect(designSession, &TDesignSession::Changed, this, &TBuildSession::FollowLossy);
+}
+
+bool TBuildSession::Lossy() const
+{
+    return designSession->Lossy();
+}
+
+void TBuildSession::SetDesign(const TBuildDesign &newDesign)
+{
+    design = newDesign;
+    hasDesign = true;
+    band = design.Band;
+    swrLimit = design.SwrLimit;
+    Work();
+}
+
+void TBuildSession::SetBand(double lowerMHz, double upperMHz)
+{
+    band = {lowerMHz, upperMHz};
+    Work();
+}
+
+void TBuildSession::SetSwrLimit(double swr)
+{
+    swrLimit = swr;
+    Work(TWork::CutList);
+}
+
+void TBuildSession::SetTolerances(const TBuildTolerances &newTolerances)
+{
+    tolerances = newTolerances;
+    Work(TWork::OverBox);
+}
+
+// The design session tells of every change; only its switch counts here.
+void TBuildSession::FollowLossy()
+{
+    if (hasDesign && outcome.Lossy != Lossy())
+        Work();
+}
+
+void TBuildSession::Work(TWork what)
+{
+    if (!hasDesign || !outcome.HasBand || !outcome.Workable)
+        what = TWork::All;
+    if (what == TWork::All) {
+        outcome = {};
+        outcome.Lossy = Lossy();
+    }
+    if (!hasDesign) {
+        emit Changed();
+        return;
+    }
+    const TBuildLoad &load = design.Load;
+    if (what == TWork::All) {
+        outcome.BandLoad = load.Measurement ? ResolveBandLoad(*load.Measurement, band.FromMHz, band.ToMHz)
+                                            : ResolveBandLoad(load.Typed, band.FromMHz, band.ToMHz);
+        outcome.HasBand = outcome.BandLoad.Problem == TBandLoadProblem::None;
+        outcome.Lines = {design.Z0Line.Line, design.Z1Line.Line};
+        if (!outcome.Lossy)
+            outcome.Lines.Z0.Loss = outcome.Lines.Z1.Loss = {};
+    }
+    if (!outcome.HasBand) {
+        emit Changed();
+        return;
+    }
+    const TBandSamples &samples = outcome.BandLoad.Samples;
+    const TBuildSweep sweep(BandSampleList(samples), outcome.Lines, design.L2Metres, design.L1Metres);
+    if (what == TWork::All) {
+        outcome.Workable = sweep.Valid();
+        const double centre = samples.CentreMHz;
+        const auto degrees = [centre](double metres, double vf) {
+            return ElectricalLength(metres, vf, centre) * 180 / std::numbers::pi;
+        };
+        outcome.Degrees = {degrees(design.L2Metres, design.Z1Line.Line.VelocityFactor),
+                           degrees(design.L1Metres, design.Z0Line.Line.VelocityFactor)};
+        outcome.Designed = sweep.Worst();
+    }
+    if (what != TWork::OverBox)
+        outcome.Cut = {LargestCutError(sweep, TBuildSection::L2, swrLimit),
+                       LargestCutError(sweep, TBuildSection::L1, swrLimit)};
+    if (what != TWork::CutList) {
+        outcome.OverBox = WorstOverBox(sweep, tolerances);
+        // Across the band and a quarter of its width either side, at the
+        // measured points too, and at the frequency the design was made for.
+        outcome.Span = BandSpan(band.FromMHz, band.ToMHz, LowestMHz, HighestMHz, load.Measurement.get());
+        outcome.Range = {};
+        if (outcome.Span) {
+            const TCurveLoad curveLoad{load.Measurement.get(), load.Typed};
+            const std::vector<double> frequencies = CurveFrequencies(*outcome.Span, BandTuning::EvenSamples,
+                                                                     load.Measurement.get(), design.Origin.FreqMHz);
+            const TBuildSweep span(CurveSampleList(curveLoad, frequencies), outcome.Lines, design.L2Metres,
+                                   design.L1Metres);
+            outcome.Range = RangeOverBox(span, tolerances);
+        }
+    }
+    emit Changed();
+}
+
+// ---------------------------------------------------------------------------
+// Designs to build
+
+namespace {
+
+// The load of a design's inputs: its measurement, or the typed load.
+TBuildLoad LoadOf(const TDesignInputs &inputs)
+{
+    TBuildLoad load;
+    if (inputs.Measurement) {
+        load.Measurement = inputs.Measurement;
+        load.MeasurementName = inputs.MeasurementName;
+    } else {
+        load.Typed = Complex(inputs.RL, inputs.XL);
+    }
+    return load;
+}
+
+} // namespace
+
+std::optional<TBuildDesign> BandRowDesign(const TBandSession &band, std::size_t row)
+{
+    if (row >= band.Rows().size() || !band.HasBand())
+        return std::nullopt;
+    const TBandRow &r = band.Rows()[row];
+    if (!r.Designed)
+        return std::nullopt;
+    const TDesignInputs &inputs = band.Inputs();
+    TBuildDesign design;
+    design.Z0Line = inputs.Z0Line;
+    // A row of several cables of one line is built with its first.
+    design.Z1Line = r.Cable.Lines.empty() ? inputs.Z1Line : r.Cable.Lines.front();
+    design.L2Metres = r.L2.Metres;
+    design.L1Metres = r.L1.Metres;
+    design.Load = LoadOf(inputs);
+    design.Band = {band.LowerMHz(), band.UpperMHz()};
+    design.SwrLimit = band.SwrLimit();
+    design.Origin.Source = TBuildSource::BandDesign;
+    design.Origin.Solution = r.Solution;
+    design.Origin.FreqMHz = r.Solution >= 0 ? inputs.FreqMHz : 0;
+    design.Origin.Preset = band.Preset();
+    if (r.Cable.Lines.size() > 1)
+        design.Origin.OtherLines.assign(r.Cable.Lines.begin() + 1, r.Cable.Lines.end());
+    return design;
+}
+
+std::optional<TBuildDesign> SolutionDesign(const TDesignOutcome &outcome, std::size_t solution, TBuildSource source)
+{
+    if (!outcome.Solved || solution >= outcome.Solutions.size())
+        return std::nullopt;
+    const TDesignInputs &inputs = outcome.Inputs;
+    const TDesignSolution &s = outcome.Solutions[solution];
+    TBuildDesign design;
+    design.Z0Line = inputs.Z0Line;
+    design.Z1Line = inputs.Z1Line;
+    design.L2Metres = s.L2.Metres;
+    design.L1Metres = s.L1.Metres;
+    design.Load = LoadOf(inputs);
+    // The band design's first band for the same frequency.
+    if (const std::optional<int> preset = PresetHolding(inputs.FreqMHz)) {
+        const TBandPreset &holding = BandPresets[std::size_t(*preset)];
+        design.Band = {holding.LowerMHz, holding.UpperMHz};
+        design.Origin.Preset = preset;
+    } else {
+        design.Band = BandAround(inputs.FreqMHz, LowestMHz, HighestMHz);
+    }
+    design.SwrLimit = BuildTuning::SwrLimit;
+    design.Origin.Source = source;
+    design.Origin.Solution = int(solution);
+    design.Origin.FreqMHz = inputs.FreqMHz;
+    return design;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "calc/band/bandload.h"
+#include "calc/build/builddesign.h"
+#include "calc/build/buildtolerance.h"
+#include "calc/match/design.h"
+
+#include <QObject>
+
+#include <array>
+#include <optional>
+
+class TBandSession;
+class TDesignSession;
+
+// What follows from a design to build, its band, its limit and the
+// tolerances: the cut list's figures, the worst SWR as designed and over
+// the tolerances, and the curves across the span drawn around the band.
+struct TBuildOutcome {
+    // The load across the band, or why there is none; nothing below counts
+    // without it.
+    TBandLoadOutcome BandLoad;
+    bool HasBand = false;
+    // The lines as worked with: with their loss figures where lossy.
+    TDesignLines Lines;
+    bool Lossy = false;
+    // Whether the lines and lengths can be worked with at all.
+    bool Workable = false;
+
+    // Each section, ℓ2 (the Z1 section) then ℓ1 (the Z0 section): its
+    // electrical length at the band's centre in degrees, and how precisely
+    // it must be cut.
+    std::array<double, 2> Degrees{};
+    std::array<TCutTolerance, 2> Cut;
+
+    TBuildWorst Designed;
+    TBoxWorst OverBox;
+
+    // Across the span: the design's SWR and its range over the tolerances.
+    std::optional<TFrequencyRange> Span;
+    TBoxRange Range;
+};
+
+// The design held by the build window, and everything worked out from it.
+// It keeps the design it is given, whatever the design session does next;
+// it follows the design session's "Lossy lines" switch alone. Every setter
+// works the outcome out again at once and tells the listeners.
+class TBuildSession : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TBuildSession(TDesignSession *design, QObject *parent = nullptr);
+
+    // A new design replaces the one held, with its band and its limit; the
+    // tolerances stay as they are.
+    void SetDesign(const TBuildDesign &design);
+    bool HasDesign() const { return hasDesign; }
+    const TBuildDesign &Design() const { return design; }
+
+    void SetBand(double lowerMHz, double upperMHz);
+    TFrequencyRange Band() const { return band; }
+    void SetSwrLimit(double swr);
+    double SwrLimit() const { return swrLimit; }
+    // Each length within CutMetres, each velocity factor within
+    // VfFraction of its own.
+    void SetTolerances(const TBuildTolerances &tolerances);
+    const TBuildTolerances &Tolerances() const { return tolerances; }
+
+    // Whether the lines are taken with their loss: the design session's switch.
+    bool Lossy() const;
+
+    const TBuildOutcome &Outcome() const { return outcome; }
+
+signals:
+    void Changed();
+
+private:
+    // What a change asks to be worked out again: the cut list depends on
+    // the limit and not on the tolerances, the worst case and the range the
+    // other way round; the band and the lines change everything.
+    enum class TWork { All, CutList, OverBox };
+    void Work(TWork what = TWork::All);
+    void FollowLossy();
+
+    TDesignSession *designSession;
+    TBuildDesign design;
+    bool hasDesign = false;
+    TFrequencyRange band;
+    double swrLimit = 2;
+    TBuildTolerances tolerances{0.01, 0.01};
+    TBuildOutcome outcome;
+};
+
+// A row of the band design as a design to build, with the band design's
+// band and limit; none where the row has no lengths.
+std::optional<TBuildDesign> BandRowDesign(const TBandSession &band, std::size_t row);
+
+// A solution (0 or 1) of the design in use, for the band that the preset
+// holding its frequency gives, or 1 % either side of it where none does;
+// the limit 2. None where the design has no lengths.
+std::optional<TBuildDesign> SolutionDesign(const TDesignOutcome &outcome, std::size_t solution, TBuildSource source);
