@@ -393,3 +393,48 @@ std::optional<TFeedRange> RangeAt(const TFeedPoint &feedPoint, double mhz, Compl
                       lower(a.GammaMin, b.GammaMin),
                       upper(a.GammaMax, b.GammaMax)};
 }
+
+TFeedLineCurves FeedLineCurves(const TFeedPoint &feedPoint, const std::vector<double> &mhz, double z0Ohms)
+{
+    TFeedLineCurves out;
+    if (!feedPoint.Measured || !feedPoint.Load)
+        return out;
+    const Complex none(NAN, NAN);
+    const bool ranged = feedPoint.Ranges.size() == feedPoint.Load->Points.size() && !feedPoint.Ranges.empty();
+    out.Measured.reserve(mhz.size());
+    if (ranged)
+        out.RangeCorners.reserve(mhz.size());
+    for (const double f : mhz) {
+        const TMeasuredLoad measured = LoadAt(*feedPoint.Measured, f);
+        out.Measured.push_back(measured.Kind == TLoadKind::Load ? Reflection(measured.Ohms, z0Ohms)
+                               : measured.Kind == TLoadKind::NoFiniteLoad ? Complex(1, 0)
+                                                                        : none);
+        if (!ranged)
+            continue;
+        const TMeasuredLoad load = LoadAt(*feedPoint.Load, f);
+        const std::optional<TFeedRange> range =
+            load.Kind == TLoadKind::Load ? RangeAt(feedPoint, f, load.Ohms) : std::nullopt;
+        if (!range) {
+            out.RangeCorners.push_back({none, none, none, none});
+            continue;
+        }
+        out.RangeCorners.push_back({Reflection(Complex(range->RMin, range->XMin), z0Ohms),
+                                    Reflection(Complex(range->RMax, range->XMin), z0Ohms),
+                                    Reflection(Complex(range->RMax, range->XMax), z0Ohms),
+                                    Reflection(Complex(range->RMin, range->XMax), z0Ohms)});
+    }
+    return out;
+}
+
+TMeasurement FeedPointFileLoad(const TFeedPoint &feedPoint)
+{
+    constexpr double FileOhms = 50;
+    TMeasurement out;
+    out.ReferenceOhms = FileOhms;
+    if (!feedPoint.Load)
+        return out;
+    out.Points.reserve(feedPoint.Load->Points.size());
+    for (const TMeasuredPoint &p : feedPoint.Load->Points)
+        out.Points.push_back({p.MHz, ReflectionOf(FromReflection(p.Gamma, feedPoint.Load->ReferenceOhms), FileOhms)});
+    return out;
+}

@@ -52,6 +52,9 @@ enum class TFeedMethod {
     Sweeps,        // this feed line's own sweeps, far end open and shorted
 };
 
+// What a feed line still needs before it can be taken out.
+enum class TFeedMissing { Measurement, Length, MeasuredCable, OpenSweep, ShortSweep };
+
 // How far each value of a line model may be off, either way.
 struct TFeedTolerances {
     double LengthMetres = 0.02;
@@ -193,3 +196,18 @@ TCannotTell CannotTellWithin(const TFeedPoint &feedPoint, const std::vector<TFre
 // points each end interpolated linearly in frequency, R and X widened to hold
 // `nominal`, the load there; none outside the span or without ranges.
 std::optional<TFeedRange> RangeAt(const TFeedPoint &feedPoint, double mhz, Complex nominal);
+
+// What a chart draws beside the load at the feed point, at each frequency:
+// the measurement as taken, and the corners of the range's R and X (lowest
+// R and X, highest R and lowest X, highest both, lowest R and highest X),
+// all as reflections on a line of z0Ohms; no corners without ranges, and
+// not finite where there is nothing to draw.
+struct TFeedLineCurves {
+    std::vector<Complex> Measured;
+    std::vector<std::array<Complex, 4>> RangeCorners;
+};
+TFeedLineCurves FeedLineCurves(const TFeedPoint &feedPoint, const std::vector<double> &mhz, double z0Ohms);
+
+// The load at the feed point for a Touchstone file: its reflection against
+// 50 ohms at each of its frequencies.
+TMeasurement FeedPointFileLoad(const TFeedPoint &feedPoint);

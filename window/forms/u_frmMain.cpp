@@ -10,8 +10,10 @@
 #include "window/forms/copydesign.h"
 #include "window/forms/u_frmBandDesign.h"
 #include "window/forms/u_frmDetails.h"
+#include "window/forms/u_frmFeedLine.h"
 #include "window/forms/u_frmMeasureCable.h"
 #include "window/session/bandsession.h"
+#include "window/session/feedlinesession.h"
 #include "window/support/asker.h"
 #include "window/support/bind.h"
 #include "window/support/droppedfile.h"
@@ -20,11 +22,13 @@
 #include "window/support/placement.h"
 #include "window/support/unbuiltpopups.h"
 #include "window/text/designtext.h"
+#include "window/text/feedlinetext.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/twindowstyle.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
@@ -134,10 +138,11 @@ TfrmMain::TfrmMain(QWidget *parent, TDesignSession::TWorkOut workOut)
     InstallDesignDetails();
 }
 
-// The windows that follow the band session go before it.
+// The windows that follow the band and feed line sessions go before them.
 TfrmMain::~TfrmMain()
 {
     delete frmBandDesign;
+    delete frmFeedLine;
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -145,6 +150,14 @@ void TfrmMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         TErrorGuard::Dispatch([this] { FormShow(this); });
+}
+
+// The feed line window belongs to the measurement in this window.
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && frmFeedLine)
+        frmFeedLine->close();
 }
 
 bool TfrmMain::event(QEvent *event)
@@ -241,6 +254,9 @@ void TfrmMain::TakeLine(bool z0Line)
         session->SetZ0Line(line);
     else
         session->SetZ1Line(line);
+    // The feed point's mismatch is judged against the Z0 line.
+    if (z0Line && feedLineSession)
+        feedLineSession->SetZ0Ohms(line.Line.Ohms);
 }
 
 void TfrmMain::LoadCable(bool z0Line)
@@ -297,7 +313,7 @@ void TfrmMain::fseRLChange(QObject *)
     const bool wasMeasured = session->HasMeasurement();
     session->SetLoad(ui->fseRL->value(), session->Working().XL);
     if (wasMeasured)
-        DescribeLoadBoxes();
+        MeasurementChanged();
     Calculate();
 }
 
@@ -306,7 +322,7 @@ void TfrmMain::fseXLChange(QObject *)
     const bool wasMeasured = session->HasMeasurement();
     session->SetLoad(session->Working().RL, ui->fseXL->value());
     if (wasMeasured)
-        DescribeLoadBoxes();
+        MeasurementChanged();
     Calculate();
 }
 
@@ -341,6 +357,7 @@ void TfrmMain::SetCaption(QLabel *label, const QString &text)
 void TfrmMain::Calculate()
 {
     session->SetFrequency(ui->fseFreq->value());
+    TakeBandInUse();
     const TDesignOutcome &outcome = session->Work();
     // A measured load shows in the boxes as the session took it, which is
     // what the boxes hold: written as the program, raising no change.
@@ -379,15 +396,19 @@ void TfrmMain::InstallDesignDetails()
     actBandDesign->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     actMeasureCable = new QAction(tr("Measure cable…"), this);
     actMeasureCable->setObjectName(QStringLiteral("actMeasureCable"));
+    actFeedLine = new QAction(tr("Feed line…"), this);
+    actFeedLine->setObjectName(QStringLiteral("actFeedLine"));
+    actFeedLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     actCopyDesign = new QAction(tr("Copy design"), this);
     actCopyDesign->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     actOpenMeasurement = new QAction(tr("Open measured load…"), this);
     actOpenMeasurement->setShortcut(QKeySequence::Open);
     actForgetMeasurement = new QAction(tr("Forget measured load"), this);
-    addActions({actDesignDetails, actBandDesign, actCopyDesign, actOpenMeasurement});
+    addActions({actDesignDetails, actBandDesign, actCopyDesign, actOpenMeasurement, actFeedLine});
     Bind(this, actDesignDetails, &QAction::triggered, &TfrmMain::actDesignDetailsExecute);
     Bind(this, actBandDesign, &QAction::triggered, &TfrmMain::actBandDesignExecute);
     Bind(this, actMeasureCable, &QAction::triggered, &TfrmMain::actMeasureCableExecute);
+    Bind(this, actFeedLine, &QAction::triggered, &TfrmMain::actFeedLineExecute);
     Bind(this, actCopyDesign, &QAction::triggered, &TfrmMain::actCopyDesignExecute);
     Bind(this, actOpenMeasurement, &QAction::triggered, &TfrmMain::actOpenMeasurementExecute);
     Bind(this, actForgetMeasurement, &QAction::triggered, &TfrmMain::actForgetMeasurementExecute);
@@ -404,6 +425,9 @@ void TfrmMain::InstallDesignDetails()
 // After an arithmetic error the results keep their text, and their tooltips.
 void TfrmMain::ShowResultToolTips(const TDesignOutcome &outcome)
 {
+    // Whether a feed line is taken out follows the spans in use.
+    if (outcome.Inputs.FeedLine)
+        DescribeLoadBoxes();
     if (outcome.Verdict == TVerdict::ArithmeticError)
         return;
     const TResultToolTips tips = ResultToolTips(
@@ -433,19 +457,33 @@ void TfrmMain::OpenMeasuredLoad(const QString &path)
         session->SetMeasurement(std::move(opened), name);
         if (*frequency != session->Frequency())
             Load(ui->fseFreq, *frequency);
-        DescribeLoadBoxes();
+        MeasurementChanged();
         Calculate();
     });
 }
 
-// The load boxes name the file while a measurement is the load.
+// The load boxes name the file while a measurement is the load, and the
+// feed line taken out of it.
 void TfrmMain::DescribeLoadBoxes()
 {
-    const QString from = session->HasMeasurement()
-                             ? u'\n' + tr("Measured load: %1").arg(session->MeasurementName())
-                             : QString();
-    ui->fseRL->setToolTip(rlToolTip + from);
-    ui->fseXL->setToolTip(xlToolTip + from);
+    QString from;
+    if (session->HasMeasurement()) {
+        from = u'\n' + tr("Measured load: %1").arg(session->MeasurementName());
+        const TDesignInputs *in = session->HasOutcome() ? &session->Outcome().Inputs : nullptr;
+        if (in && in->FeedLineTakenOut() && in->FeedLine == session->FeedLine())
+            from += QStringLiteral(", ") + MeasuredHowText(*in, locale());
+    }
+    if (ui->fseRL->toolTip() != rlToolTip + from) {
+        ui->fseRL->setToolTip(rlToolTip + from);
+        ui->fseXL->setToolTip(xlToolTip + from);
+    }
+}
+
+void TfrmMain::MeasurementChanged()
+{
+    if (feedLineSession)
+        feedLineSession->MeasurementChanged();
+    DescribeLoadBoxes();
 }
 
 void TfrmMain::actOpenMeasurementExecute(QObject *)
@@ -461,7 +499,7 @@ void TfrmMain::actOpenMeasurementExecute(QObject *)
 void TfrmMain::actForgetMeasurementExecute(QObject *)
 {
     session->SetLoad(ui->fseRL->value(), ui->fseXL->value());
-    DescribeLoadBoxes();
+    MeasurementChanged();
     Calculate();
 }
 
@@ -479,9 +517,42 @@ void TfrmMain::dropEvent(QDropEvent *event)
 
 TBandSession *TfrmMain::BandSession()
 {
-    if (!bandSession)
+    if (!bandSession) {
         bandSession = new TBandSession(session, this);
+        connect(bandSession, &TBandSession::Changed, this, [this] {
+            TErrorGuard::Dispatch([&] {
+                if (TakeBandInUse() && session->FeedLine())
+                    Calculate();
+            });
+        });
+    }
     return bandSession;
+}
+
+bool TfrmMain::TakeBandInUse()
+{
+    std::optional<TFrequencyRange> band;
+    if (bandSession && bandSession->Following())
+        band = TFrequencyRange{bandSession->LowerMHz(), bandSession->UpperMHz()};
+    if (band == session->BandInUse())
+        return false;
+    session->SetBandInUse(band);
+    return true;
+}
+
+TFeedLineSession *TfrmMain::FeedLineSession()
+{
+    if (!feedLineSession) {
+        feedLineSession = new TFeedLineSession(session, this);
+        feedLineSession->SetZ0Ohms(session->Z0Line().Line.Ohms);
+        connect(feedLineSession, &TFeedLineSession::Changed, this, [this] {
+            TErrorGuard::Dispatch([&] {
+                DescribeLoadBoxes();
+                Calculate();
+            });
+        });
+    }
+    return feedLineSession;
 }
 
 void TfrmMain::actDesignDetailsExecute(QObject *)
@@ -490,6 +561,7 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
         frmDetails = new TfrmDetails(session, this);
         frmDetails->setObjectName(QStringLiteral("frmDetails"));
         frmDetails->SetMainActions(actOpenMeasurement, actBandDesign, actMeasureCable);
+        frmDetails->SetFeedLineAction(actFeedLine);
         connect(frmDetails, &TfrmDetails::FileDropped, this, &TfrmMain::OpenMeasuredLoad,
                 Qt::QueuedConnection);
         PlaceBeside(*frmDetails, *this);
@@ -520,8 +592,32 @@ void TfrmMain::actMeasureCableExecute(QObject *)
                 [this](bool z0Line, double length, const TCableMeasurement &measured) {
                     TErrorGuard::Dispatch([&] { UseMeasuredCable(z0Line, length, measured); });
                 });
+        // The cable last measured with both sweeps may be the feed line's.
+        connect(frmMeasureCable, &TfrmMeasureCable::CableMeasured, this,
+                [this](double length, const TCableMeasurement &measured, int nominal) {
+                    TErrorGuard::Dispatch([&] {
+                        const TCableLoss *nominalLoss = CoaxLossAt(nominal);
+                        const TCableLoss loss = measured.HasLoss ? TCableLoss{true, measured.K1, measured.K2, false}
+                                                : nominalLoss         ? *nominalLoss
+                                                                      : TCableLoss{};
+                        FeedLineSession()->SetMeasuredCable(TFeedLineSession::TMeasuredCable{
+                            {measured.Impedance.Value, measured.VelocityFactor.Value, loss}, length, !measured.HasLoss,
+                            nominal});
+                    });
+                });
     }
     Present(frmMeasureCable);
+}
+
+void TfrmMain::actFeedLineExecute(QObject *)
+{
+    if (!frmFeedLine) {
+        frmFeedLine = new TfrmFeedLine(FeedLineSession(), session, this);
+        frmFeedLine->setObjectName(QStringLiteral("frmFeedLine"));
+        frmFeedLine->SetCable(ui->cbZ0->currentIndex());
+        PlaceBeside(*frmFeedLine, *this);
+    }
+    Present(frmFeedLine);
 }
 
 void TfrmMain::Present(QWidget *window)
@@ -576,7 +672,7 @@ void TfrmMain::Panel1ContextPopup(const QPoint &pos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addActions({actDesignDetails, actBandDesign, actMeasureCable, actCopyDesign});
     menu->addSeparator();
-    menu->addAction(actOpenMeasurement);
+    menu->addActions({actOpenMeasurement, actFeedLine});
     if (session->HasMeasurement())
         menu->addAction(actForgetMeasurement);
     menu->popup(ui->Panel1->mapToGlobal(pos));
