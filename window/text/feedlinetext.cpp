@@ -29,18 +29,26 @@ QString RunText(const TFrequencyRange &run, const QLocale &locale)
 }
 
 // At most three runs, "a, b and c", the rest "and elsewhere".
-QString RunsText(const std::vector<TFrequencyRange> &runs, const QLocale &locale)
+QString JoinedRuns(const std::vector<QString> &runs)
 {
     constexpr std::size_t Named = 3;
     QStringList named;
     for (std::size_t k = 0; k < runs.size() && k < Named; ++k)
-        named << RunText(runs[k], locale);
+        named << runs[k];
     if (runs.size() > Named)
         return Tr("%1 and elsewhere").arg(named.join(QStringLiteral(", ")));
     if (named.size() < 2)
         return named.value(0);
     const QString last = named.takeLast();
     return Tr("%1 and %2").arg(named.join(QStringLiteral(", ")), last);
+}
+
+QString RunsText(const std::vector<TFrequencyRange> &runs, const QLocale &locale)
+{
+    std::vector<QString> texts;
+    for (const TFrequencyRange &run : runs)
+        texts.push_back(RunText(run, locale));
+    return JoinedRuns(texts);
 }
 
 QString SweepName(TFeedEnd end)
@@ -138,15 +146,16 @@ QString CannotTellText(const TCannotTell &cannot, const QLocale &locale)
 {
     if (cannot.Parts.empty())
         return {};
-    QString where;
-    if (cannot.Parts.size() == 1 && cannot.Parts[0].FromMHz == cannot.Parts[0].ToMHz)
-        where = Tr("At %1 MHz").arg(MHz(cannot.Parts[0].FromMHz, locale));
-    else if (cannot.Parts.size() == 1)
-        where = Tr("From %1 to %2 MHz").arg(MHz(cannot.Parts[0].FromMHz, locale), MHz(cannot.Parts[0].ToMHz, locale));
-    else
-        where = Tr("At %1").arg(RunsText(cannot.Parts, locale));
-    const QString spread = std::isfinite(cannot.Spread) ? Tr("to better than ±%1 %").arg(std::lround(100 * cannot.Spread))
-                                                        : Tr("at all");
+    std::vector<QString> parts;
+    for (const TFrequencyRange &part : cannot.Parts)
+        parts.push_back(part.FromMHz == part.ToMHz ? Tr("at %1 MHz").arg(MHz(part.FromMHz, locale))
+                                                   : Tr("from %1 to %2 MHz").arg(MHz(part.FromMHz, locale),
+                                                                                 MHz(part.ToMHz, locale)));
+    QString where = JoinedRuns(parts);
+    where[0] = where[0].toUpper();
+    const QString spread = std::isfinite(cannot.Spread)
+                               ? Tr("to better than ±%1 %").arg(std::lround(100 * cannot.Spread))
+                               : Tr("at all");
     return Tr("%1 the measurement through this feed line cannot tell the load %2: its loss and the load's mismatch "
               "swamp it.")
         .arg(where, spread);

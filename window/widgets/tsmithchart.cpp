@@ -376,8 +376,8 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
     // Where a feed line was taken out: the range it leaves as a band under
     // the load's curve, and the measurement as taken, faint.
     if (!scene.LoadRanges.empty()) {
-        QColor shade = PlotCurveColour(colours, 0);
-        shade.setAlphaF(0.22f);
+        QColor shade = ink;
+        shade.setAlphaF(0.16f);
         painter.fillPath(BandAround(scene.LoadCurve, scene.LoadRanges, frame), shade);
     }
     if (!scene.MeasuredCurve.empty()) {
