@@ -435,6 +435,8 @@ TMeasurement FeedPointFileLoad(const TFeedPoint &feedPoint)
         return out;
     out.Points.reserve(feedPoint.Load->Points.size());
     for (const TMeasuredPoint &p : feedPoint.Load->Points)
-        out.Points.push_back({p.MHz, ReflectionOf(FromReflection(p.Gamma, feedPoint.Load->ReferenceOhms), FileOhms)});
+        if (const Complex gamma = ReflectionOf(FromReflection(p.Gamma, feedPoint.Load->ReferenceOhms), FileOhms);
+            Finite(gamma))
+            out.Points.push_back({p.MHz, gamma});
     return out;
 }

@@ -209,5 +209,5 @@ struct TFeedLineCurves {
 TFeedLineCurves FeedLineCurves(const TFeedPoint &feedPoint, const std::vector<double> &mhz, double z0Ohms);
 
 // The load at the feed point for a Touchstone file: its reflection against
-// 50 ohms at each of its frequencies.
+// 50 ohms at each of its frequencies (where it is finite: none is -50 ohms).
 TMeasurement FeedPointFileLoad(const TFeedPoint &feedPoint);
