@@ -121,6 +121,22 @@ int Spread(double nominal, double lower, double upper, double (&values)[3])
     return 3;
 }
 
+// A feed point of `measured` by `method`, its load still empty, against the
+// measurement's reference, for the caller to fill point by point.
+std::shared_ptr<TMeasurement> Started(TFeedPoint &out, std::shared_ptr<const TMeasurement> measured,
+                                      TFeedMethod method)
+{
+    out.Method = method;
+    out.Measured = std::move(measured);
+    auto load = std::make_shared<TMeasurement>();
+    out.Load = load;
+    if (out.Measured) {
+        load->ReferenceOhms = out.Measured->ReferenceOhms;
+        load->Points.reserve(out.Measured->Points.size());
+    }
+    return load;
+}
+
 } // namespace
 
 Complex FarEndReflection(Complex measuredGamma, double measuredOhms, const TLineAtFrequency &line, double metres,
@@ -243,17 +259,14 @@ TFeedPoint TakeOutCable(std::shared_ptr<const TMeasurement> measured, const TFee
 {
     ClearVectorUpperState();
     TFeedPoint out;
-    out.Method = line.Source == TLineSource::Measured ? TFeedMethod::MeasuredCable : TFeedMethod::Catalogue;
+    const std::shared_ptr<TMeasurement> load = Started(
+        out, std::move(measured),
+        line.Source == TLineSource::Measured ? TFeedMethod::MeasuredCable : TFeedMethod::Catalogue);
     out.Line = line;
     out.Metres = cable.Metres;
-    out.Measured = std::move(measured);
-    auto load = std::make_shared<TMeasurement>();
-    out.Load = load;
     if (!out.Measured)
         return out;
-    const double reference = out.Measured->ReferenceOhms;
-    load->ReferenceOhms = reference;
-    load->Points.reserve(out.Measured->Points.size());
+    const double reference = load->ReferenceOhms;
     TRuns givesBack(out.GivesBackPower);
     for (const TMeasuredPoint &p : out.Measured->Points) {
         const TQuotient far = FarEnd(FromReflection(p.Gamma, reference), SectionOf(LineAt(cable.Line, p.MHz), cable.Metres));
@@ -291,14 +304,10 @@ TFeedPoint TakeOutSweeps(std::shared_ptr<const TMeasurement> measured, const TMe
 {
     ClearVectorUpperState();
     TFeedPoint out;
-    out.Method = TFeedMethod::Sweeps;
-    out.Measured = std::move(measured);
-    auto load = std::make_shared<TMeasurement>();
-    out.Load = load;
+    const std::shared_ptr<TMeasurement> load = Started(out, std::move(measured), TFeedMethod::Sweeps);
     if (!out.Measured)
         return out;
-    const double reference = out.Measured->ReferenceOhms;
-    load->ReferenceOhms = reference;
+    const double reference = load->ReferenceOhms;
     TRuns givesBack(out.GivesBackPower);
     TRuns uncovered[2] = {TRuns(out.Uncovered[OpenEnd]), TRuns(out.Uncovered[ShortEnd])};
     TRuns tooFarApart[2] = {TRuns(out.TooFarApart[OpenEnd]), TRuns(out.TooFarApart[ShortEnd])};
