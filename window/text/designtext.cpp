@@ -232,6 +232,9 @@ QString CurvesNote(const TDesignOutcome &outcome, const QLocale &locale)
                                          .arg(lossy.join(QStringLiteral(", ")), load);
     if (const QString unknown = UnknownLossCables(in, locale); !unknown.isEmpty() && !lossy.isEmpty())
         note += u' ' + Tr("No loss figure for %1: computed lossless.").arg(unknown);
+    if (in.FeedLineTakenOut())
+        note += u' ' + Tr("On the chart the measurement as taken is dashed, and the band around the load is the "
+                          "range the feed line leaves.");
     // The span reaches below 5 MHz, where those figures fall short.
     if (!readsLow.isEmpty() && in.FreqMHz * (1 - SwrSpan) < 5)
         note += u' ' + Tr("The figure of %1 reads low below 5 MHz: the loss there may be higher.")

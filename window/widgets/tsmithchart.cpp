@@ -381,7 +381,7 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
         painter.fillPath(BandAround(scene.LoadCurve, scene.LoadRanges, frame), shade);
     }
     if (!scene.MeasuredCurve.empty()) {
-        QPen pen(Blend(ground, ink, 0.35), 0.06 * line, Qt::DashLine);
+        QPen pen(Blend(ground, ink, 0.5), 0.07 * line, Qt::DashLine);
         pen.setJoinStyle(Qt::BevelJoin);
         painter.setPen(pen);
         painter.drawPath(PathThrough(scene.MeasuredCurve, frame, dataStep));

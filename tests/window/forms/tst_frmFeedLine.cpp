@@ -748,7 +748,8 @@ void TestFrmFeedLine::followedEverywhere()
         QVERIFY(std::abs(Child<TSmithChart>(details, "smithChart")->Scene().LoadCurve[k] - load) < 1e-9);
     }
     QVERIFY(Child<QLabel>(details, "lblLossless")->text().endsWith(
-        u"and the load measured through 20.000 m of RG-213 (8267), taken out."));
+        u"and the load measured through 20.000 m of RG-213 (8267), taken out. On the chart the measurement as "
+        u"taken is dashed, and the band around the load is the range the feed line leaves."));
 
     QApplication::clipboard()->clear();
     QTest::keyClick(details, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
