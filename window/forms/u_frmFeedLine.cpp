@@ -292,7 +292,7 @@ void TfrmFeedLine::ShowState()
         if (QStandardItem *entry = entries->item(int(TFeedMethod::MeasuredCable))) {
             entry->setEnabled(cable.has_value());
             entry->setToolTip(cable ? MeasuredFeedCableText(cable->Line, cable->Metres, locale())
-                                    : NoMeasuredFeedCableText());
+                                    : MeasuredCableNeededText());
         }
     ui->lblMeasuredCable->setText(cable ? MeasuredFeedCableText(cable->Line, cable->Metres, locale())
                                         : NoMeasuredFeedCableText());

@@ -221,7 +221,12 @@ QString MeasuredFeedCableText(const TLine &line, double measuredMetres, const QL
 
 QString NoMeasuredFeedCableText()
 {
-    return Tr("No cable measured yet: measure a piece with both sweeps in Measure cable.");
+    return Tr("none yet: measure a piece with both sweeps in Measure cable");
+}
+
+QString MeasuredCableNeededText()
+{
+    return Tr("No cable has been measured with both sweeps in Measure cable yet.");
 }
 
 QStringList FeedPointFileComments(const TFeedPoint &feedPoint, const QString &measurementName)

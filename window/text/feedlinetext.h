@@ -66,6 +66,8 @@ QString FeedPointText(double mhz, const std::optional<Complex> &load, const std:
 // (20.000 m measured)"; what to do where there is none.
 QString MeasuredFeedCableText(const TLine &line, double measuredMetres, const QLocale &locale);
 QString NoMeasuredFeedCableText();
+// Why the measured cable's entry waits.
+QString MeasuredCableNeededText();
 
 // The comments heading the exported load at the feed point.
 QStringList FeedPointFileComments(const TFeedPoint &feedPoint, const QString &measurementName);
