@@ -202,8 +202,10 @@ TFeedRange FarEndRange(Complex measuredGamma, double measuredOhms, const TFeedCa
                                 : Spread(cable.Metres, cable.Metres, cable.Metres, lossLengths);
     const int impedanceCount = Spread(line.Ohms, line.Ohms * (1 - t.Impedance), line.Ohms * (1 + t.Impedance), impedances);
     const double turn = ElectricalLength(uTo - uFrom, 1, mhz);
-    const int steps = std::clamp(int(std::ceil(turn / FeedLineLimits::LongestLengthStepRadians)),
-                                 FeedLineLimits::FewestLengthSteps, FeedLineLimits::MostLengthSteps);
+    const double wanted = std::ceil(turn / FeedLineLimits::LongestLengthStepRadians);
+    const int steps = Finite(wanted) ? int(std::clamp(wanted, double(FeedLineLimits::FewestLengthSteps),
+                                                      double(FeedLineLimits::MostLengthSteps)))
+                                     : FeedLineLimits::FewestLengthSteps;
 
     bool unbounded = false;
     TExtremes r, x, gamma;

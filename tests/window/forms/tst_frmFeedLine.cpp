@@ -24,6 +24,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QMenu>
 #include <QStandardItemModel>
 
 namespace {
@@ -759,11 +760,24 @@ void TestFrmFeedLine::followedEverywhere()
              qPrintable(copied));
     QVERIFY(copied.contains(u"SWR for lossy lines, the load measured through 20.000 m of RG-213 (8267), taken out."));
 
+    // The matched input exported from the details says the same.
+    const QString matched = f.folder.filePath(QStringLiteral("matched.s1p"));
+    f.driver.asker->fileToSave = matched;
+    Child<QPushButton>(details, "btnExport")->menu()->actions().at(0)->trigger();
+    QFile exported(matched);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QVERIFY(exported.readAll().contains(
+        "; load measured through 20.000 m of RG-213 (8267), taken out, antenna.s1p\n"));
+
     TBandSession *band2 = f.driver.window.BandSession();
     f.driver.box("fseRL")->setFocus();
     QTest::keyClick(f.driver.box("fseRL"), Qt::Key_B, Qt::ControlModifier);
     QTRY_VERIFY(band2->HasBand() || band2->BandLoad().Problem != TBandLoadProblem::None);
     QCOMPARE(band2->Inputs().Measurement, f.driver.window.Session()->FeedLine()->Load);
+    auto *bandWindow = f.driver.window.findChild<QWidget *>(QStringLiteral("frmBandDesign"));
+    QVERIFY(bandWindow);
+    QTRY_VERIFY(Child<QLabel>(bandWindow, "lblLoad")->text().startsWith(
+        u"The load is measured through 20.000 m of RG-213 (8267), taken out, antenna.s1p"));
     QCOMPARE(f.driver.window.Session()->Outcome().Inputs.BandInUse.has_value(), true);
     QVERIFY(f.driver.errors.isEmpty());
 }
