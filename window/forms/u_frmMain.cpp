@@ -595,15 +595,7 @@ void TfrmMain::actMeasureCableExecute(QObject *)
         // The cable last measured with both sweeps may be the feed line's.
         connect(frmMeasureCable, &TfrmMeasureCable::CableMeasured, this,
                 [this](double length, const TCableMeasurement &measured, int nominal) {
-                    TErrorGuard::Dispatch([&] {
-                        const TCableLoss *nominalLoss = CoaxLossAt(nominal);
-                        const TCableLoss loss = measured.HasLoss ? TCableLoss{true, measured.K1, measured.K2, false}
-                                                : nominalLoss         ? *nominalLoss
-                                                                      : TCableLoss{};
-                        FeedLineSession()->SetMeasuredCable(TFeedLineSession::TMeasuredCable{
-                            {measured.Impedance.Value, measured.VelocityFactor.Value, loss}, length, !measured.HasLoss,
-                            nominal});
-                    });
+                    TErrorGuard::Dispatch([&] { FeedLineSession()->TakeMeasuredCable(length, measured, nominal); });
                 });
     }
     Present(frmMeasureCable);

@@ -62,6 +62,18 @@ void TFeedLineSession::SetMeasuredCable(const std::optional<TMeasuredCable> &cab
     emit MeasuredCableChanged();
 }
 
+void TFeedLineSession::TakeMeasuredCable(double lengthMetres, const TCableMeasurement &measured, int nominalIndex)
+{
+    if (measured.Refusal != TCableRefusal::None || !measured.HasImpedance)
+        return;
+    const TCableLoss *nominal = CoaxLossAt(nominalIndex);
+    const TCableLoss loss = measured.HasLoss ? TCableLoss{true, measured.K1, measured.K2, false}
+                            : nominal        ? *nominal
+                                             : TCableLoss{};
+    SetMeasuredCable(TMeasuredCable{{measured.Impedance.Value, measured.VelocityFactor.Value, loss}, lengthMetres,
+                                    !measured.HasLoss, nominalIndex});
+}
+
 void TFeedLineSession::SetZ0Ohms(double ohms)
 {
     if (ohms == z0Ohms)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/cables/cablemeasure.h"
 #include "calc/cables/linechoice.h"
 #include "calc/load/feedline.h"
 
@@ -67,6 +68,10 @@ public:
     // tells the design session and then Changed().
     void SetSetting(const TSetting &setting);
     void SetMeasuredCable(const std::optional<TMeasuredCable> &cable);
+    // A piece of `lengthMetres` measured with both sweeps, nominally the
+    // catalogue's row nominalIndex, whose figure it takes where the piece
+    // was too short for its loss.
+    void TakeMeasuredCable(double lengthMetres, const TCableMeasurement &measured, int nominalIndex);
     // The Z0 line's impedance, which the ranges' |Gamma| is taken against:
     // only the ranges are worked out again.
     void SetZ0Ohms(double ohms);
