@@ -214,8 +214,12 @@ QString CurvesNote(const TDesignOutcome &outcome, const QLocale &locale)
                          : in.FeedLineTakenOut()
                              ? Tr("the load %1").arg(MeasuredHowText(in, locale))
                              : Tr("the load as measured");
+    const QString chart = in.FeedLineTakenOut()
+                              ? u' ' + Tr("On the chart the measurement as taken is dashed, and the band around the "
+                                          "load is the range the feed line leaves.")
+                              : QString();
     if (!in.Lossy)
-        return Tr("Lossless lines, the lengths above fixed, and %1.").arg(load);
+        return Tr("Lossless lines, the lengths above fixed, and %1.").arg(load) + chart;
     QStringList lossy, readsLow;
     const auto line = [&](const TLineChoice &choice) {
         const QString name = LineName(choice, locale);
@@ -232,9 +236,7 @@ QString CurvesNote(const TDesignOutcome &outcome, const QLocale &locale)
                                          .arg(lossy.join(QStringLiteral(", ")), load);
     if (const QString unknown = UnknownLossCables(in, locale); !unknown.isEmpty() && !lossy.isEmpty())
         note += u' ' + Tr("No loss figure for %1: computed lossless.").arg(unknown);
-    if (in.FeedLineTakenOut())
-        note += u' ' + Tr("On the chart the measurement as taken is dashed, and the band around the load is the "
-                          "range the feed line leaves.");
+    note += chart;
     // The span reaches below 5 MHz, where those figures fall short.
     if (!readsLow.isEmpty() && in.FreqMHz * (1 - SwrSpan) < 5)
         note += u' ' + Tr("The figure of %1 reads low below 5 MHz: the loss there may be higher.")
