@@ -339,7 +339,8 @@ void TestFrmFeedLine::inputsAsDefined()
     QVERIFY(spin->toolTip().contains(QStringLiteral("%1 to %2").arg(Shortest(minimum, QLocale::c()),
                                                                      Shortest(maximum, QLocale::c()))));
     QVERIFY(!In<QCheckBox>(form, "chkFeedLine")->isChecked());
-    QCOMPARE(In<QCheckBox>(form, "chkFeedLine")->text().remove(u'&'), "The load was measured through a feed line");
+    QCOMPARE(In<QCheckBox>(form, "chkFeedLine")->text(), "The load was measured through a feed line");
+    QCOMPARE(In<QPushButton>(form, "btnExportFeedPoint")->text(), "Export feed-point load…");
 }
 
 // The lists' entries, in the catalogue's order with "User defined" last, and
