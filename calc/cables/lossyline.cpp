@@ -133,6 +133,17 @@ TLineAtFrequency LineAt(const TLine &line, double mhz) noexcept
     return {line, mhz, line.Loss.Known ? LineConstants(line, mhz) : TLineConstants{}};
 }
 
+TLineSection SectionOf(const TLineAtFrequency &line, double metres) noexcept
+{
+    if (!line.Line.Loss.Known) {
+        // cosh(j b l) = cos(b l) and sinh(j b l) = j sin(b l), bounded as they are.
+        const double theta = ElectricalLength(metres, line.Line.VelocityFactor, line.MHz);
+        return {Complex(line.Line.Ohms, 0), Complex(std::cos(theta), 0), Complex(0, std::sin(theta))};
+    }
+    const TScaledHyperbolic h = ScaledHyperbolic(line.Constants.Gamma * metres);
+    return {line.Constants.Zc, h.Cosh, h.Sinh};
+}
+
 Complex ThroughLossyLine(Complex load, const TLineAtFrequency &line, double metres) noexcept
 {
     if (!line.Line.Loss.Known)
@@ -141,9 +152,8 @@ Complex ThroughLossyLine(Complex load, const TLineAtFrequency &line, double metr
     // terminated lossy line),
     // multiplied through by cosh(gl) exp(-gl) so that neither a long line nor
     // a quarter wave needs an infinite or overflowing term.
-    const TLineConstants &k = line.Constants;
-    const TScaledHyperbolic h = ScaledHyperbolic(k.Gamma * metres);
-    return k.Zc * (load * h.Cosh + k.Zc * h.Sinh) / (k.Zc * h.Cosh + load * h.Sinh);
+    const TLineSection s = SectionOf(line, metres);
+    return s.Zc * (load * s.Cosh + s.Zc * s.Sinh) / (s.Zc * s.Cosh + load * s.Sinh);
 }
 
 TMatchAtFrequency LossyMatch(const TLine &z0Line, const TLine &z1Line, double l2Metres,

@@ -67,6 +67,19 @@ TLineAtFrequency LineAt(const TLine &line, double mhz) noexcept;
 // The same as above, for a line whose constants at the frequency are known.
 Complex ThroughLossyLine(Complex load, const TLineAtFrequency &line, double metres) noexcept;
 
+// What a length of the line does at its frequency: Zc, and cosh(gamma l) and
+// sinh(gamma l) both multiplied by exp(-gamma l), so that a long lossy line
+// cannot overflow them (both at most 1 in size); for a line without a
+// figure, Zc = Z, cos(beta l) and j sin(beta l). The line's two-port is
+//   V1 = Cosh V2 + Zc Sinh I2,  I1 = Sinh / Zc V2 + Cosh I2
+// up to the common factor.
+struct TLineSection {
+    Complex Zc;
+    Complex Cosh;
+    Complex Sinh;
+};
+TLineSection SectionOf(const TLineAtFrequency &line, double metres) noexcept;
+
 // What the feed line sees of a whole match at one frequency.
 struct TMatchAtFrequency {
     Complex InputOhms;       // at the feed line's end of the Z1 section

@@ -25,7 +25,7 @@ TMeasuredLoad FromGamma(Complex gamma, double referenceOhms)
 
 } // namespace
 
-TMeasuredLoad LoadAt(const TMeasurement &measurement, double freqMHz)
+TMeasuredBracket BracketOf(const TMeasurement &measurement, double freqMHz)
 {
     const auto &points = measurement.Points;
     if (points.empty() || !Finite(freqMHz))
@@ -34,13 +34,22 @@ TMeasuredLoad LoadAt(const TMeasurement &measurement, double freqMHz)
     const auto above = std::partition_point(points.begin(), points.end(),
                                             [&](const TMeasuredPoint &p) { return p.MHz < freqMHz; });
     if (above != points.end() && SameFrequency(above->MHz, freqMHz))
-        return FromGamma(above->Gamma, measurement.ReferenceOhms);
+        return {&*above, nullptr, nullptr};
     if (above != points.begin() && SameFrequency(std::prev(above)->MHz, freqMHz))
-        return FromGamma(std::prev(above)->Gamma, measurement.ReferenceOhms);
+        return {&*std::prev(above), nullptr, nullptr};
     if (above == points.begin() || above == points.end())
         return {};
-    const auto &a = *std::prev(above);
-    const auto &b = *above;
+    return {nullptr, &*std::prev(above), &*above};
+}
+
+TMeasuredLoad LoadAt(const TMeasurement &measurement, double freqMHz)
+{
+    const TMeasuredBracket at = BracketOf(measurement, freqMHz);
+    if (at.On)
+        return FromGamma(at.On->Gamma, measurement.ReferenceOhms);
+    if (!at.Below)
+        return {};
+    const TMeasuredPoint &a = *at.Below, &b = *at.Above;
     const double t = (freqMHz - a.MHz) / (b.MHz - a.MHz);
     return FromGamma(a.Gamma + t * (b.Gamma - a.Gamma), measurement.ReferenceOhms);
 }

@@ -20,6 +20,16 @@ struct TMeasuredLoad {
     Complex Ohms;  // for Load
 };
 
+// Where a frequency falls in a measurement: On the point that is the
+// SameFrequency() as it, or else Below and Above, the two points around it;
+// all null outside the measured span.
+struct TMeasuredBracket {
+    const TMeasuredPoint *On = nullptr;
+    const TMeasuredPoint *Below = nullptr;
+    const TMeasuredPoint *Above = nullptr;
+};
+TMeasuredBracket BracketOf(const TMeasurement &measurement, double freqMHz);
+
 // The load at freqMHz. Between two points the reflection coefficient is
 // interpolated linearly in its real and imaginary parts; a frequency that is
 // the SameFrequency() as a point is that point, so that a point read from a

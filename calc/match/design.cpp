@@ -1,6 +1,15 @@
 #include "calc/match/design.h"
 
+#include "calc/core/constants.h"
 #include "calc/core/vectorstate.h"
+
+std::vector<TFrequencyRange> SpansInUse(const TDesignInputs &inputs)
+{
+    std::vector<TFrequencyRange> spans{{inputs.FreqMHz * (1 - SwrSpan), inputs.FreqMHz * (1 + SwrSpan)}};
+    if (inputs.BandInUse)
+        spans.push_back(*inputs.BandInUse);
+    return spans;
+}
 
 TDesignOutcome WorkOutDesign(const TDesignInputs &inputs)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "calc/cables/linechoice.h"
+#include "calc/core/frequencies.h"
 #include "calc/core/measurement.h"
+#include "calc/load/feedline.h"
 #include "calc/load/measuredload.h"
 #include "calc/match/seriessection.h"
 #include "calc/match/solution.h"
@@ -31,10 +33,20 @@ struct TDesignInputs {
     // The measured load at the frequency, or why it cannot be used; always a
     // Load while the load is typed.
     TResolvedLoad Load;
+    // The feed line the measurement was taken through, to be taken out (none:
+    // the measurement as taken is the load), and whether it could be across
+    // the spans in use: where it was, Measurement is the load at its far end.
+    std::shared_ptr<const TFeedPoint> FeedLine;
+    TFeedSpanCheck FeedLineCheck;
+    // The band design's band while it is open, which the measurement is then
+    // used across too.
+    std::optional<TFrequencyRange> BandInUse;
     // Whether the views across the band take the lines as lossy, through
     // each line's loss figure (none known: computed lossless). The main
     // result and the solutions are those of lossless lines either way.
     bool Lossy = false;
+
+    bool FeedLineTakenOut() const { return FeedLine && FeedLineCheck.Problem == TFeedSpanCheck::None; }
 
     // The six working values of the calculation: both lines and the load.
     TWorkingValues Working() const
@@ -56,6 +68,10 @@ struct TDesignOutcome {
     bool Solved = false;
     std::array<TDesignSolution, 2> Solutions;
 };
+
+// The spans a measurement is used across: the span the details draw around
+// the frequency and, while the band design is open, its band.
+std::vector<TFrequencyRange> SpansInUse(const TDesignInputs &inputs);
 
 // The design's outcome; NoLoad where inputs.Load is not a Load.
 TDesignOutcome WorkOutDesign(const TDesignInputs &inputs);

@@ -133,6 +133,17 @@ inline QStringList WithinBandResolution(QStringList actual, const QStringList &e
     return actual;
 }
 
+// A sweep as an analyser writes it: Touchstone 1.1, MHz, S, real and
+// imaginary parts, against the sweep's reference.
+inline QByteArray TouchstoneText(const TMeasurement &sweep)
+{
+    QByteArray text = "! the tests' own line\n# MHz S RI R " + QByteArray::number(sweep.ReferenceOhms, 'g', 17) + '\n';
+    for (const TMeasuredPoint &p : sweep.Points)
+        text += QByteArray::number(p.MHz, 'g', 12) + ' ' + QByteArray::number(p.Gamma.real(), 'g', 17) + ' '
+                + QByteArray::number(p.Gamma.imag(), 'g', 17) + '\n';
+    return text;
+}
+
 // 60 - j10, 70 + j0 and 80 + j10 ohms at 7.0, 7.1 and 7.2 MHz.
 inline const char *Antenna = "! a test antenna\n"
                              "[Version] 2.0\n"

@@ -83,6 +83,24 @@ inline Complex CableInput(const TLossyCable &cable, TEnd end, double mhz)
     return end == TEnd::Open ? line.Zc / t : line.Zc * t;
 }
 
+// The impedance at the near end of the cable with `load` at its far end,
+// Zc (ZL + Zc tanh gl) / (Zc + ZL tanh gl), and the load at the far end that
+// an impedance `seen` at the near end means,
+// Zc (Zin - Zc tanh gl) / (Zc - Zin tanh gl) (Pozar, sec. 2.7).
+inline Complex ThroughCable(Complex load, const TLossyCable &cable, double mhz)
+{
+    const TPerMetre line = PerMetre(cable, mhz);
+    const Complex t = std::tanh(line.Gamma * cable.Metres);
+    return line.Zc * (load + line.Zc * t) / (line.Zc + load * t);
+}
+
+inline Complex FarEndOfCable(Complex seen, const TLossyCable &cable, double mhz)
+{
+    const TPerMetre line = PerMetre(cable, mhz);
+    const Complex t = std::tanh(line.Gamma * cable.Metres);
+    return line.Zc * (seen - line.Zc * t) / (line.Zc - seen * t);
+}
+
 // A fixed-seed generator and its own mapping to [-1, 1), so that the noise
 // is the same on every platform (std::mt19937's sequence is fixed by the
 // standard; the library's distributions are not).

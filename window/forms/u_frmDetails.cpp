@@ -81,6 +81,14 @@ void TfrmDetails::SetMainActions(QAction *open, QAction *bandDesign, QAction *me
     }
 }
 
+void TfrmDetails::SetFeedLineAction(QAction *feedLine)
+{
+    addAction(feedLine);
+    ui->btnFeedLine->setToolTip(QStringLiteral("%1 (%2)").arg(
+        ui->btnFeedLine->toolTip(), feedLine->shortcut().toString(QKeySequence::NativeText)));
+    connect(ui->btnFeedLine, &QPushButton::clicked, feedLine, &QAction::trigger);
+}
+
 void TfrmDetails::dragEnterEvent(QDragEnterEvent *event)
 {
     AcceptFileDrag(event);
@@ -129,6 +137,9 @@ void TfrmDetails::Follow(const TDesignOutcome &outcome)
     const QString status = outcome.Solved ? UnevaluatedText(outcome, locale()) : FailureText(outcome, locale());
     ui->lblStatus->setText(status);
     ui->lblStatus->setVisible(!status.isEmpty());
+    const QString feedLine = FeedLineNotes(outcome.Inputs, locale()).join(u'\n');
+    ui->lblFeedLine->setText(feedLine);
+    ui->lblFeedLine->setVisible(!feedLine.isEmpty());
     ShowLengths(outcome);
     const TDesignCurves &curves = session->Curves();
     ShowSwr(outcome, curves);
@@ -156,6 +167,12 @@ void TfrmDetails::ShowSmithChart(const TDesignOutcome &outcome, const TDesignCur
     if (inputs.Measurement)
         // The measurement's curve across the plotted span, on the Z0 line.
         scene.LoadCurve = curves.Unmatched;
+    if (inputs.FeedLineTakenOut()) {
+        // The load at the feed point, beside the measurement as taken.
+        TFeedLineCurves feed = FeedLineCurves(*inputs.FeedLine, curves.MHz, in.Z0);
+        scene.MeasuredCurve = std::move(feed.Measured);
+        scene.LoadRanges = std::move(feed.RangeCorners);
+    }
     if (outcome.Solved) {
         for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
             scene.Solutions.push_back(outcome.Solutions[k].Angles);
@@ -254,7 +271,7 @@ void TfrmDetails::ExportMatchedInput(std::size_t solution)
     const TDesignSolution &s = outcome.Solutions[solution];
     const TMeasurement input = MatchedInput(outcome, session->Curves(), solution);
     const QString load = in.Measurement
-        ? tr("measured, %1").arg(QString::fromStdString(in.MeasurementName))
+        ? tr("%1, %2").arg(MeasuredHowText(in, QLocale::c()), QString::fromStdString(in.MeasurementName))
         : tr("%1 %2 j%3 ohm, typed")
               .arg(FileNumber(w.RL, 1), w.XL < 0 ? "-" : "+", FileNumber(std::abs(w.XL), 1));
     const QStringList header{

@@ -30,6 +30,8 @@ public:
     // Opening a measurement, the band design and measuring a cable are the
     // main window's: its actions serve this window's keys and buttons too.
     void SetMainActions(QAction *open, QAction *bandDesign, QAction *measureCable);
+    // The feed line window is the main window's too.
+    void SetFeedLineAction(QAction *feedLine);
 
 signals:
     // One local file was dropped here.

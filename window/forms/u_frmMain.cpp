@@ -11,9 +11,11 @@
 #include "window/forms/u_frmBandDesign.h"
 #include "window/forms/u_frmBuild.h"
 #include "window/forms/u_frmDetails.h"
+#include "window/forms/u_frmFeedLine.h"
 #include "window/forms/u_frmMeasureCable.h"
 #include "window/session/bandsession.h"
 #include "window/session/buildsession.h"
+#include "window/session/feedlinesession.h"
 #include "window/support/asker.h"
 #include "window/support/bind.h"
 #include "window/support/droppedfile.h"
@@ -22,11 +24,13 @@
 #include "window/support/placement.h"
 #include "window/support/unbuiltpopups.h"
 #include "window/text/designtext.h"
+#include "window/text/feedlinetext.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/twindowstyle.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
@@ -137,11 +141,12 @@ TfrmMain::TfrmMain(QWidget *parent, TDesignSession::TWorkOut workOut)
     InstallBuild();
 }
 
-// The windows that follow the band session and the build session go before them.
+// The windows that follow the band, build and feed line sessions go before them.
 TfrmMain::~TfrmMain()
 {
     delete frmBandDesign;
     delete frmBuild;
+    delete frmFeedLine;
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -149,6 +154,14 @@ void TfrmMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         TErrorGuard::Dispatch([this] { FormShow(this); });
+}
+
+// The feed line window belongs to the measurement in this window.
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && frmFeedLine)
+        frmFeedLine->close();
 }
 
 bool TfrmMain::event(QEvent *event)
@@ -245,6 +258,9 @@ void TfrmMain::TakeLine(bool z0Line)
         session->SetZ0Line(line);
     else
         session->SetZ1Line(line);
+    // The feed point's mismatch is judged against the Z0 line.
+    if (z0Line && feedLineSession)
+        feedLineSession->SetZ0Ohms(line.Line.Ohms);
 }
 
 void TfrmMain::LoadCable(bool z0Line)
@@ -301,7 +317,7 @@ void TfrmMain::fseRLChange(QObject *)
     const bool wasMeasured = session->HasMeasurement();
     session->SetLoad(ui->fseRL->value(), session->Working().XL);
     if (wasMeasured)
-        DescribeLoadBoxes();
+        MeasurementChanged();
     Calculate();
 }
 
@@ -310,7 +326,7 @@ void TfrmMain::fseXLChange(QObject *)
     const bool wasMeasured = session->HasMeasurement();
     session->SetLoad(session->Working().RL, ui->fseXL->value());
     if (wasMeasured)
-        DescribeLoadBoxes();
+        MeasurementChanged();
     Calculate();
 }
 
@@ -345,6 +361,7 @@ void TfrmMain::SetCaption(QLabel *label, const QString &text)
 void TfrmMain::Calculate()
 {
     session->SetFrequency(ui->fseFreq->value());
+    TakeBandInUse();
     const TDesignOutcome &outcome = session->Work();
     // A measured load shows in the boxes as the session took it, which is
     // what the boxes hold: written as the program, raising no change.
@@ -383,15 +400,19 @@ void TfrmMain::InstallDesignDetails()
     actBandDesign->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     actMeasureCable = new QAction(tr("Measure cable…"), this);
     actMeasureCable->setObjectName(QStringLiteral("actMeasureCable"));
+    actFeedLine = new QAction(tr("Feed line…"), this);
+    actFeedLine->setObjectName(QStringLiteral("actFeedLine"));
+    actFeedLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     actCopyDesign = new QAction(tr("Copy design"), this);
     actCopyDesign->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     actOpenMeasurement = new QAction(tr("Open measured load…"), this);
     actOpenMeasurement->setShortcut(QKeySequence::Open);
     actForgetMeasurement = new QAction(tr("Forget measured load"), this);
-    addActions({actDesignDetails, actBandDesign, actCopyDesign, actOpenMeasurement});
+    addActions({actDesignDetails, actBandDesign, actCopyDesign, actOpenMeasurement, actFeedLine});
     Bind(this, actDesignDetails, &QAction::triggered, &TfrmMain::actDesignDetailsExecute);
     Bind(this, actBandDesign, &QAction::triggered, &TfrmMain::actBandDesignExecute);
     Bind(this, actMeasureCable, &QAction::triggered, &TfrmMain::actMeasureCableExecute);
+    Bind(this, actFeedLine, &QAction::triggered, &TfrmMain::actFeedLineExecute);
     Bind(this, actCopyDesign, &QAction::triggered, &TfrmMain::actCopyDesignExecute);
     Bind(this, actOpenMeasurement, &QAction::triggered, &TfrmMain::actOpenMeasurementExecute);
     Bind(this, actForgetMeasurement, &QAction::triggered, &TfrmMain::actForgetMeasurementExecute);
@@ -408,6 +429,9 @@ void TfrmMain::InstallDesignDetails()
 // After an arithmetic error the results keep their text, and their tooltips.
 void TfrmMain::ShowResultToolTips(const TDesignOutcome &outcome)
 {
+    // Whether a feed line is taken out follows the spans in use.
+    if (outcome.Inputs.FeedLine)
+        DescribeLoadBoxes();
     if (outcome.Verdict == TVerdict::ArithmeticError)
         return;
     const TResultToolTips tips = ResultToolTips(
@@ -437,19 +461,33 @@ void TfrmMain::OpenMeasuredLoad(const QString &path)
         session->SetMeasurement(std::move(opened), name);
         if (*frequency != session->Frequency())
             Load(ui->fseFreq, *frequency);
-        DescribeLoadBoxes();
+        MeasurementChanged();
         Calculate();
     });
 }
 
-// The load boxes name the file while a measurement is the load.
+// The load boxes name the file while a measurement is the load, and the
+// feed line taken out of it.
 void TfrmMain::DescribeLoadBoxes()
 {
-    const QString from = session->HasMeasurement()
-                             ? u'\n' + tr("Measured load: %1").arg(session->MeasurementName())
-                             : QString();
-    ui->fseRL->setToolTip(rlToolTip + from);
-    ui->fseXL->setToolTip(xlToolTip + from);
+    QString from;
+    if (session->HasMeasurement()) {
+        from = u'\n' + tr("Measured load: %1").arg(session->MeasurementName());
+        const TDesignInputs *in = session->HasOutcome() ? &session->Outcome().Inputs : nullptr;
+        if (in && in->FeedLineTakenOut() && in->FeedLine == session->FeedLine())
+            from += QStringLiteral(", ") + MeasuredHowText(*in, locale());
+    }
+    if (ui->fseRL->toolTip() != rlToolTip + from) {
+        ui->fseRL->setToolTip(rlToolTip + from);
+        ui->fseXL->setToolTip(xlToolTip + from);
+    }
+}
+
+void TfrmMain::MeasurementChanged()
+{
+    if (feedLineSession)
+        feedLineSession->MeasurementChanged();
+    DescribeLoadBoxes();
 }
 
 void TfrmMain::actOpenMeasurementExecute(QObject *)
@@ -465,7 +503,7 @@ void TfrmMain::actOpenMeasurementExecute(QObject *)
 void TfrmMain::actForgetMeasurementExecute(QObject *)
 {
     session->SetLoad(ui->fseRL->value(), ui->fseXL->value());
-    DescribeLoadBoxes();
+    MeasurementChanged();
     Calculate();
 }
 
@@ -483,9 +521,42 @@ void TfrmMain::dropEvent(QDropEvent *event)
 
 TBandSession *TfrmMain::BandSession()
 {
-    if (!bandSession)
+    if (!bandSession) {
         bandSession = new TBandSession(session, this);
+        connect(bandSession, &TBandSession::Changed, this, [this] {
+            TErrorGuard::Dispatch([&] {
+                if (TakeBandInUse() && session->FeedLine())
+                    Calculate();
+            });
+        });
+    }
     return bandSession;
+}
+
+bool TfrmMain::TakeBandInUse()
+{
+    std::optional<TFrequencyRange> band;
+    if (bandSession && bandSession->Following())
+        band = TFrequencyRange{bandSession->LowerMHz(), bandSession->UpperMHz()};
+    if (band == session->BandInUse())
+        return false;
+    session->SetBandInUse(band);
+    return true;
+}
+
+TFeedLineSession *TfrmMain::FeedLineSession()
+{
+    if (!feedLineSession) {
+        feedLineSession = new TFeedLineSession(session, this);
+        feedLineSession->SetZ0Ohms(session->Z0Line().Line.Ohms);
+        connect(feedLineSession, &TFeedLineSession::Changed, this, [this] {
+            TErrorGuard::Dispatch([&] {
+                DescribeLoadBoxes();
+                Calculate();
+            });
+        });
+    }
+    return feedLineSession;
 }
 
 void TfrmMain::actDesignDetailsExecute(QObject *)
@@ -494,6 +565,7 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
         frmDetails = new TfrmDetails(session, this);
         frmDetails->setObjectName(QStringLiteral("frmDetails"));
         frmDetails->SetMainActions(actOpenMeasurement, actBandDesign, actMeasureCable);
+        frmDetails->SetFeedLineAction(actFeedLine);
         connect(frmDetails, &TfrmDetails::FileDropped, this, &TfrmMain::OpenMeasuredLoad,
                 Qt::QueuedConnection);
         connect(frmDetails, &TfrmDetails::BuildSolution, this,
@@ -528,6 +600,11 @@ void TfrmMain::actMeasureCableExecute(QObject *)
         connect(frmMeasureCable, &TfrmMeasureCable::UseForLine, this,
                 [this](bool z0Line, double length, const TCableMeasurement &measured) {
                     TErrorGuard::Dispatch([&] { UseMeasuredCable(z0Line, length, measured); });
+                });
+        // The cable last measured with both sweeps may be the feed line's.
+        connect(frmMeasureCable, &TfrmMeasureCable::CableMeasured, this,
+                [this](double length, const TCableMeasurement &measured, int nominal) {
+                    TErrorGuard::Dispatch([&] { FeedLineSession()->TakeMeasuredCable(length, measured, nominal); });
                 });
     }
     Present(frmMeasureCable);
@@ -568,6 +645,17 @@ void TfrmMain::BuildDesign(const TBuildDesign &design)
     }
     frmBuild->Build(design);
     Present(frmBuild);
+}
+
+void TfrmMain::actFeedLineExecute(QObject *)
+{
+    if (!frmFeedLine) {
+        frmFeedLine = new TfrmFeedLine(FeedLineSession(), session, this);
+        frmFeedLine->setObjectName(QStringLiteral("frmFeedLine"));
+        frmFeedLine->SetCable(ui->cbZ0->currentIndex());
+        PlaceBeside(*frmFeedLine, *this);
+    }
+    Present(frmFeedLine);
 }
 
 void TfrmMain::Present(QWidget *window)
@@ -622,7 +710,7 @@ void TfrmMain::Panel1ContextPopup(const QPoint &pos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addActions({actDesignDetails, actBandDesign, actMeasureCable, actCopyDesign});
     menu->addSeparator();
-    menu->addAction(actOpenMeasurement);
+    menu->addActions({actOpenMeasurement, actFeedLine});
     if (session->HasMeasurement())
         menu->addAction(actForgetMeasurement);
     menu->popup(ui->Panel1->mapToGlobal(pos));

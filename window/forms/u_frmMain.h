@@ -19,9 +19,11 @@ class TBandSession;
 class TBuildSession;
 class TfrmBuild;
 struct TBuildDesign;
+class TFeedLineSession;
 class TFloatSpinEdit;
 class TfrmBandDesign;
 class TfrmDetails;
+class TfrmFeedLine;
 class TfrmMeasureCable;
 struct TCableMeasurement;
 struct TCoax;
@@ -50,11 +52,14 @@ public:
     TDesignSession *Session() const { return session; }
     // The band design as it stands, made on first use.
     TBandSession *BandSession();
+    // The feed line the measured load was taken through, made on first use.
+    TFeedLineSession *FeedLineSession();
 
     void Calculate();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -108,6 +113,13 @@ private:
     void actBuildExecute(QObject *Sender);
     void BuildDesign(const TBuildDesign &design);
     void BuildSolution(std::size_t solution);
+    void actFeedLineExecute(QObject *Sender);
+    // The band design's band is in use while it is open: a change of it or
+    // of whether it is open, where a feed line is set, works the design out
+    // again (the feed line's sweeps may not cover it).
+    bool TakeBandInUse();
+    // A measurement replaced or forgotten: the feed line follows it.
+    void MeasurementChanged();
     // A window of ours beside the main window, shown and brought forward.
     static void Present(QWidget *window);
     // The band design's "Use this Z1 cable": the Z1 list takes the row as a
@@ -130,6 +142,7 @@ private:
     QAction *actDesignDetails = nullptr;
     QAction *actBandDesign = nullptr;
     QAction *actMeasureCable = nullptr;
+    QAction *actFeedLine = nullptr;
     QAction *actCopyDesign = nullptr;
     QAction *actOpenMeasurement = nullptr;
     QAction *actForgetMeasurement = nullptr;
@@ -141,4 +154,6 @@ private:
     QAction *actBuild = nullptr;
     TBuildSession *buildSession = nullptr; // made with the build window
     TfrmBuild *frmBuild = nullptr;
+    TFeedLineSession *feedLineSession = nullptr;
+    TfrmFeedLine *frmFeedLine = nullptr;
 };

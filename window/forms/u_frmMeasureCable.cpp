@@ -215,7 +215,8 @@ void TfrmMeasureCable::ShowResult(const TCableMeasurement &result)
     for (QPushButton *use : {ui->btnUseZ1, ui->btnUseZ0}) {
         use->setEnabled(true);
         use->setToolTip(UseToolTip(use == ui->btnUseZ0, &result, locale()));
-    }
+    }    if (result.HasImpedance)
+        emit CableMeasured(ui->fseCableLength->value(), result, ui->cbNominal->currentIndex());
 }
 
 void TfrmMeasureCable::ShowNoResult(const QString &why)

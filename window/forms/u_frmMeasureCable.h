@@ -31,6 +31,9 @@ signals:
     // "Use for Z1" or "Use for Z0": the line takes what was measured on a
     // piece of `lengthMetres`.
     void UseForLine(bool z0Line, double lengthMetres, const TCableMeasurement &measured);
+    // A piece of `lengthMetres`, nominally the catalogue's row nominalIndex,
+    // was measured with both sweeps.
+    void CableMeasured(double lengthMetres, const TCableMeasurement &measured, int nominalIndex);
 
 private:
     // A sweep chosen from a file, the far end open or shorted.

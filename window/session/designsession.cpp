@@ -56,15 +56,35 @@ void TDesignSession::SetLoad(double rl, double xl)
 
 void TDesignSession::SetMeasurement(std::shared_ptr<const TMeasurement> measurement, const QString &name)
 {
-    inputs.Measurement = std::move(measurement);
+    measured = std::move(measurement);
+    inputs.Measurement = measured;
     inputs.MeasurementName = name.toStdString();
+    inputs.FeedLine.reset();
+    inputs.FeedLineCheck = {};
 }
 
 void TDesignSession::ForgetMeasurement()
 {
+    measured.reset();
     inputs.Measurement.reset();
     inputs.MeasurementName.clear();
     inputs.Load = {};
+    inputs.FeedLine.reset();
+    inputs.FeedLineCheck = {};
+}
+
+void TDesignSession::SetFeedLine(std::shared_ptr<const TFeedPoint> feedLine)
+{
+    if (!measured)
+        feedLine.reset();
+    inputs.FeedLine = std::move(feedLine);
+    const std::shared_ptr<const TFeedPoint> &shown = outcome.Inputs.FeedLine;
+    if (!worked || !inputs.FeedLine || !shown || shown->Load != inputs.FeedLine->Load)
+        return;
+    // Only the ranges are new: the design stands, and what the views draw
+    // of the feed line changes.
+    outcome.Inputs.FeedLine = inputs.FeedLine;
+    emit Changed(outcome);
 }
 
 std::optional<double> TDesignSession::FrequencyFor(const TMeasurement &measurement) const
@@ -76,7 +96,9 @@ std::optional<double> TDesignSession::FrequencyFor(const TMeasurement &measureme
 
 const TDesignOutcome &TDesignSession::Work()
 {
-    if (inputs.Measurement) {
+    if (measured) {
+        inputs.FeedLineCheck = inputs.FeedLine ? CheckSpans(*inputs.FeedLine, SpansInUse(inputs)) : TFeedSpanCheck{};
+        inputs.Measurement = inputs.FeedLineTakenOut() ? inputs.FeedLine->Load : measured;
         inputs.Load = ResolveLoad(*inputs.Measurement, inputs.FreqMHz, loadLimits);
         if (inputs.Load.Case == TLoadCase::Load) {
             inputs.RL = inputs.Load.Ohms.real();

@@ -52,15 +52,28 @@ public:
     bool Lossy() const { return inputs.Lossy; }
     // A typed load, which ends a measured one.
     void SetLoad(double rl, double xl);
-    // A measurement as the load, named by its file.
+    // A measurement as the load, named by its file; a feed line taken out of
+    // the one before goes with it.
     void SetMeasurement(std::shared_ptr<const TMeasurement> measurement, const QString &name);
     void ForgetMeasurement();
+    // The feed line taken out of the measurement (none: the measurement as
+    // taken is the load), as the feed line's session works it out. Work()
+    // takes it where it can be across the spans in use. One that differs
+    // only in its ranges, the same load, changes what the views draw and
+    // nothing of the design: the listeners are told at once.
+    void SetFeedLine(std::shared_ptr<const TFeedPoint> feedLine);
+    // The band design's band while it is open, or none.
+    void SetBandInUse(std::optional<TFrequencyRange> band) { inputs.BandInUse = band; }
+    std::optional<TFrequencyRange> BandInUse() const { return inputs.BandInUse; }
 
     double Frequency() const { return inputs.FreqMHz; }
     TWorkingValues Working() const { return inputs.Working(); }
     const TLineChoice &Z0Line() const { return inputs.Z0Line; }
     const TLineChoice &Z1Line() const { return inputs.Z1Line; }
     bool HasMeasurement() const { return inputs.Measurement != nullptr; }
+    // The measurement as taken, whether or not a feed line is taken out of it.
+    const std::shared_ptr<const TMeasurement> &MeasurementAsTaken() const { return measured; }
+    const std::shared_ptr<const TFeedPoint> &FeedLine() const { return inputs.FeedLine; }
     QString MeasurementName() const { return QString::fromStdString(inputs.MeasurementName); }
 
     // The frequency a measurement would be designed at: the current one
@@ -90,6 +103,7 @@ signals:
 private:
     TWorkOut workOut;
     TDesignInputs inputs;
+    std::shared_ptr<const TMeasurement> measured;
     TLoadLimits loadLimits;
     double lowestMHz = LowestMHz, highestMHz = HighestMHz;
 

@@ -293,7 +293,7 @@ QStringList BandExportComments(const TBandRowView &row, const TBandCopyContext &
         lines << Tr("l2, Z1 section at the feed line: %1 m; l1, Z0 section at the load: %2 m")
                      .arg(FileNumber(row.L2.Metres, 3), FileNumber(row.L1.Metres, 3));
         const QString load =
-            in.Measurement ? Tr("measured, %1").arg(QString::fromStdString(in.MeasurementName))
+            in.Measurement ? Tr("%1, %2").arg(MeasuredHowText(in, QLocale::c()), QString::fromStdString(in.MeasurementName))
                            : Tr("%1 %2 j%3 ohm, typed")
                                  .arg(FileNumber(in.RL, 1), in.XL < 0 ? "-" : "+", FileNumber(std::abs(in.XL), 1));
         lines << Tr("Designed for %1 to %2 MHz; load %3")

@@ -1,5 +1,6 @@
 #include "window/text/designtext.h"
 
+#include "window/text/feedlinetext.h"
 #include "window/text/linetext.h"
 #include "window/text/numbertext.h"
 
@@ -122,15 +123,39 @@ QString BandEdgeText(const TBandEdge &edge, const QLocale &locale)
     return Tr("beyond %1").arg(MHzText(edge.MHz, locale));
 }
 
+QString MeasuredHowText(const TDesignInputs &inputs, const QLocale &locale)
+{
+    if (!inputs.FeedLineTakenOut())
+        return Tr("measured");
+    return Tr("measured %1").arg(FeedLineTakenOutText(*inputs.FeedLine, locale));
+}
+
 QString LoadSourceText(const TDesignInputs &inputs, const QLocale &locale)
 {
     if (!inputs.Measurement)
         return Tr("typed");
-    const std::vector<TMeasuredPoint> &points = inputs.Measurement->Points;
-    return Tr("measured, %1 (%2 points, %3 to %4 MHz)")
-        .arg(QString::fromStdString(inputs.MeasurementName))
+    // The file as it was read, whatever was taken out of it.
+    const TMeasurement &file = inputs.FeedLine && inputs.FeedLine->Measured ? *inputs.FeedLine->Measured
+                                                                            : *inputs.Measurement;
+    const std::vector<TMeasuredPoint> &points = file.Points;
+    return Tr("%1, %2 (%3 points, %4 to %5 MHz)")
+        .arg(MeasuredHowText(inputs, locale), QString::fromStdString(inputs.MeasurementName))
         .arg(points.size())
         .arg(FixedText(points.front().MHz, 3, locale), FixedText(points.back().MHz, 3, locale));
+}
+
+QStringList FeedLineNotes(const TDesignInputs &inputs, const QLocale &locale)
+{
+    QStringList notes;
+    if (!inputs.FeedLine || !inputs.Measurement)
+        return notes;
+    if (!inputs.FeedLineTakenOut())
+        return {FeedSpanText(inputs.FeedLineCheck, locale)};
+    for (const QString &note : {GivesBackPowerText(*inputs.FeedLine, locale),
+                                CannotTellText(CannotTellWithin(*inputs.FeedLine, SpansInUse(inputs)), locale)})
+        if (!note.isEmpty())
+            notes << note;
+    return notes;
 }
 
 QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale)
@@ -185,10 +210,16 @@ std::array<QStringList, 2> LossCells(const TDesignOutcome &outcome,
 QString CurvesNote(const TDesignOutcome &outcome, const QLocale &locale)
 {
     const TDesignInputs &in = outcome.Inputs;
-    const QString load = in.Measurement ? Tr("the load as measured")
-                                        : Tr("the load RL + jXL held constant across the band");
+    const QString load = !in.Measurement ? Tr("the load RL + jXL held constant across the band")
+                         : in.FeedLineTakenOut()
+                             ? Tr("the load %1").arg(MeasuredHowText(in, locale))
+                             : Tr("the load as measured");
+    const QString chart = in.FeedLineTakenOut()
+                              ? u' ' + Tr("On the chart the measurement as taken is dashed, and the band around the "
+                                          "load is the range the feed line leaves.")
+                              : QString();
     if (!in.Lossy)
-        return Tr("Lossless lines, the lengths above fixed, and %1.").arg(load);
+        return Tr("Lossless lines, the lengths above fixed, and %1.").arg(load) + chart;
     QStringList lossy, readsLow;
     const auto line = [&](const TLineChoice &choice) {
         const QString name = LineName(choice, locale);
@@ -205,6 +236,7 @@ QString CurvesNote(const TDesignOutcome &outcome, const QLocale &locale)
                                          .arg(lossy.join(QStringLiteral(", ")), load);
     if (const QString unknown = UnknownLossCables(in, locale); !unknown.isEmpty() && !lossy.isEmpty())
         note += u' ' + Tr("No loss figure for %1: computed lossless.").arg(unknown);
+    note += chart;
     // The span reaches below 5 MHz, where those figures fall short.
     if (!readsLow.isEmpty() && in.FreqMHz * (1 - SwrSpan) < 5)
         note += u' ' + Tr("The figure of %1 reads low below 5 MHz: the loss there may be higher.")
@@ -248,7 +280,9 @@ QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 
     }
     lines << QString();
     const QString lossFor = outcome.Inputs.Lossy ? Tr("lossy lines") : Tr("lossless lines");
-    if (outcome.Inputs.Measurement)
+    if (outcome.Inputs.FeedLineTakenOut())
+        lines << Tr("SWR for %1, the load %2.").arg(lossFor, MeasuredHowText(outcome.Inputs, locale));
+    else if (outcome.Inputs.Measurement)
         lines << Tr("SWR for %1, the load as measured.").arg(lossFor);
     else
         lines << Tr("SWR for %1, the load held at %2 across the band.")

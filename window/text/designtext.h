@@ -40,9 +40,19 @@ QStringList LengthTexts(const TSectionLength &length, const QLocale &locale);
 // measured load ends first.
 QString BandEdgeText(const TBandEdge &edge, const QLocale &locale);
 
+// How a measured load was measured: "measured", or "measured through 20.000
+// m of RG-213 (8267), taken out" where a feed line is taken out of it.
+QString MeasuredHowText(const TDesignInputs &inputs, const QLocale &locale);
+
 // Where the load comes from: "typed", or "measured, antenna.s1p (201 points,
-// 6.800 to 7.500 MHz)".
+// 6.800 to 7.500 MHz)", or "measured through 20.000 m of RG-213 (8267), taken
+// out, antenna.s1p (…)".
 QString LoadSourceText(const TDesignInputs &inputs, const QLocale &locale);
+
+// What the feed line leaves to say of the design, one line each: the sweeps
+// that cannot serve the spans in use, the frequencies where the far end
+// would give back power, and where the measurement cannot tell the load.
+QStringList FeedLineNotes(const TDesignInputs &inputs, const QLocale &locale);
 
 // One line each for the two cables, the load and the frequency.
 QStringList InputLines(const TDesignInputs &inputs, const QLocale &locale);

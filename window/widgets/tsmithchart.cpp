@@ -57,6 +57,52 @@ QPainterPath PathThrough(const std::vector<Complex> &points, const TSmithFrame &
     return path.Finish();
 }
 
+// The band a range leaves around a curve of Gamma points: at each point the
+// range's corners measured across the curve (along its normal), the band
+// reaching the farthest either side; a point without a finite range breaks
+// it. One polygon for each unbroken run, its two edges joined.
+QPainterPath BandAround(const std::vector<Complex> &curve, const std::vector<std::array<Complex, 4>> &corners,
+                        const TSmithFrame &frame)
+{
+    QPainterPath band;
+    band.setFillRule(Qt::WindingFill);
+    QPolygonF upper, lower;
+    const auto finish = [&] {
+        if (upper.size() >= 2) {
+            std::reverse(lower.begin(), lower.end());
+            band.addPolygon(upper + lower);
+            band.closeSubpath();
+        }
+        upper.clear();
+        lower.clear();
+    };
+    Complex normal(0, 1);
+    const std::size_t count = std::min(curve.size(), corners.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Complex g = curve[i];
+        const bool finite = Finite(g) && std::all_of(corners[i].begin(), corners[i].end(),
+                                                     [](Complex c) { return Finite(c); });
+        if (!finite) {
+            finish();
+            continue;
+        }
+        const Complex before = i > 0 && Finite(curve[i - 1]) ? curve[i - 1] : g;
+        const Complex after = i + 1 < count && Finite(curve[i + 1]) ? curve[i + 1] : g;
+        if (const Complex tangent = after - before; std::abs(tangent) > 0)
+            normal = Complex(0, 1) * tangent / std::abs(tangent);
+        double outward = 0, inward = 0;
+        for (const Complex &c : corners[i]) {
+            const double across = (std::conj(normal) * (c - g)).real();
+            outward = std::max(outward, across);
+            inward = std::min(inward, across);
+        }
+        upper << frame.PointOf(g + normal * outward);
+        lower << frame.PointOf(g + normal * inward);
+    }
+    finish();
+    return band;
+}
+
 // The length of a polyline through Gamma points, in device pixels.
 double DeviceLength(const std::vector<Complex> &points, const TSmithFrame &frame, qreal ratio)
 {
@@ -327,6 +373,19 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
     // every point.
     const qreal dataStep = 0.25 / ratio, arcStep = 0;
 
+    // Where a feed line was taken out: the range it leaves as a band under
+    // the load's curve, and the measurement as taken, faint.
+    if (!scene.LoadRanges.empty()) {
+        QColor shade = ink;
+        shade.setAlphaF(0.16f);
+        painter.fillPath(BandAround(scene.LoadCurve, scene.LoadRanges, frame), shade);
+    }
+    if (!scene.MeasuredCurve.empty()) {
+        QPen pen(Blend(ground, ink, 0.5), 0.07 * line, Qt::DashLine);
+        pen.setJoinStyle(Qt::BevelJoin);
+        painter.setPen(pen);
+        painter.drawPath(PathThrough(scene.MeasuredCurve, frame, dataStep));
+    }
     if (!scene.LoadCurve.empty()) {
         QPen pen(Blend(ground, ink, 0.75), 0.1 * line);
         pen.setJoinStyle(Qt::BevelJoin);

@@ -20,6 +20,12 @@ struct TSmithScene {
     double Z1 = 75; // ohms
     std::optional<Complex> Load;        // ZL at the design frequency, ohms; none when unusable
     std::vector<Complex> LoadCurve;     // Gamma of a measured load across the plotted span
+    // Where a feed line was taken out of the measurement: the measurement as
+    // taken across the span, drawn faint beside LoadCurve, and at each point
+    // of LoadCurve the corners of the load's range (its lowest and highest R
+    // and X), drawn as a band around it.
+    std::vector<Complex> MeasuredCurve;
+    std::vector<std::array<Complex, 4>> LoadRanges;
     std::vector<TSectionAngles> Solutions; // none or two: the first drawn solid, the second dashed
     // Where the lines lose: the lines with their loss figures, each
     // solution's lengths and the frequency; the paths then spiral inwards.

@@ -474,6 +474,7 @@ void TestFrmMain::contextMenu_data()
     QTest::newRow("drawing, Band design") << "Image1" << QPoint(60, 150) << "Band design…" << "frmBandDesign";
     QTest::newRow("drawing, Measure cable") << "Image1" << QPoint(60, 150) << "Measure cable…"
                                             << "frmMeasureCable";
+    QTest::newRow("drawing, Feed line") << "Image1" << QPoint(60, 150) << "Feed line…" << "frmFeedLine";
     QTest::newRow("drawing, Copy design") << "Image1" << QPoint(300, 280) << "Copy design" << "";
     QTest::newRow("a caption") << "Label7" << QPoint(5, 5) << "Design details…" << "frmDetails";
     QTest::newRow("a result") << "Label2" << QPoint(5, 5) << "Design details…" << "frmDetails";
@@ -495,7 +496,7 @@ void TestFrmMain::contextMenu()
     QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
     const QStringList entries = Entries(menu);
     QCOMPARE(entries, (QStringList{"Design details…", "Band design…", "Measure cable…", "Copy design",
-                                   "Open measured load…"}));
+                                   "Open measured load…", "Feed line…"}));
 
     QAction *chosen = nullptr;
     for (QAction *action : menu->actions())
@@ -504,7 +505,7 @@ void TestFrmMain::contextMenu()
     QVERIFY(chosen);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
     QTRY_VERIFY(!menu || !menu->isVisible());
-    for (const char *name : {"frmDetails", "frmBandDesign", "frmMeasureCable"}) {
+    for (const char *name : {"frmDetails", "frmBandDesign", "frmMeasureCable", "frmFeedLine"}) {
         auto *opened = driver.window.findChild<QWidget *>(QString::fromLatin1(name));
         QCOMPARE(opened != nullptr, window == QLatin1String(name));
         if (opened) {

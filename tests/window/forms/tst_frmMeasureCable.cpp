@@ -37,17 +37,6 @@ Oracle::TSweepPlan Plan(TEnd end, double stepMHz = 0.1)
     return plan;
 }
 
-// The sweep as an analyser writes it: Touchstone 1.1, MHz, S, real and
-// imaginary parts, 50 ohms.
-QByteArray Touchstone(const TMeasurement &sweep)
-{
-    QByteArray text = "! the tests' lossy cable\n# MHz S RI R 50\n";
-    for (const TMeasuredPoint &p : sweep.Points)
-        text += QByteArray::number(p.MHz, 'g', 12) + ' ' + QByteArray::number(p.Gamma.real(), 'g', 17) + ' '
-                + QByteArray::number(p.Gamma.imag(), 'g', 17) + '\n';
-    return text;
-}
-
 // Every `every`th point from the first moved to |Gamma| = size, its angle kept.
 TMeasurement WithReflectionSize(TMeasurement sweep, double size, std::size_t every)
 {
@@ -139,29 +128,29 @@ void TestFrmMeasureCable::initTestCase()
     const auto sweep = [](const TLossyCable &cable, TEnd end, double step = 0.1) {
         return Oracle::CableSweep(cable, end, Plan(end, step));
     };
-    write("open.s1p", Touchstone(sweep(Cable, TEnd::Open)));
-    write("short.s1p", Touchstone(sweep(Cable, TEnd::Short)));
+    write("open.s1p", TouchstoneText(sweep(Cable, TEnd::Open)));
+    write("short.s1p", TouchstoneText(sweep(Cable, TEnd::Short)));
     TLossyCable piece = Cable;
     piece.Metres = 1;
-    write("open-1m.s1p", Touchstone(sweep(piece, TEnd::Open)));
-    write("short-1m.s1p", Touchstone(sweep(piece, TEnd::Short)));
+    write("open-1m.s1p", TouchstoneText(sweep(piece, TEnd::Open)));
+    write("short-1m.s1p", TouchstoneText(sweep(piece, TEnd::Short)));
     // One point in 97 read at |Gamma| 1.06, beyond the analyser's error.
-    write("over.s1p", Touchstone(WithReflectionSize(sweep(Cable, TEnd::Open), 1.06, 97)));
+    write("over.s1p", TouchstoneText(WithReflectionSize(sweep(Cable, TEnd::Open), 1.06, 97)));
     // 1.0, 1.1, 1.2 and 1.3 MHz.
     TMeasurement four = sweep(Cable, TEnd::Short);
     four.Points.resize(4);
-    write("short-4.s1p", Touchstone(four));
+    write("short-4.s1p", TouchstoneText(four));
     // 100 m at VF 0.84 in 1 MHz steps: 0.79 of a half wave from one point
     // to the next, more than a quarter wave.
     TLossyCable long100 = Cable;
     long100.Metres = 100;
-    write("long-open.s1p", Touchstone(sweep(long100, TEnd::Open, 1)));
-    write("long-short.s1p", Touchstone(sweep(long100, TEnd::Short, 1)));
+    write("long-open.s1p", TouchstoneText(sweep(long100, TEnd::Open, 1)));
+    write("long-short.s1p", TouchstoneText(sweep(long100, TEnd::Short, 1)));
     // A cable with gain, -0.05 sqrt(f) dB/100 ft over 15 m: 0.4 dB of round
     // trip gain at 30 MHz, as a lossy calibration standard shows it.
     const TLossyCable gaining{.Ohms = 50, .VelocityFactor = 0.66, .K1 = -0.05, .K2 = 0, .Metres = 15};
-    write("gain-open.s1p", Touchstone(sweep(gaining, TEnd::Open)));
-    write("gain-short.s1p", Touchstone(sweep(gaining, TEnd::Short)));
+    write("gain-open.s1p", TouchstoneText(sweep(gaining, TEnd::Open)));
+    write("gain-short.s1p", TouchstoneText(sweep(gaining, TEnd::Short)));
     // The second line's second number is not one.
     write("bad.s1p", "# MHz S RI R 50\n1.0 0.5 x\n");
 }

@@ -16,15 +16,28 @@ namespace {
 // A sweep of a load that is R + jX = 60 + j(MHz - 7) * 20 ohms against 50
 // ohms, at 0.1 MHz steps from 6.0 to 8.0 MHz: the load at 7.05 MHz is
 // 60 + j1 ohm (Gamma interpolates linearly, so only the points are exact).
-std::shared_ptr<const TMeasurement> Sweep()
+std::shared_ptr<const TMeasurement> Sweep(double r = 60, double xPerMHz = 20)
 {
     auto m = std::make_shared<TMeasurement>();
     for (int k = 0; k <= 20; ++k) {
         const double mhz = 6.0 + 0.1 * k;
-        const std::complex<double> z(60, (mhz - 7) * 20);
+        const std::complex<double> z(r, (mhz - 7) * xPerMHz);
         m->Points.push_back({mhz, (z - 50.0) / (z + 50.0)});
     }
     return m;
+}
+
+// A feed line taken out of `measured` by its own sweeps, made by hand: the
+// load at the feed point is 40 + j(MHz - 7) * 10 ohms, and the short sweep
+// ends at 7.5 MHz, not covering the measured 7.6 to 8.0 MHz.
+std::shared_ptr<const TFeedPoint> FeedPoint(std::shared_ptr<const TMeasurement> measured)
+{
+    auto point = std::make_shared<TFeedPoint>();
+    point->Method = TFeedMethod::Sweeps;
+    point->Measured = std::move(measured);
+    point->Load = Sweep(40, 10);
+    point->Uncovered[ShortEnd] = {{7.6, 8.0}};
+    return point;
 }
 
 } // namespace
@@ -41,6 +54,9 @@ private slots:
     void frequencyForAMeasurement_data();
     void frequencyForAMeasurement();
     void bandsAndCurvesOncePerOutcome();
+    void aFeedLineTakenOut_data();
+    void aFeedLineTakenOut();
+    void aFeedLineOfTheSameLoadTellsAtOnce();
 };
 
 // A session that counts its work-outs, with the start-up design stored.
@@ -189,6 +205,85 @@ void TestDesignSession::bandsAndCurvesOncePerOutcome()
     QVERIFY(s.session.Curves().MHz.empty());
     QCOMPARE(s.session.Bands()[0].Lower.MHz, 0.0);
     QCOMPARE(s.workOuts, 2);
+}
+
+// A feed line is taken out where its sweeps serve every span in use: the
+// details' span of 25 % either side of the frequency, and the band design's
+// band while it is open. Elsewhere the measurement as taken stays the load.
+void TestDesignSession::aFeedLineTakenOut_data()
+{
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<double>("bandFrom"); // 0: no band design open
+    QTest::addColumn<double>("bandTo");
+    QTest::addColumn<bool>("takenOut");
+    QTest::addColumn<double>("rl");
+
+    // 6.0 MHz: 4.5 to 7.5 MHz; 7.0 MHz: 5.25 to 8.75 MHz.
+    QTest::newRow("a span the sweeps cover") << 6.0 << 0.0 << 0.0 << true << 40.0;
+    QTest::newRow("a span reaching where they end") << 7.0 << 0.0 << 0.0 << false << 60.0;
+    QTest::newRow("the band design's band reaching it") << 6.0 << 7.5 << 7.9 << false << 60.0;
+    QTest::newRow("a band they cover") << 6.0 << 6.5 << 7.0 << true << 40.0;
+}
+
+void TestDesignSession::aFeedLineTakenOut()
+{
+    QFETCH(double, mhz);
+    QFETCH(double, bandFrom);
+    QFETCH(double, bandTo);
+    QFETCH(bool, takenOut);
+    QFETCH(double, rl);
+
+    TCountingSession s;
+    const auto measured = Sweep();
+    s.session.SetMeasurement(measured, QStringLiteral("sweep.s1p"));
+    const auto point = FeedPoint(measured);
+    s.session.SetFeedLine(point);
+    s.session.SetFrequency(mhz);
+    if (bandTo > 0)
+        s.session.SetBandInUse(TFrequencyRange{bandFrom, bandTo});
+    const TDesignOutcome &outcome = s.session.Work();
+    QCOMPARE(outcome.Inputs.FeedLine, point);
+    QCOMPARE(outcome.Inputs.FeedLineTakenOut(), takenOut);
+    QCOMPARE(outcome.Inputs.Measurement, takenOut ? point->Load : measured);
+    QCOMPARE(outcome.Inputs.FeedLineCheck.Problem, takenOut ? TFeedSpanCheck::None : TFeedSpanCheck::Uncovered);
+    QCOMPARE(s.session.MeasurementAsTaken(), measured);
+    QCOMPARE(s.session.Working().RL, rl);
+
+    // Another measurement, or none, takes the feed line with it.
+    s.session.SetMeasurement(Sweep(70), QStringLiteral("other.s1p"));
+    QCOMPARE(s.session.FeedLine(), nullptr);
+    QCOMPARE(s.session.Work().Inputs.Measurement, s.session.MeasurementAsTaken());
+    s.session.SetFeedLine(FeedPoint(s.session.MeasurementAsTaken()));
+    s.session.ForgetMeasurement();
+    QCOMPARE(s.session.FeedLine(), nullptr);
+    s.session.SetFeedLine(point); // no measurement: nothing to take out of
+    QCOMPARE(s.session.FeedLine(), nullptr);
+}
+
+// The feed point again with its ranges, the same load: the listeners are
+// told at once, and nothing is worked out again.
+void TestDesignSession::aFeedLineOfTheSameLoadTellsAtOnce()
+{
+    TCountingSession s;
+    const auto measured = Sweep();
+    s.session.SetMeasurement(measured, QStringLiteral("sweep.s1p"));
+    const auto point = FeedPoint(measured);
+    s.session.SetFeedLine(point);
+    s.session.SetFrequency(6.0);
+    s.session.Work();
+    QSignalSpy changed(&s.session, &TDesignSession::Changed);
+    auto ranged = std::make_shared<TFeedPoint>(*point);
+    ranged->Ranges.assign(ranged->Load->Points.size(), TFeedRange{39, 41, -1, 1, 0.1, 0.2});
+    s.session.SetFeedLine(ranged);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(s.workOuts, 1);
+    QCOMPARE(s.session.Outcome().Inputs.FeedLine, ranged);
+    QCOMPARE(s.session.Outcome().Inputs.Measurement, point->Load);
+
+    // Another load is the design's to work out.
+    s.session.SetFeedLine(FeedPoint(measured));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(s.session.Outcome().Inputs.FeedLine, ranged);
 }
 
 QTEST_APPLESS_MAIN(TestDesignSession)

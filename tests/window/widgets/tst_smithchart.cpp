@@ -54,6 +54,7 @@ private slots:
     void paintedChart_data();
     void paintedChart();
     void solutionsAndRefusal();
+    void feedLineBandAndMeasuredCurve();
 
     void chartReadOut_data();
     void chartReadOut();
@@ -193,6 +194,46 @@ void TestSmithChart::solutionsAndRefusal()
 // precision. Expected values by hand: where r = 1 meets x = 1,
 // Gamma = j / (2 + j) = 0.2 + 0.4j, |Gamma| = sqrt(0.2) = 0.447 at 63.4
 // degrees, SWR (1 + 0.447) / (1 - 0.447) = 2.618.
+// Where a feed line was taken out: the load's range as a band of ink at a
+// sixth of its strength across the load's curve, its corners 0.1 either side
+// of it, and the measurement as taken dashed at half the ink's strength.
+void TestSmithChart::feedLineBandAndMeasuredCurve()
+{
+    TSmithScene scene;
+    for (int k = 0; k <= 40; ++k) {
+        const double re = -0.2 + 0.01 * k;
+        scene.LoadCurve.push_back(Complex(re, 0));
+        scene.LoadRanges.push_back({Complex(re - 0.01, -0.1), Complex(re + 0.01, -0.1), Complex(re + 0.01, 0.1),
+                                    Complex(re - 0.01, 0.1)});
+        scene.MeasuredCurve.push_back(Complex(re, -0.4));
+    }
+    chart->SetScene(scene);
+    const QImage image = Rendered(*chart, 1);
+    const TSmithFrame frame = chart->FrameFor(chart->size(), 1);
+    const QRgb ground = LightPalette().color(QPalette::Base).rgb();
+    const QRgb shade = qRgb(214, 214, 214); // ink over ground at 0.16
+    const auto at = [&](Complex g) { return image.pixel(frame.PointOf(g).toPoint()); };
+    QVERIFY2(ColourDistance(at(Complex(0.1, 0.05)), shade) <= 30, qPrintable(QString::number(at(Complex(0.1, 0.05)), 16)));
+    QVERIFY2(ColourDistance(at(Complex(0.1, -0.05)), shade) <= 30, qPrintable(QString::number(at(Complex(0.1, -0.05)), 16)));
+    QCOMPARE(at(Complex(0.1, 0.15)), ground);
+    const QPoint measured = frame.PointOf(Complex(0, -0.4)).toPoint();
+    const QRect around(measured - QPoint(int(0.25 * frame.Radius), 4), QSize(int(0.5 * frame.Radius), 9));
+
+    // Without them, neither.
+    scene.LoadRanges.clear();
+    scene.MeasuredCurve.clear();
+    chart->SetScene(scene);
+    const QImage plain = Rendered(*chart, 1);
+    QCOMPARE(plain.pixel(frame.PointOf(Complex(0.1, 0.05)).toPoint()), ground);
+    // The dashes darken a good part of the line's length, and nothing
+    // there is as dark without them.
+    int darker = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            darker += qRed(image.pixel(x, y)) + 30 < qRed(plain.pixel(x, y));
+    QVERIFY2(darker > around.width() / 3, qPrintable(QString::number(darker)));
+}
+
 void TestSmithChart::chartReadOut_data()
 {
     QTest::addColumn<Complex>("gamma");
