@@ -1,5 +1,6 @@
 #include "calc/match/design.h"
 
+#include "calc/core/constants.h"
 #include "calc/core/vectorstate.h"
 
 TDesignOutcome WorkOutDesign(const TDesignInputs &inputs)
@@ -33,6 +34,13 @@ std::optional<TSectionLength> ShownNegativeL1(const TDesignOutcome &outcome)
     if (shown == theta1)
         return std::nullopt;
     return SectionLength(shown, outcome.Inputs.FreqMHz, outcome.Inputs.Z0Line.Line.VelocityFactor);
+}
+
+TFrequencyRange DesignSpan(const TDesignInputs &inputs)
+{
+    if (inputs.Span && Holds(*inputs.Span, inputs.FreqMHz))
+        return *inputs.Span;
+    return SpanAround(inputs.FreqMHz, SwrSpan);
 }
 
 TDesignLines DesignLines(const TDesignInputs &inputs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/cables/linechoice.h"
+#include "calc/core/frequencies.h"
 #include "calc/core/measurement.h"
 #include "calc/load/measuredload.h"
 #include "calc/match/seriessection.h"
@@ -35,6 +36,10 @@ struct TDesignInputs {
     // each line's loss figure (none known: computed lossless). The main
     // result and the solutions are those of lossless lines either way.
     bool Lossy = false;
+    // The span the views across the band look at: the curves, the 2:1
+    // bands, the chart's paths and the exports. None: f0 (1 - SwrSpan) to
+    // f0 (1 + SwrSpan); see DesignSpan().
+    std::optional<TFrequencyRange> Span;
 
     // The six working values of the calculation: both lines and the load.
     TWorkingValues Working() const
@@ -59,6 +64,10 @@ struct TDesignOutcome {
 
 // The design's outcome; NoLoad where inputs.Load is not a Load.
 TDesignOutcome WorkOutDesign(const TDesignInputs &inputs);
+
+// The span the views look at: inputs.Span where it holds the frequency,
+// else f0 (1 - SwrSpan) to f0 (1 + SwrSpan).
+TFrequencyRange DesignSpan(const TDesignInputs &inputs);
 
 // The design's lines as the views across the band take them: with their loss
 // figures while Lossy, else lossless.

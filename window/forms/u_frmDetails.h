@@ -45,6 +45,7 @@ private:
     // Shows the design, or what stands instead of it.
     void Follow(const TDesignOutcome &outcome);
 
+    void cbSpanChange(QObject *Sender);
     void btnCopyClick(QObject *Sender);
     void ExportMatchedInput(std::size_t solution);
     void btnCloseClick(QObject *Sender);

@@ -395,7 +395,8 @@ void TestFrmDetails::detailsShowTheLoadAsMeasured()
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY(copied.contains(QStringLiteral("measured, antenna.ts (3 points")));
     QVERIFY(copied.contains(QStringLiteral("2:1 SWR from beyond the measurement to beyond the measurement")));
-    QVERIFY(copied.contains(QStringLiteral("SWR for lossless lines, the load as measured.")));
+    // 7.1 MHz +- 25 %.
+    QVERIFY(copied.contains(QStringLiteral("SWR for lossless lines from 5.325 to 8.875 MHz, the load as measured.")));
 }
 
 // Where the measured load cannot be used the details show the message and no
