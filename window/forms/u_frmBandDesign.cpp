@@ -345,6 +345,7 @@ void TfrmBandDesign::ShowSelected()
         plot->Clear();
         plot->ClearBand();
         plot->SetLines({});
+        plot->SetWorstSwr(std::nullopt);
         return;
     }
     const auto points = [](const TBandCurve &curve) {
@@ -363,6 +364,15 @@ void TfrmBandDesign::ShowSelected()
     if (session->Limit().Case == TBodeFanoCase::Applies)
         lines.append({session->Limit().MinSwr, BodeFanoName(), Qt::DotLine});
     plot->SetLines(lines);
+    // The scale reaches over the chosen design's worst SWR in the band, with
+    // loss too where it is drawn.
+    std::optional<double> worst;
+    if (row && row->Designed) {
+        worst = row->Score.WorstSwr;
+        if (row->Loss && !curves->RowLossy.MHz.empty())
+            worst = std::max(*worst, row->Loss->WorstSwr);
+    }
+    plot->SetWorstSwr(worst);
 }
 
 // ---------------------------------------------------------------------------
