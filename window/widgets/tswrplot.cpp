@@ -30,12 +30,14 @@ constexpr double LegendGap = 1.2;
 constexpr double NameGap = 0.05;
 constexpr double BandShade = 0.16; // the shaded band's opacity
 constexpr double SwrMarked = 2; // the usual limit, drawn a little stronger
+constexpr double CurvePen = 0.15; // the curves' pens, in lines
 
-// The polyline through `points` (in pixels) cut off above `ceiling`: each
-// segment that crosses it ends or starts where it crosses, so what lies
-// below is drawn exactly as the whole line would be, and the stroker gets no
-// work from what the clip would hide. The line is thinned to `tolerance`.
-QPainterPath PathBelow(const QList<QPointF> &points, double ceiling, qreal tolerance)
+// The polyline through `points` (in pixels) held down at `ceiling`: where it
+// runs above, it runs along the ceiling instead, from where it crosses it to
+// where it comes back, so that a curve above the scale still shows at its
+// top, and what lies below is drawn exactly as the whole line would be. The
+// line is thinned to `tolerance`.
+QPainterPath PathHeldAt(const QList<QPointF> &points, double ceiling, qreal tolerance)
 {
     TThinPath path(tolerance);
     const auto crossing = [ceiling](QPointF a, QPointF b) {
@@ -44,14 +46,10 @@ QPainterPath PathBelow(const QList<QPointF> &points, double ceiling, qreal toler
     };
     for (qsizetype i = 0; i < points.size(); ++i) {
         const QPointF &here = points[i];
-        const bool below = here.y() >= ceiling;
-        const bool wasBelow = i > 0 && points[i - 1].y() >= ceiling;
-        if (i > 0 && below != wasBelow)
+        const bool above = here.y() < ceiling;
+        if (i > 0 && above != (points[i - 1].y() < ceiling))
             path.Add(crossing(points[i - 1], here));
-        if (below)
-            path.Add(here);
-        else
-            path.Break();
+        path.Add(above ? QPointF(here.x(), ceiling) : here);
     }
     return path.Finish();
 }
@@ -449,7 +447,7 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
 
     // Curves, clipped to the plot; the second dashed so that colour is not the only difference.
     const auto penFor = [&](qsizetype k) {
-        QPen pen(PlotCurveColour(colours, k), 0.15 * line,
+        QPen pen(PlotCurveColour(colours, k), CurvePen * line,
                  k == 0 ? Qt::SolidLine : k == 1 ? Qt::DashLine : Qt::DotLine);
         pen.setCapStyle(Qt::FlatCap);
         return pen;
@@ -460,8 +458,8 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     // points show nothing more, and cost the stroker a join each.
     const QTransform device = painter.deviceTransform();
     const qreal scale = device.type() <= QTransform::TxScale && device.m11() > 0 ? device.m11() : 1;
-    // Above the plot, a pen's width beyond its top edge, nothing shows.
-    const double ceiling = plot.top() - 0.3 * line;
+    // A curve above the scale runs along its top, its pen whole inside the plot.
+    const double ceiling = plot.top() + CurvePen / 2 * line;
     for (qsizetype k = 0; k < curves.size(); ++k) {
         QList<QPointF> pixels;
         pixels.reserve(curves[k].size());
@@ -473,7 +471,7 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
             const double swr = std::isfinite(point.y()) ? std::min(point.y(), 1e6 * top) : 1e6 * top;
             pixels << QPointF(xAt(point.x()), yAt(swr));
         }
-        painter.strokePath(PathBelow(pixels, ceiling, 0.25 / scale), penFor(k));
+        painter.strokePath(PathHeldAt(pixels, ceiling, 0.25 / scale), penFor(k));
     }
     painter.restore();
 

@@ -12,7 +12,7 @@
 // SWR against frequency for a few curves, painted with the widget's palette so
 // that it suits light and dark desktops and stays sharp at any scale: SWR 1 to
 // 3 upwards (named limit lines and a design's worst SWR may raise the top; a
-// curve above it is drawn to the edge), frequency in MHz across, grid lines, a
+// curve above it runs along its top edge), frequency in MHz across, grid lines, a
 // mark at the design frequency, a shaded band if one is set, and a legend
 // above the plot, in as many rows as its width needs. The captions come from
 // the window's definition.

@@ -11,6 +11,7 @@
 // wavelength reaches 2.56.
 #include "tests/support/formfixtures.h"
 #include "tests/support/lineoracle.h"
+#include "tests/support/plotpixels.h"
 
 #include "calc/band/bandsearch.h"
 #include "calc/cables/coax.h"
@@ -187,6 +188,8 @@ private slots:
     void overtakenByTyping();
     void searchKeptForTheSameBand();
     void limitOnThe80mCase();
+    void scaleOverTheWorstSwr_data();
+    void scaleOverTheWorstSwr();
     void everyCable();
     void hidingCancelsTheRun();
     void earlierRowsStayUntilTheRunEnds();
@@ -521,6 +524,47 @@ void TestFrmBandDesign::limitOnThe80mCase()
              "The Bode–Fano limit needs a measured load: a typed load is one impedance, with no slope to take its "
              "Q from");
     QCOMPARE(plot->Lines().size(), 1);
+}
+
+// A load no pair of sections matches across a wide band: the plot's scale
+// reaches over the chosen row's worst SWR, by the tests' own line equation,
+// and the curve shows inside the plot instead of above it.
+void TestFrmBandDesign::scaleOverTheWorstSwr_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::newRow("6.8 to 7.4 MHz") << 6.8 << 7.4;
+    QTest::newRow("5 to 9 MHz: at most 20") << 5.0 << 9.0;
+}
+
+void TestFrmBandDesign::scaleOverTheWorstSwr()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+
+    TWindowDriver driver;
+    driver.window.Session()->SetLossy(false);
+    driver.type("fseRL", "10");
+    driver.type("fseXL", "150");
+    driver.type("fseFreq", "7.1");
+    TfrmBandDesign *form = OpenWithCtrlB(driver, "fseFreq");
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    Type(form, "fseBandFrom", QString::number(lower));
+    Type(form, "fseBandTo", QString::number(upper));
+    QVERIFY(Settle(form));
+    const QStringList best = BandRows(form).value(0).split(QStringLiteral(" | "));
+    QVERIFY(best.size() > 6);
+    // The lengths as the table gives them, to the millimetre.
+    const double worst = OracleWorst(lower, upper, {10, 150}, Number(best[2]), Number(best[3]));
+    QVERIFY2(worst > 3, qPrintable(best.join(u'|')));
+    auto *plot = Child<TSwrPlot>(form, "plotBand");
+    const double top = std::min(20.0, 1.1 * worst);
+    QVERIFY2(std::abs(plot->SwrTop() - top) <= 0.01 * top,
+             qPrintable(QStringLiteral("top %1, worst %2").arg(plot->SwrTop()).arg(worst)));
+    // The chosen design's curve inside the plot, in its colour.
+    const QRect area = plot->PlotArea().toAlignedRect().adjusted(2, 2, -2, -2);
+    QVERIFY(PlotPixels::PixelsNear(plot->grab().toImage(), plot->CurveColour(0), 30, area) > 50);
 }
 
 // Every catalogue cable: one row for each impedance and velocity factor, the

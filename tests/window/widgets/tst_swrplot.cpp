@@ -298,16 +298,21 @@ void TestSwrPlot::limitLines()
             curve += ColourDistance(drawn.pixel(qRound(plot->XAt(11.3)), row), plot->CurveColour(0).rgb()) <= 30;
         QVERIFY(curve > 0);
     }
-    // ...and one above the top up to the plot's edge: SWR 1 at 10 MHz rising
-    // straight to three times the top at 20 MHz crosses it at
-    // 10 + 10 (top - 1) / (3 top - 1) MHz.
+    // ...and one above the top up to the plot's edge, and on along it: SWR 1
+    // at 10 MHz rising straight to three times the top at 20 MHz crosses it
+    // at 10 + 10 (top - 1) / (3 top - 1) MHz.
     plot->SetCurves(10, 20, 15, {{QPointF(10, 1), QPointF(20, 3 * top)}});
     const QImage rising = plot->grab().toImage();
     const double crossing = 10 + 10 * (top - 1) / (3 * top - 1);
-    int atEdge = 0;
-    for (int x = qRound(plot->XAt(crossing)) - 3; x <= qRound(plot->XAt(crossing)) + 3; ++x)
-        atEdge += ColourDistance(rising.pixel(x, qCeil(area.top()) + 1), plot->CurveColour(0).rgb()) <= 60;
-    QVERIFY2(atEdge > 0, "the curve reaches the plot's top edge");
+    const auto curveAt = [&](double mhz, int halfWidth) {
+        int pixels = 0;
+        for (int x = qRound(plot->XAt(mhz)) - halfWidth; x <= qRound(plot->XAt(mhz)) + halfWidth; ++x)
+            pixels += ColourDistance(rising.pixel(x, qCeil(area.top()) + 1), plot->CurveColour(0).rgb()) <= 60;
+        return pixels;
+    };
+    QVERIFY2(curveAt(crossing - 0.02 * (crossing - 10), 0) == 0 && curveAt(crossing, 3) > 0,
+             "the curve reaches the plot's top edge where it crosses it");
+    QVERIFY2(curveAt((crossing + 20) / 2, 0) > 0 && curveAt(19.5, 0) > 0, "the curve runs on along the edge");
 }
 
 // The names of the lines never overlap one another, the legend or the mark's
