@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QScreen>
 
 #include <cstddef>
 
@@ -22,12 +21,6 @@ TfrmMeasureCable::TfrmMeasureCable(QWidget *parent)
     ui->setupUi(this);
     // Closing this window alone never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    // On a small or magnified screen it starts no larger than the screen,
-    // the title bar and frame left room.
-    if (const QScreen *screen = this->screen()) {
-        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-        resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
-    }
 
     for (const TCoax &cable : CoaxTable)
         ui->cbNominal->addItem(QString::fromUtf8(cable.Name));
