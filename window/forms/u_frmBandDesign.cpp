@@ -16,6 +16,7 @@
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,9 @@ constexpr std::array<TBandGoal, 2> Goals{TBandGoal::LowestWorstSwr, TBandGoal::M
 
 // The progress bar's steps.
 constexpr int ProgressSteps = 1000;
+
+// The table's rows shown at the least.
+constexpr int MinimumRows = 5;
 
 } // namespace
 
@@ -43,10 +47,14 @@ TfrmBandDesign::TfrmBandDesign(TBandSession *session, QWidget *parent)
     // The presets before "Custom", from the one table of the bands' edges.
     for (int k = 0; k < BandPresetCount; ++k)
         ui->cbBand->insertItem(k, QString::fromUtf8(BandPresets[std::size_t(k)].Name));
-    // The numbers as wide as they need, the cables' names in the rest (each
-    // name whole in its cell's tooltip).
+    // The numbers as wide as they need, the cables' names in the rest, on
+    // as many lines as they need (and whole in their cells' tooltips).
     ui->tblBandDesigns->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui->tblBandDesigns->horizontalHeader()->setMinimumSectionSize(fontMetrics().horizontalAdvance(u'0') * 6);
+    ui->tblBandDesigns->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A few rows however small the screen: the window scrolls instead.
+    ui->tblBandDesigns->setMinimumHeight(ui->tblBandDesigns->horizontalHeader()->sizeHint().height() +
+                                         MinimumRows * ui->tblBandDesigns->verticalHeader()->defaultSectionSize() +
+                                         2 * ui->tblBandDesigns->frameWidth());
     // The bar keeps its room while hidden, so that the table does not jump.
     QSizePolicy barPolicy = ui->prgBand->sizePolicy();
     barPolicy.setRetainSizeWhenHidden(true);
@@ -240,7 +248,9 @@ void TfrmBandDesign::ShowTable()
     if (spans)
         table->clearSpans();
     spans = false;
-    if (table->columnCount() != int(columns.size())) {
+    // (The window's definition has as many columns as lossless lines need,
+    // without their captions.)
+    if (table->columnCount() != int(columns.size()) || !table->horizontalHeaderItem(0)) {
         table->setColumnCount(int(columns.size()));
         table->setHorizontalHeaderLabels(columns);
         table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -290,8 +300,26 @@ void TfrmBandDesign::ShowTable()
     table->clearSelection();
     if (chosen >= 0)
         table->selectRow(chosen);
+    FitNames();
     ui->lblLimit->setText(LimitLine());
     ShowSelected();
+}
+
+// No column narrower than the longest word of a cable's name, so that every
+// name wraps whole, nor than six digits.
+void TfrmBandDesign::FitNames()
+{
+    QTableWidget *table = ui->tblBandDesigns;
+    const QFontMetrics metrics(table->font());
+    int widest = metrics.horizontalAdvance(QStringLiteral("000000"));
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (const QTableWidgetItem *item = table->item(r, 0))
+            for (const QString &word : item->text().split(u' ', Qt::SkipEmptyParts))
+                widest = std::max(widest, metrics.horizontalAdvance(word));
+    // The item's text margins, as the style lays out a cell.
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
+    if (table->horizontalHeader()->minimumSectionSize() != widest + margin)
+        table->horizontalHeader()->setMinimumSectionSize(widest + margin);
 }
 
 QString TfrmBandDesign::LimitLine() const

@@ -608,6 +608,32 @@ void TestFrmBandDesign::everyCable()
     };
     const QList<double> worst = column(worstFirst, 6);
     QVERIFY(std::is_sorted(worst.cbegin(), worst.cend()));
+    // Each name whole in its cell, on as many lines as it needs, in a window
+    // as narrow as a screen at scale factor 2 leaves it.
+    form->resize(640, 500);
+    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
+    // The columns' captions, opened lossless as lossy; the names' column
+    // gives way first, down to its least.
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), "Z1 cable");
+    QCOMPARE(table->horizontalHeaderItem(7)->text(), "Under the limit (%)");
+    const QHeaderView *header = table->horizontalHeader();
+    QTRY_VERIFY(header->length() <= table->viewport()->width()
+                || table->columnWidth(0) == header->minimumSectionSize());
+    QCoreApplication::processEvents(); // the rows fitted to their names
+    int wrapping = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QString name = table->item(r, 0)->text();
+        // The item's text margins, as the style lays out a cell.
+        const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        const QRect room = table->visualRect(table->model()->index(r, 0)).adjusted(margin, 0, -margin, 0);
+        const QFontMetrics metrics(table->font());
+        for (const QString &word : name.split(u' '))
+            QVERIFY2(metrics.horizontalAdvance(word) <= room.width(), qPrintable(word));
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, name);
+        QVERIFY2(wrapped.height() <= room.height(), qPrintable(name));
+        wrapping += wrapped.height() > metrics.height();
+    }
+    QVERIFY2(wrapping > 0, "some names should need more than one line here");
 
     Child<QComboBox>(form, "cbGoal")->setCurrentIndex(1);
     QVERIFY(Settle(form));
@@ -618,7 +644,6 @@ void TestFrmBandDesign::everyCable()
 
     // A row of the band's: its first cable to the main window, which designs
     // with it at its own frequency.
-    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
     auto *use = Child<QPushButton>(form, "btnUseCable");
     table->selectRow(0);
     QVERIFY(!use->isEnabled());
