@@ -619,20 +619,28 @@ void TestFrmBandDesign::everyCable()
     const QHeaderView *header = table->horizontalHeader();
     QTRY_VERIFY(header->length() <= table->viewport()->width()
                 || table->columnWidth(0) == header->minimumSectionSize());
-    QCoreApplication::processEvents(); // the rows fitted to their names
+    // The first name that does not fit its cell, once the rows have taken
+    // their heights; none.
+    const QFontMetrics metrics(table->font());
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
     int wrapping = 0;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        const QString name = table->item(r, 0)->text();
-        // The item's text margins, as the style lays out a cell.
-        const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
-        const QRect room = table->visualRect(table->model()->index(r, 0)).adjusted(margin, 0, -margin, 0);
-        const QFontMetrics metrics(table->font());
-        for (const QString &word : name.split(u' '))
-            QVERIFY2(metrics.horizontalAdvance(word) <= room.width(), qPrintable(word));
-        const QRect wrapped = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, name);
-        QVERIFY2(wrapped.height() <= room.height(), qPrintable(name));
-        wrapping += wrapped.height() > metrics.height();
-    }
+    const auto unfit = [&]() -> QString {
+        wrapping = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QString name = table->item(r, 0)->text();
+            // The item's text margins, as the style lays out a cell.
+            const QRect room = table->visualRect(table->model()->index(r, 0)).adjusted(margin, 0, -margin, 0);
+            for (const QString &word : name.split(u' '))
+                if (metrics.horizontalAdvance(word) > room.width())
+                    return name;
+            const QRect wrapped = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, name);
+            if (wrapped.height() > room.height())
+                return name;
+            wrapping += wrapped.height() > metrics.height();
+        }
+        return {};
+    };
+    QTRY_COMPARE(unfit(), QString());
     QVERIFY2(wrapping > 0, "some names should need more than one line here");
 
     Child<QComboBox>(form, "cbGoal")->setCurrentIndex(1);
