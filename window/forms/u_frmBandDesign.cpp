@@ -306,20 +306,24 @@ void TfrmBandDesign::ShowTable()
 }
 
 // No column narrower than the longest word of a cable's name, so that every
-// name wraps whole, nor than six digits.
+// name wraps whole, nor than its caption or six digits.
 void TfrmBandDesign::FitNames()
 {
     QTableWidget *table = ui->tblBandDesigns;
+    QHeaderView *header = table->horizontalHeader();
     const QFontMetrics metrics(table->font());
-    int widest = metrics.horizontalAdvance(QStringLiteral("000000"));
+    // The item's and the caption's margins, as the style lays them out.
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
+    int least = metrics.horizontalAdvance(QStringLiteral("000000")) + margin;
     for (int r = 0; r < table->rowCount(); ++r)
         if (const QTableWidgetItem *item = table->item(r, 0))
             for (const QString &word : item->text().split(u' ', Qt::SkipEmptyParts))
-                widest = std::max(widest, metrics.horizontalAdvance(word));
-    // The item's text margins, as the style lays out a cell.
-    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
-    if (table->horizontalHeader()->minimumSectionSize() != widest + margin)
-        table->horizontalHeader()->setMinimumSectionSize(widest + margin);
+                least = std::max(least, metrics.horizontalAdvance(word) + margin);
+    if (const QTableWidgetItem *caption = table->horizontalHeaderItem(0))
+        least = std::max(least, header->fontMetrics().horizontalAdvance(caption->text()) +
+                                    2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
+    if (header->minimumSectionSize() != least)
+        header->setMinimumSectionSize(least);
 }
 
 QString TfrmBandDesign::LimitLine() const
