@@ -429,14 +429,21 @@ void TestFrmDetails::exportReadsBack_data()
 {
     QTest::addColumn<bool>("measured");
     QTest::addColumn<int>("points");
-    QTest::newRow("typed load: the plot's samples") << false << 201;
-    QTest::newRow("measured load: the measured points") << true << 3;
+    QTest::addColumn<QString>("span"); // the span list's entry
+    QTest::addColumn<double>("fromMHz"); // the first and last points, for a typed load
+    QTest::addColumn<double>("toMHz");
+    QTest::newRow("typed load: the plot's samples") << false << 201 << "±25 %" << 2.775 << 4.625;
+    QTest::newRow("typed load at +-2 %: across that span") << false << 201 << "±2 %" << 3.626 << 3.774;
+    QTest::newRow("measured load: the measured points") << true << 3 << "±25 %" << 0.0 << 0.0;
 }
 
 void TestFrmDetails::exportReadsBack()
 {
     QFETCH(bool, measured);
     QFETCH(int, points);
+    QFETCH(QString, span);
+    QFETCH(double, fromMHz);
+    QFETCH(double, toMHz);
 
     TMeasuredLoadFixture f;
     f.driver.window.Session()->SetLossy(false); // worked for lossless lines
@@ -444,6 +451,8 @@ void TestFrmDetails::exportReadsBack()
         f.driver.window.OpenMeasuredLoad(f.write("antenna.ts", Antenna));
     TfrmDetails *details = OpenWithCtrlI(f.driver);
     QVERIFY(details);
+    auto *spans = Child<QComboBox>(details, "cbSpan");
+    spans->setCurrentIndex(spans->findText(span));
     const QString path = f.folder.filePath(QStringLiteral("matched.s1p"));
     const QStringList &messages = f.driver.asker->warnings;
     f.driver.asker->fileToSave = path;
@@ -455,6 +464,8 @@ void TestFrmDetails::exportReadsBack()
     const TMeasurement back = OpenMeasurement(path);
     QCOMPARE(back.ReferenceOhms, 50.0);
     QCOMPARE(int(back.Points.size()), points);
+    if (!measured)
+        QVERIFY(std::abs(back.Points.front().MHz - fromMHz) < 1e-9 && std::abs(back.Points.back().MHz - toMHz) < 1e-9);
     const double f0 = f.driver.box("fseFreq")->value();
     auto *plot = details->findChild<TSwrPlot *>(QStringLiteral("plotSwr"));
     bool sawF0 = false;
