@@ -319,8 +319,11 @@ void TfrmBandDesign::FitNames()
         if (const QTableWidgetItem *item = table->item(r, 0))
             for (const QString &word : item->text().split(u' ', Qt::SkipEmptyParts))
                 least = std::max(least, metrics.horizontalAdvance(word) + margin);
+    // The caption bold, as the header shows it above a chosen row.
+    QFont bold = header->font();
+    bold.setBold(true);
     if (const QTableWidgetItem *caption = table->horizontalHeaderItem(0))
-        least = std::max(least, header->fontMetrics().horizontalAdvance(caption->text()) +
+        least = std::max(least, QFontMetrics(bold).horizontalAdvance(caption->text()) +
                                     2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
     if (header->minimumSectionSize() != least)
         header->setMinimumSectionSize(least);
