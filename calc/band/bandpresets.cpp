@@ -49,6 +49,15 @@ TFrequencyRange BandAround(double mhz, double lowestMHz, double highestMHz)
     return {edge(mhz * (1 - BandTuning::AroundFraction)), edge(mhz * (1 + BandTuning::AroundFraction))};
 }
 
+TFrequencyRange BandFor(double mhz, double lowestMHz, double highestMHz)
+{
+    if (const std::optional<int> holding = PresetHolding(mhz)) {
+        const TBandPreset &band = BandPresets[static_cast<std::size_t>(*holding)];
+        return {band.LowerMHz, band.UpperMHz};
+    }
+    return BandAround(mhz, lowestMHz, highestMHz);
+}
+
 std::optional<TFrequencyRange> BandSpan(double lowerMHz, double upperMHz, double lowestMHz, double highestMHz,
                                         const TMeasurement *measurement)
 {

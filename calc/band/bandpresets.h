@@ -30,6 +30,10 @@ std::optional<int> PresetHolding(double mhz);
 // holds the frequency.
 TFrequencyRange BandAround(double mhz, double lowestMHz, double highestMHz);
 
+// The band of a frequency: the edges of the preset holding mhz, or else
+// BandAround() it.
+TFrequencyRange BandFor(double mhz, double lowestMHz, double highestMHz);
+
 // The span drawn around a band: a quarter of the band's width either side,
 // kept within lowestMHz to highestMHz and, for a measurement, within its
 // first and last points. None where the band is empty or nothing is left.

@@ -10,7 +10,8 @@ inline constexpr double SpeedOfLightMetresPerMicrosecond = 299.792458;
 // The international foot, in metres (exact, 1959 agreement).
 inline constexpr double MetresPerFoot = 0.3048;
 
-// The band looked at around the design frequency: f0 - 25 % to f0 + 25 %.
+// The span looked at around the design frequency unless another is chosen:
+// f0 - 25 % to f0 + 25 %.
 inline constexpr double SwrSpan = 0.25;
 
 // The frequencies the program's boxes and plots keep to, in MHz.
@@ -36,7 +37,7 @@ inline constexpr int BandStepsPerF0 = 1000;
 inline constexpr double BandResolutionMHz = 0.0005;
 
 // Evenly spaced frequencies of a curve across the span for a typed load: a
-// step of f0 / 400 shows the curve smooth at any size.
+// step of a two-hundredth of the span shows the curve smooth at any size.
 inline constexpr int CurvePoints = 201;
 
 } // namespace Tuning

@@ -17,6 +17,20 @@ struct TFrequencyRange {
     bool operator==(const TFrequencyRange &) const = default;
 };
 
+// The span from f0 (1 - fraction) to f0 (1 + fraction).
+inline TFrequencyRange SpanAround(double f0MHz, double fraction)
+{
+    return {f0MHz * (1 - fraction), f0MHz * (1 + fraction)};
+}
+
+// Whether a span holds mhz, its edges included, and runs upwards from a
+// positive frequency.
+inline bool Holds(const TFrequencyRange &span, double mhz)
+{
+    return span.FromMHz > 0 && span.FromMHz < span.ToMHz && Finite(span.ToMHz) && mhz >= span.FromMHz &&
+           mhz <= span.ToMHz;
+}
+
 // `points` (at least 2) evenly spaced frequencies from fromMHz to toMHz, both
 // ends included and the last exactly toMHz; none for fewer points.
 inline std::vector<double> EvenlySpaced(double fromMHz, double toMHz, int points)

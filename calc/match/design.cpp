@@ -44,6 +44,13 @@ std::optional<TSectionLength> ShownNegativeL1(const TDesignOutcome &outcome)
     return SectionLength(shown, outcome.Inputs.FreqMHz, outcome.Inputs.Z0Line.Line.VelocityFactor);
 }
 
+TFrequencyRange DesignSpan(const TDesignInputs &inputs)
+{
+    if (inputs.Span && Holds(*inputs.Span, inputs.FreqMHz))
+        return *inputs.Span;
+    return SpanAround(inputs.FreqMHz, SwrSpan);
+}
+
 TDesignLines DesignLines(const TDesignInputs &inputs)
 {
     TDesignLines lines{inputs.Z0Line.Line, inputs.Z1Line.Line};

@@ -45,6 +45,10 @@ struct TDesignInputs {
     // each line's loss figure (none known: computed lossless). The main
     // result and the solutions are those of lossless lines either way.
     bool Lossy = false;
+    // The span the views across the band look at: the curves, the 2:1
+    // bands, the chart's paths and the exports. None: f0 (1 - SwrSpan) to
+    // f0 (1 + SwrSpan); see DesignSpan().
+    std::optional<TFrequencyRange> Span;
 
     bool FeedLineTakenOut() const { return FeedLine && FeedLineCheck.Problem == TFeedSpanCheck::None; }
 
@@ -75,6 +79,10 @@ std::vector<TFrequencyRange> SpansInUse(const TDesignInputs &inputs);
 
 // The design's outcome; NoLoad where inputs.Load is not a Load.
 TDesignOutcome WorkOutDesign(const TDesignInputs &inputs);
+
+// The span the views look at: inputs.Span where it holds the frequency,
+// else f0 (1 - SwrSpan) to f0 (1 + SwrSpan).
+TFrequencyRange DesignSpan(const TDesignInputs &inputs);
 
 // The design's lines as the views across the band take them: with their loss
 // figures while Lossy, else lossless.

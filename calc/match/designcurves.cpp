@@ -5,7 +5,7 @@
 #include "calc/load/measuredload.h"
 #include "calc/core/vectorstate.h"
 
-std::vector<double> MeasuredFrequencies(const TMeasurement &measurement, double f0MHz)
+std::vector<double> MeasuredFrequencies(const TMeasurement &measurement, double f0MHz, const TFrequencyRange &span)
 {
     std::vector<double> frequencies;
     if (!(f0MHz > 0) || !Finite(f0MHz))
@@ -16,7 +16,7 @@ std::vector<double> MeasuredFrequencies(const TMeasurement &measurement, double 
         if (frequencies.empty() || mhz > frequencies.back())
             frequencies.push_back(mhz);
     };
-    for (const double mhz : PointsWithin(measurement, {f0MHz * (1 - SwrSpan), f0MHz * (1 + SwrSpan)})) {
+    for (const double mhz : PointsWithin(measurement, span)) {
         if (!f0Placed && SameFrequency(mhz, f0MHz))
             f0Placed = true;
         else if (!f0Placed && mhz > f0MHz) {
@@ -35,11 +35,12 @@ TDesignCurves WorkOutCurves(const TDesignOutcome &outcome)
     ClearVectorUpperState();
     const TDesignInputs &in = outcome.Inputs;
     TDesignCurves curves;
-    curves.FromMHz = in.FreqMHz * (1 - SwrSpan);
-    curves.ToMHz = in.FreqMHz * (1 + SwrSpan);
+    const TFrequencyRange span = DesignSpan(in);
+    curves.FromMHz = span.FromMHz;
+    curves.ToMHz = span.ToMHz;
 
     if (in.Measurement) {
-        for (const double f : MeasuredFrequencies(*in.Measurement, in.FreqMHz))
+        for (const double f : MeasuredFrequencies(*in.Measurement, in.FreqMHz, span))
             if (const TMeasuredLoad load = LoadAt(*in.Measurement, f); load.Kind == TLoadKind::Load) {
                 curves.MHz.push_back(f);
                 curves.Loads.push_back(load.Ohms);
@@ -51,7 +52,7 @@ TDesignCurves WorkOutCurves(const TDesignOutcome &outcome)
             curves.UnmatchedSwr.push_back(SwrOf(curves.Unmatched.back()));
         }
     } else if (outcome.Solved) {
-        curves.MHz = SpanFrequencies(in.FreqMHz, Tuning::CurvePoints);
+        curves.MHz = EvenlySpaced(span.FromMHz, span.ToMHz, Tuning::CurvePoints);
         curves.Loads.assign(curves.MHz.size(), Complex(in.RL, in.XL));
     }
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 // The frequencies a measured curve is drawn at: the measured points inside
-// the span f0 (1 - SwrSpan) to f0 (1 + SwrSpan), and f0 itself where the
-// measurement reaches it and no point is already the SameFrequency(), in
-// strictly increasing order. A point within Tuning::FrequencyTolerance of
-// the span's edge counts as inside. Empty for an f0 that is not positive.
-std::vector<double> MeasuredFrequencies(const TMeasurement &measurement, double f0MHz);
+// `span`, and f0 itself where the measurement reaches it and no point is
+// already the SameFrequency(), in strictly increasing order. A point within
+// Tuning::FrequencyTolerance of the span's edge counts as inside. Empty for
+// an f0 that is not positive.
+std::vector<double> MeasuredFrequencies(const TMeasurement &measurement, double f0MHz, const TFrequencyRange &span);
 
 struct TDesignCurves {
-    // The span drawn: f0 (1 - SwrSpan) to f0 (1 + SwrSpan).
+    // The span drawn: the design's DesignSpan().
     double FromMHz = 0;
     double ToMHz = 0;
     // The samples: a measured load at MeasuredFrequencies(), leaving out

@@ -1,7 +1,6 @@
 #include "calc/match/solution.h"
 
 #include "calc/core/constants.h"
-#include "calc/core/frequencies.h"
 
 #include <numbers>
 
@@ -39,9 +38,4 @@ Complex InputReflection(const TLineAtFrequency &z0, const TLineAtFrequency &z1, 
     const Complex atJunction = ThroughLossyLine(load, z0, solution.L1.Metres);
     const Complex zIn = ThroughLossyLine(atJunction, z1, solution.L2.Metres);
     return Reflection(zIn, z0.Line.Ohms);
-}
-
-std::vector<double> SpanFrequencies(double f0MHz, int points)
-{
-    return EvenlySpaced(f0MHz * (1 - SwrSpan), f0MHz * (1 + SwrSpan), points);
 }

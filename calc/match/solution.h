@@ -58,7 +58,3 @@ Complex InputReflection(const TDesignLines &lines, const TDesignSolution &soluti
 // for several solutions or loads there: z0 and z1 from LineAt().
 Complex InputReflection(const TLineAtFrequency &z0, const TLineAtFrequency &z1, const TDesignSolution &solution,
                         Complex load);
-
-// `points` (at least 2) evenly spaced frequencies from f0 (1 - SwrSpan) to
-// f0 (1 + SwrSpan), both ends included; none for fewer points.
-std::vector<double> SpanFrequencies(double f0MHz, int points);

@@ -27,17 +27,24 @@ std::optional<double> SwrAt(const TBandLoad &load, const TInputReflection &input
     return std::nullopt;
 }
 
-// One edge of the band, scanning outward from f0 (direction -1 or +1).
-TBandEdge BandEdge(double f0MHz, const TBandLoad &load, const TInputReflection &input, int direction)
+// One edge of the band, scanning outward from f0 (direction -1 or +1) to the
+// span's edge on that side.
+TBandEdge BandEdge(double f0MHz, double spanEdge, const TBandLoad &load, const TInputReflection &input,
+                   int direction)
 {
-    const int steps = static_cast<int>(std::lround(SwrSpan * Tuning::BandStepsPerF0));
-    const double spanEdge = f0MHz * (1 + direction * SwrSpan);
+    // Whole steps of f0 / BandStepsPerF0 where the edge lies a whole number
+    // of them away (a hair over one is rounding), else one step more.
+    const double stepsOut = std::abs(spanEdge - f0MHz) / f0MHz * Tuning::BandStepsPerF0;
+    const int steps = static_cast<int>(std::ceil(stepsOut - 1e-6));
     const auto outward = [&](double a, double b) { return direction > 0 ? a < b : a > b; };
 
-    // Steps of f0 / BandStepsPerF0 outward from f0 (not f0 itself), the last
-    // on the span's edge.
-    std::vector<double> stops = EvenlySpaced(f0MHz, spanEdge, steps + 1);
-    stops.erase(stops.begin());
+    // The steps outward from f0 (not f0 itself), the last on the span's
+    // edge; none where f0 is the edge.
+    std::vector<double> stops;
+    if (steps > 0) {
+        stops = EvenlySpaced(f0MHz, spanEdge, steps + 1);
+        stops.erase(stops.begin());
+    }
     stops.reserve(stops.size() + load.Points.size());
     for (const double mhz : load.Points)
         if (outward(f0MHz, mhz) && !outward(spanEdge, mhz))
@@ -71,14 +78,15 @@ TBandEdge BandEdge(double f0MHz, const TBandLoad &load, const TInputReflection &
 
 } // namespace
 
-TSwrBand ScanSwrBand(double f0MHz, const TBandLoad &load, const TInputReflection &input)
+TSwrBand ScanSwrBand(double f0MHz, const TFrequencyRange &span, const TBandLoad &load,
+                     const TInputReflection &input)
 {
     ClearVectorUpperState();
-    if (!(f0MHz > 0) || load.At(f0MHz).Kind == TLoadKind::OutsideSpan) {
+    if (!(f0MHz > 0) || !Holds(span, f0MHz) || load.At(f0MHz).Kind == TLoadKind::OutsideSpan) {
         const TBandEdge none{TBandEdgeKind::BeyondMeasurement, f0MHz};
         return {none, none};
     }
-    return {BandEdge(f0MHz, load, input, -1), BandEdge(f0MHz, load, input, +1)};
+    return {BandEdge(f0MHz, span.FromMHz, load, input, -1), BandEdge(f0MHz, span.ToMHz, load, input, +1)};
 }
 
 std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome)
@@ -87,11 +95,12 @@ std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome)
     if (!outcome.Solved)
         return bands;
     const TDesignInputs &in = outcome.Inputs;
+    const TFrequencyRange span = DesignSpan(in);
     TBandLoad load;
     if (in.Measurement) {
         const TMeasurement &measurement = *in.Measurement;
         load.At = [&measurement](double mhz) { return LoadAt(measurement, mhz); };
-        load.Points = PointsWithin(measurement, {in.FreqMHz * (1 - SwrSpan), in.FreqMHz * (1 + SwrSpan)});
+        load.Points = PointsWithin(measurement, span);
     } else {
         const Complex typed(in.RL, in.XL);
         load.At = [typed](double) { return TMeasuredLoad{TLoadKind::Load, {}, typed}; };
@@ -99,7 +108,7 @@ std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome)
     const TDesignLines lines = DesignLines(in);
     for (std::size_t k = 0; k < bands.size(); ++k) {
         const TDesignSolution &solution = outcome.Solutions[k];
-        bands[k] = ScanSwrBand(in.FreqMHz, load, [&](Complex ohms, double mhz) {
+        bands[k] = ScanSwrBand(in.FreqMHz, span, load, [&](Complex ohms, double mhz) {
             return InputReflection(lines, solution, ohms, mhz);
         });
     }

@@ -38,14 +38,17 @@ struct TBandLoad {
 using TInputReflection = std::function<Complex(Complex load, double mhz)>;
 
 // Where the SWR first reaches Tuning::BandSwr below and above f0, within
-// f0 (1 - SwrSpan) to f0 (1 + SwrSpan): a scan outward in steps of
-// f0 / Tuning::BandStepsPerF0, also stopping at each measured point (a narrow
-// feature of a measured load has its peak at a point, Gamma being linear
-// between points), then bisection to Tuning::BandResolutionMHz. A load that
-// is not finite counts as an SWR above 2. Where the load has no value at f0,
+// `span` (which holds f0): a scan outward in even steps of at most
+// f0 / Tuning::BandStepsPerF0, the last on the span's edge, also stopping at
+// each measured point (a narrow feature of a measured load has its peak at a
+// point, Gamma being linear between points), then bisection to
+// Tuning::BandResolutionMHz. A load that is not finite counts as an SWR
+// above 2. Where the load has no value at f0, or the span does not hold it,
 // both edges are BeyondMeasurement at f0.
-TSwrBand ScanSwrBand(double f0MHz, const TBandLoad &load, const TInputReflection &input);
+TSwrBand ScanSwrBand(double f0MHz, const TFrequencyRange &span, const TBandLoad &load,
+                     const TInputReflection &input);
 
-// Each solution's 2:1 band on the design's load, typed or as measured; empty
-// bands (BeyondSpan at 0) unless the design is solved.
+// Each solution's 2:1 band on the design's load, typed or as measured, within
+// the design's DesignSpan(); empty bands (BeyondSpan at 0) unless the design
+// is solved.
 std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome);

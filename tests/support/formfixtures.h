@@ -201,7 +201,7 @@ inline void AddCopyDesignRows()
         "  ℓ1, Z0 section at the load: 24.516 m, 80.432 ft, 165.0°, 0.458 λ\n"
         "  2:1 SWR from 3.268 MHz to 4.227 MHz\n"
         "\n"
-        "SWR for lossless lines, the load held at 100.0 + j0.0 Ω across the band.\n");
+        "SWR for lossless lines from 2.775 to 4.625 MHz, the load held at 100.0 + j0.0 Ω across the band.\n");
     QTest::newRow("typed cable, capacitive load, negative l1")
         << QStringList{"type fseVelocity1 0.8", "type fseXL -20", "type fseRL 40"}
         << QStringLiteral(
@@ -220,7 +220,7 @@ inline void AddCopyDesignRows()
                "  ℓ1, Z0 section at the load: 15.230 m, 49.968 ft, 102.5°, 0.285 λ\n"
                "  2:1 SWR from 3.026 MHz to beyond 4.625 MHz\n"
                "\n"
-               "SWR for lossless lines, the load held at 40.0 - j20.0 Ω across the band.\n");
+               "SWR for lossless lines from 2.775 to 4.625 MHz, the load held at 40.0 - j20.0 Ω across the band.\n");
     QTest::newRow("refused: Z1 = Z0") << QStringList{"pick cbZ1 20"} << QStringLiteral(
         "Series-section matching transformer\n"
         "Z0 line (feed line and ℓ1): RG-58A (8259), 50 Ω, velocity factor 0.66\n"

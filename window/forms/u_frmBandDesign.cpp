@@ -17,6 +17,7 @@
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +30,9 @@ constexpr std::array<TBandGoal, 2> Goals{TBandGoal::LowestWorstSwr, TBandGoal::M
 
 // The progress bar's steps.
 constexpr int ProgressSteps = 1000;
+
+// The table's rows shown at the least.
+constexpr int MinimumRows = 5;
 
 } // namespace
 
@@ -44,10 +48,14 @@ TfrmBandDesign::TfrmBandDesign(TBandSession *session, QWidget *parent)
     // The presets before "Custom", from the one table of the bands' edges.
     for (int k = 0; k < BandPresetCount; ++k)
         ui->cbBand->insertItem(k, QString::fromUtf8(BandPresets[std::size_t(k)].Name));
-    // The numbers as wide as they need, the cables' names in the rest (each
-    // name whole in its cell's tooltip).
+    // The numbers as wide as they need, the cables' names in the rest, on
+    // as many lines as they need (and whole in their cells' tooltips).
     ui->tblBandDesigns->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui->tblBandDesigns->horizontalHeader()->setMinimumSectionSize(fontMetrics().horizontalAdvance(u'0') * 6);
+    ui->tblBandDesigns->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A few rows however small the screen: the window scrolls instead.
+    ui->tblBandDesigns->setMinimumHeight(ui->tblBandDesigns->horizontalHeader()->sizeHint().height() +
+                                         MinimumRows * ui->tblBandDesigns->verticalHeader()->defaultSectionSize() +
+                                         2 * ui->tblBandDesigns->frameWidth());
     // The bar keeps its room while hidden, so that the table does not jump.
     QSizePolicy barPolicy = ui->prgBand->sizePolicy();
     barPolicy.setRetainSizeWhenHidden(true);
@@ -242,7 +250,9 @@ void TfrmBandDesign::ShowTable()
     if (spans)
         table->clearSpans();
     spans = false;
-    if (table->columnCount() != int(columns.size())) {
+    // (The window's definition has as many columns as lossless lines need,
+    // without their captions.)
+    if (table->columnCount() != int(columns.size()) || !table->horizontalHeaderItem(0)) {
         table->setColumnCount(int(columns.size()));
         table->setHorizontalHeaderLabels(columns);
         table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -292,8 +302,33 @@ void TfrmBandDesign::ShowTable()
     table->clearSelection();
     if (chosen >= 0)
         table->selectRow(chosen);
+    FitNames();
     ui->lblLimit->setText(LimitLine());
     ShowSelected();
+}
+
+// No column narrower than the longest word of a cable's name, so that every
+// name wraps whole, nor than its caption or six digits.
+void TfrmBandDesign::FitNames()
+{
+    QTableWidget *table = ui->tblBandDesigns;
+    QHeaderView *header = table->horizontalHeader();
+    const QFontMetrics metrics(table->font());
+    // The item's and the caption's margins, as the style lays them out.
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
+    int least = metrics.horizontalAdvance(QStringLiteral("000000")) + margin;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (const QTableWidgetItem *item = table->item(r, 0))
+            for (const QString &word : item->text().split(u' ', Qt::SkipEmptyParts))
+                least = std::max(least, metrics.horizontalAdvance(word) + margin);
+    // The caption bold, as the header shows it above a chosen row.
+    QFont bold = header->font();
+    bold.setBold(true);
+    if (const QTableWidgetItem *caption = table->horizontalHeaderItem(0))
+        least = std::max(least, QFontMetrics(bold).horizontalAdvance(caption->text()) +
+                                    2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
+    if (header->minimumSectionSize() != least)
+        header->setMinimumSectionSize(least);
 }
 
 QString TfrmBandDesign::LimitLine() const
@@ -349,6 +384,7 @@ void TfrmBandDesign::ShowSelected()
         plot->Clear();
         plot->ClearBand();
         plot->SetLines({});
+        plot->SetWorstSwr(std::nullopt);
         return;
     }
     const auto points = [](const TBandCurve &curve) {
@@ -367,6 +403,15 @@ void TfrmBandDesign::ShowSelected()
     if (session->Limit().Case == TBodeFanoCase::Applies)
         lines.append({session->Limit().MinSwr, BodeFanoName(), Qt::DotLine});
     plot->SetLines(lines);
+    // The scale reaches over the chosen design's worst SWR in the band, with
+    // loss too where it is drawn.
+    std::optional<double> worst;
+    if (row && row->Designed) {
+        worst = row->Score.WorstSwr;
+        if (row->Loss && !curves->RowLossy.MHz.empty())
+            worst = std::max(*worst, row->Loss->WorstSwr);
+    }
+    plot->SetWorstSwr(worst);
 }
 
 // ---------------------------------------------------------------------------

@@ -63,6 +63,7 @@ private:
     void ShowSession();
     void ShowProgress();
     void ShowTable();
+    void FitNames();
     void ShowSelected();
     std::optional<std::size_t> SelectedRow() const;
     QString LimitLine() const;

@@ -25,6 +25,14 @@
 #include <array>
 #include <cmath>
 
+namespace {
+
+// The spans in the order cbSpan lists them, the usual first.
+constexpr std::array<TDesignSpan, 6> Spans{
+    {{SwrSpan, false}, {0.10, false}, {0.05, false}, {0.02, false}, {0.01, false}, {SwrSpan, true}}};
+
+} // namespace
+
 TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , ui(std::make_unique<Ui::TfrmDetails>())
@@ -61,6 +69,7 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
     addAction(actBuild);
     Bind(this, ui->btnBuildSolution, &QPushButton::clicked, &TfrmDetails::btnBuildSolutionClick);
     Bind(this, actBuild, &QAction::triggered, &TfrmDetails::actBuildExecute);
+    Bind(this, ui->cbSpan, &QComboBox::currentIndexChanged, &TfrmDetails::cbSpanChange);
     Bind(this, ui->btnCopy, &QPushButton::clicked, &TfrmDetails::btnCopyClick);
     Bind(this, copy, &QAction::triggered, &TfrmDetails::btnCopyClick);
     Bind(this, ui->btnClose, &QPushButton::clicked, &TfrmDetails::btnCloseClick);
@@ -125,8 +134,11 @@ void TfrmDetails::hideEvent(QHideEvent *event)
 void TfrmDetails::Follow(const TDesignOutcome &outcome)
 {
     {
-        const QSignalBlocker quiet(ui->chkLossy);
+        const QSignalBlocker quiet(ui->chkLossy), quietSpan(ui->cbSpan);
         ui->chkLossy->setChecked(outcome.Inputs.Lossy);
+        const auto shown = std::find(Spans.begin(), Spans.end(), session->Span());
+        if (shown != Spans.end())
+            ui->cbSpan->setCurrentIndex(int(shown - Spans.begin()));
     }
     ui->lblLossless->setText(CurvesNote(outcome, locale()));
     const std::array<QStringList, 2> loss = LossCells(outcome, session->Losses(), locale());
@@ -285,6 +297,13 @@ void TfrmDetails::ExportMatchedInput(std::size_t solution)
         tr("Designed at %1 MHz; load %2").arg(FileNumber(in.FreqMHz, 3), load)};
     ExportMeasurement(this, tr("Export matched input"), tr("matched-input-%1.s1p").arg(solution + 1), input,
                       header);
+}
+
+void TfrmDetails::cbSpanChange(QObject *)
+{
+    const int index = ui->cbSpan->currentIndex();
+    if (index >= 0 && index < int(Spans.size()))
+        session->SetSpan(Spans[std::size_t(index)]);
 }
 
 void TfrmDetails::btnCopyClick(QObject *)

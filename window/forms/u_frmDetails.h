@@ -50,6 +50,7 @@ private:
     // Shows the design, or what stands instead of it.
     void Follow(const TDesignOutcome &outcome);
 
+    void cbSpanChange(QObject *Sender);
     void btnCopyClick(QObject *Sender);
     void btnBuildSolutionClick(QObject *Sender);
     void actBuildExecute(QObject *Sender);

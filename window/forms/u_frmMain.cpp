@@ -597,6 +597,11 @@ void TfrmMain::actMeasureCableExecute(QObject *)
         frmMeasureCable->setObjectName(QStringLiteral("frmMeasureCable"));
         PlaceBeside(*frmMeasureCable, *this);
         frmMeasureCable->SetNominalCable(ui->cbZ1->currentIndex());
+        // It says what a line keeps of its own, as the lines stand.
+        frmMeasureCable->SetLines(session->Z0Line(), session->Z1Line());
+        connect(session, &TDesignSession::Changed, frmMeasureCable, [this](const TDesignOutcome &outcome) {
+            frmMeasureCable->SetLines(outcome.Inputs.Z0Line, outcome.Inputs.Z1Line);
+        });
         connect(frmMeasureCable, &TfrmMeasureCable::UseForLine, this,
                 [this](bool z0Line, double length, const TCableMeasurement &measured) {
                     TErrorGuard::Dispatch([&] { UseMeasuredCable(z0Line, length, measured); });

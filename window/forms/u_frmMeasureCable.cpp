@@ -6,12 +6,12 @@
 #include "window/support/asker.h"
 #include "window/support/bind.h"
 #include "window/text/cabletext.h"
+#include "window/text/linetext.h"
 #include "window/text/numbertext.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QScreen>
 
 #include <cstddef>
 
@@ -22,15 +22,11 @@ TfrmMeasureCable::TfrmMeasureCable(QWidget *parent)
     ui->setupUi(this);
     // Closing this window alone never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    // On a small or magnified screen it starts no larger than the screen,
-    // the title bar and frame left room.
-    if (const QScreen *screen = this->screen()) {
-        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-        resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
-    }
 
-    for (const TCoax &cable : CoaxTable)
+    for (const TCoax &cable : CoaxTable) {
         ui->cbNominal->addItem(QString::fromUtf8(cable.Name));
+        ui->cbNominal->setItemData(ui->cbNominal->count() - 1, NominalToolTip(cable, locale()), Qt::ToolTipRole);
+    }
     // The limits in the length's tooltip are the box's own.
     const QLocale boxLocale = ui->fseCableLength->locale();
     ui->fseCableLength->setToolTip(ui->fseCableLength->toolTip().arg(
@@ -59,6 +55,15 @@ void TfrmMeasureCable::SetNominalCable(int catalogueIndex)
 {
     if (CoaxAt(catalogueIndex))
         ui->cbNominal->setCurrentIndex(catalogueIndex);
+}
+
+void TfrmMeasureCable::SetLines(const TLineChoice &z0Line, const TLineChoice &z1Line)
+{
+    const TLineChoice *choices[2] = {&z1Line, &z0Line};
+    for (int k = 0; k < 2; ++k)
+        lines[k] = TLineInUse{k == 1, choices[k]->Line.Ohms, LineName(*choices[k], locale())};
+    if (measured)
+        ShowCells(*measured);
 }
 
 void TfrmMeasureCable::btnOpenSweepClick(QObject *)
@@ -95,14 +100,20 @@ void TfrmMeasureCable::cbNominalChange(QObject *)
 
 void TfrmMeasureCable::btnUseZ1Click(QObject *)
 {
-    if (measured)
-        emit UseForLine(false, ui->fseCableLength->value(), *measured);
+    if (!measured)
+        return;
+    tableForZ0 = false;
+    ShowCells(*measured);
+    emit UseForLine(false, ui->fseCableLength->value(), *measured);
 }
 
 void TfrmMeasureCable::btnUseZ0Click(QObject *)
 {
-    if (measured)
-        emit UseForLine(true, ui->fseCableLength->value(), *measured);
+    if (!measured)
+        return;
+    tableForZ0 = true;
+    ShowCells(*measured);
+    emit UseForLine(true, ui->fseCableLength->value(), *measured);
 }
 
 void TfrmMeasureCable::btnCloseClick(QObject *)
@@ -185,18 +196,7 @@ void TfrmMeasureCable::ShowResult(const TCableMeasurement &result)
 {
     measured = result;
     ui->lblCableStatus->clear();
-    const QList<QStringList> cells = CableCells(result, locale());
-    for (int row = 0; row < int(cells.size()); ++row) {
-        // A note in place of the numbers takes the whole row.
-        const bool note = cells[row][1].isEmpty() && !cells[row][0].isEmpty();
-        if (note)
-            ui->tblCable->setSpan(row, 0, 1, 3);
-        else if (ui->tblCable->columnSpan(row, 0) > 1)
-            ui->tblCable->setSpan(row, 0, 1, 1);
-        for (int column = 0; column < int(cells[row].size()); ++column)
-            SetCell(row, column, cells[row][column]);
-        ui->tblCable->item(row, 0)->setTextAlignment((note ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    }
+    ShowCells(result);
     ui->lblFrequencies->setText(FrequenciesText(result, locale()));
 
     QList<QPointF> velocity, loss;
@@ -210,12 +210,30 @@ void TfrmMeasureCable::ShowResult(const TCableMeasurement &result)
     if (result.HasLoss)
         ui->plotLoss->SetSeries(loss);
     else
-        ui->plotLoss->Clear(cells[2][0]);
+        ui->plotLoss->Clear(CableCells(result, nullptr, locale())[2][0]);
+}
 
+void TfrmMeasureCable::ShowCells(const TCableMeasurement &result)
+{
+    const std::optional<TLineInUse> &line = lines[tableForZ0 ? 1 : 0];
+    const QList<QStringList> cells = CableCells(result, line ? &*line : nullptr, locale());
+    for (int row = 0; row < int(cells.size()); ++row) {
+        // A note in place of the numbers takes the whole row.
+        const bool note = cells[row][1].isEmpty() && !cells[row][0].isEmpty();
+        if (note)
+            ui->tblCable->setSpan(row, 0, 1, 3);
+        else if (ui->tblCable->columnSpan(row, 0) > 1)
+            ui->tblCable->setSpan(row, 0, 1, 1);
+        for (int column = 0; column < int(cells[row].size()); ++column)
+            SetCell(row, column, cells[row][column]);
+        ui->tblCable->item(row, 0)->setTextAlignment((note ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    }
     for (QPushButton *use : {ui->btnUseZ1, ui->btnUseZ0}) {
+        const std::optional<TLineInUse> &its = lines[use == ui->btnUseZ0 ? 1 : 0];
         use->setEnabled(true);
-        use->setToolTip(UseToolTip(use == ui->btnUseZ0, &result, locale()));
-    }    if (result.HasImpedance)
+        use->setToolTip(UseToolTip(use == ui->btnUseZ0, &result, its ? &*its : nullptr, locale()));
+    }
+    if (result.HasImpedance)
         emit CableMeasured(ui->fseCableLength->value(), result, ui->cbNominal->currentIndex());
 }
 
@@ -234,7 +252,7 @@ void TfrmMeasureCable::ShowNoResult(const QString &why)
     ui->plotLoss->Clear();
     for (QPushButton *use : {ui->btnUseZ1, ui->btnUseZ0}) {
         use->setEnabled(false);
-        use->setToolTip(UseToolTip(use == ui->btnUseZ0, nullptr, locale()));
+        use->setToolTip(UseToolTip(use == ui->btnUseZ0, nullptr, nullptr, locale()));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "calc/cables/cablemeasure.h"
+#include "calc/cables/linechoice.h"
 #include "calc/core/measurement.h"
+#include "window/text/cabletext.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,6 +28,9 @@ public:
 
     // The catalogue cable the piece is nominally (numbers its resonances).
     void SetNominalCable(int catalogueIndex);
+    // The main window's lines as they stand, for what a sweep that measures
+    // no impedance leaves them.
+    void SetLines(const TLineChoice &z0Line, const TLineChoice &z1Line);
 
 signals:
     // "Use for Z1" or "Use for Z0": the line takes what was measured on a
@@ -62,6 +67,8 @@ private:
     void Measure();
     void ShowSweeps();
     void ShowResult(const TCableMeasurement &result);
+    // The table's cells and the Use buttons' tooltips for the result.
+    void ShowCells(const TCableMeasurement &result);
     void ShowNoResult(const QString &why);
     void SetCell(int row, int column, const QString &text);
 
@@ -71,6 +78,10 @@ private:
     QString fileProblem;
     // What the Use buttons give; nothing while there is no result.
     std::optional<TCableMeasurement> measured;
+    // The main window's lines, where known, and the one the table speaks of:
+    // the Z1 line, until "Use for Z0" gives the Z0 line a measurement.
+    std::optional<TLineInUse> lines[2];
+    bool tableForZ0 = false;
     // The folder a sweep was last chosen from, in this run.
     QString lastFolder;
     // The .ui's texts that the sweeps replace while chosen.

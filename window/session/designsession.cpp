@@ -1,5 +1,7 @@
 #include "window/session/designsession.h"
 
+#include "calc/band/bandpresets.h"
+
 TDesignSession::TDesignSession(TWorkOut workOut, QObject *parent)
     : QObject(parent)
     , workOut(workOut ? std::move(workOut) : TWorkOut(WorkOutDesign))
@@ -41,10 +43,35 @@ void TDesignSession::SetLossy(bool lossy)
     // The match itself is that of lossless lines either way: only what the
     // views draw changes, and they are told at once.
     outcome.Inputs.Lossy = lossy;
+    ForgetViews();
+    emit Changed(outcome);
+}
+
+void TDesignSession::SetSpan(const TDesignSpan &newSpan)
+{
+    span = newSpan;
+    if (!worked)
+        return;
+    const TFrequencyRange range = SpanAt(outcome.Inputs.FreqMHz);
+    if (outcome.Inputs.Span == range)
+        return;
+    outcome.Inputs.Span = range;
+    // The losses are those at the frequency, whatever the span.
+    bands.reset();
+    curves.reset();
+    emit Changed(outcome);
+}
+
+TFrequencyRange TDesignSession::SpanAt(double mhz) const
+{
+    return span.Band ? BandFor(mhz, lowestMHz, highestMHz) : SpanAround(mhz, span.Fraction);
+}
+
+void TDesignSession::ForgetViews()
+{
     bands.reset();
     curves.reset();
     losses.reset();
-    emit Changed(outcome);
 }
 
 void TDesignSession::SetLoad(double rl, double xl)
@@ -109,10 +136,9 @@ const TDesignOutcome &TDesignSession::Work()
         inputs.Load.FreqMHz = inputs.FreqMHz;
         inputs.Load.Ohms = Complex(inputs.RL, inputs.XL);
     }
+    inputs.Span = SpanAt(inputs.FreqMHz);
     outcome = workOut(inputs);
-    bands.reset();
-    curves.reset();
-    losses.reset();
+    ForgetViews();
     worked = true;
     emit Changed(outcome);
     return outcome;

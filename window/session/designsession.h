@@ -22,6 +22,15 @@
 // the listeners; only the main window's Calculate calls it. What takes more
 // work and only some views need (the 2:1 bands, the curves across the span)
 // is worked out when first asked for, once per outcome.
+// The span the views across the band look at, as the user chooses it: a
+// share of the frequency either side of it, or the band holding the
+// frequency (an amateur band's edges, or 1 % either side where none holds it).
+struct TDesignSpan {
+    double Fraction = SwrSpan;
+    bool Band = false;
+    bool operator==(const TDesignSpan &) const = default;
+};
+
 class TDesignSession : public QObject {
     Q_OBJECT
 
@@ -50,6 +59,11 @@ public:
     // out keeps it, and the listeners are told that the views change.
     void SetLossy(bool lossy);
     bool Lossy() const { return inputs.Lossy; }
+    // The span of the same views; f0 +- 25 % from the start. Like the
+    // lossy switch it leaves the match as it is, and the listeners are told
+    // that the views change.
+    void SetSpan(const TDesignSpan &span);
+    const TDesignSpan &Span() const { return span; }
     // A typed load, which ends a measured one.
     void SetLoad(double rl, double xl);
     // A measurement as the load, named by its file; a feed line taken out of
@@ -91,7 +105,8 @@ public:
     bool HasOutcome() const { return worked; }
     const TDesignOutcome &Outcome() const { return outcome; }
 
-    // Each solution's 2:1 band, the curves across the span, and each
+    // Each solution's 2:1 band, the curves across the span (the session's
+    // span around the outcome's frequency), and each
     // solution's loss at the frequency (none unless lossy and solved).
     const std::array<TSwrBand, 2> &Bands();
     const TDesignCurves &Curves();
@@ -101,9 +116,14 @@ signals:
     void Changed(const TDesignOutcome &outcome);
 
 private:
+    // The span around `mhz` as the views take it.
+    TFrequencyRange SpanAt(double mhz) const;
+    void ForgetViews();
+
     TWorkOut workOut;
     TDesignInputs inputs;
     std::shared_ptr<const TMeasurement> measured;
+    TDesignSpan span;
     TLoadLimits loadLimits;
     double lowestMHz = LowestMHz, highestMHz = HighestMHz;
 

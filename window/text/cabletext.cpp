@@ -73,7 +73,27 @@ QString SweepText(const QString &name, const TMeasurement &sweep, const QLocale 
         .arg(MHzSpan(sweep.Points.front().MHz, sweep.Points.back().MHz, locale));
 }
 
-QList<QStringList> CableCells(const TCableMeasurement &measured, const QLocale &locale)
+QString NominalToolTip(const TCoax &cable, const QLocale &locale)
+{
+    if (!(cable.Impedance > 0 && cable.VelocityFactor > 0))
+        return Tr("no impedance or velocity factor of its own");
+    return Tr("%1 Ω, velocity factor %2")
+        .arg(FixedText(cable.Impedance, 0, locale), FixedText(cable.VelocityFactor, 2, locale));
+}
+
+namespace {
+
+// What a line keeps where one sweep measures no impedance: "the Z1 line keeps
+// its own, 300 Ω (Twin lead (300 ohm))".
+QString KeptText(const TLineInUse &line, const QLocale &locale)
+{
+    return (line.Z0Line ? Tr("the Z0 line keeps its own, %1 Ω (%2)") : Tr("the Z1 line keeps its own, %1 Ω (%2)"))
+        .arg(FixedText(line.Ohms, 0, locale), line.Name);
+}
+
+} // namespace
+
+QList<QStringList> CableCells(const TCableMeasurement &measured, const TLineInUse *line, const QLocale &locale)
 {
     const QStringList empty(3);
     QList<QStringList> cells(4, empty);
@@ -88,6 +108,8 @@ QList<QStringList> CableCells(const TCableMeasurement &measured, const QLocale &
     cells[0] = range(measured.VelocityFactor, 3);
     if (!measured.HasImpedance) {
         cells[1] = cells[2] = cells[3] = note(Tr("needs both sweeps"));
+        if (line)
+            cells[1] = note(Tr("not measured: %1").arg(KeptText(*line, locale)));
         return cells;
     }
     cells[1] = range(measured.Impedance, 1);
@@ -112,20 +134,23 @@ QString FrequenciesText(const TCableMeasurement &measured, const QLocale &locale
     return Tr("%1 resonances, %2").arg(measured.Frequencies).arg(span);
 }
 
-QString UseToolTip(bool z0Line, const TCableMeasurement *measured, const QLocale &locale)
+QString UseToolTip(bool z0Line, const TCableMeasurement *measured, const TLineInUse *line, const QLocale &locale)
 {
-    const QString line = z0Line ? Tr("The Z0 line") : Tr("The Z1 section");
+    const QString taker = z0Line ? Tr("The Z0 line") : Tr("The Z1 section");
     if (!measured || measured->Refusal != TCableRefusal::None)
-        return Tr("%1 takes what is measured here, once a sweep gives a result").arg(line);
+        return Tr("%1 takes what is measured here, once a sweep gives a result").arg(taker);
     const QString vf = FixedText(measured->VelocityFactor.Value, 2, locale);
-    if (!measured->HasImpedance)
+    if (!measured->HasImpedance && !line)
         return Tr("%1 takes only the measured velocity factor, %2: one sweep gives no impedance or loss")
-            .arg(line, vf);
+            .arg(taker, vf);
+    if (!measured->HasImpedance)
+        return Tr("%1 takes only the measured velocity factor, %2: one sweep gives no impedance or loss, and %3")
+            .arg(taker, vf, KeptText(*line, locale));
     const QString ohms = FixedText(measured->Impedance.Value, 0, locale);
     if (!measured->HasLoss)
         return Tr("%1 takes the measured impedance, %2 Ω, and velocity factor, %3; this piece is too short to "
                   "measure its loss")
-            .arg(line, ohms, vf);
+            .arg(taker, ohms, vf);
     return Tr("%1 takes the measured impedance, %2 Ω, velocity factor, %3, and loss, k1 %4 and k2 %5")
-        .arg(line, ohms, vf, FixedText(measured->K1, 4, locale), FixedText(measured->K2, 4, locale));
+        .arg(taker, ohms, vf, FixedText(measured->K1, 4, locale), FixedText(measured->K2, 4, locale));
 }

@@ -238,7 +238,7 @@ QString CurvesNote(const TDesignOutcome &outcome, const QLocale &locale)
         note += u' ' + Tr("No loss figure for %1: computed lossless.").arg(unknown);
     note += chart;
     // The span reaches below 5 MHz, where those figures fall short.
-    if (!readsLow.isEmpty() && in.FreqMHz * (1 - SwrSpan) < 5)
+    if (!readsLow.isEmpty() && DesignSpan(in).FromMHz < 5)
         note += u' ' + Tr("The figure of %1 reads low below 5 MHz: the loss there may be higher.")
                            .arg(readsLow.join(QStringLiteral(" and ")));
     return note;
@@ -280,13 +280,16 @@ QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 
     }
     lines << QString();
     const QString lossFor = outcome.Inputs.Lossy ? Tr("lossy lines") : Tr("lossless lines");
+    const TFrequencyRange span = DesignSpan(outcome.Inputs);
+    const QString across =
+        Tr("%1 to %2").arg(FixedText(span.FromMHz, 3, locale), MHzText(span.ToMHz, locale));
     if (outcome.Inputs.FeedLineTakenOut())
-        lines << Tr("SWR for %1, the load %2.").arg(lossFor, MeasuredHowText(outcome.Inputs, locale));
+        lines << Tr("SWR for %1 from %2, the load %3.").arg(lossFor, across, MeasuredHowText(outcome.Inputs, locale));
     else if (outcome.Inputs.Measurement)
-        lines << Tr("SWR for %1, the load as measured.").arg(lossFor);
+        lines << Tr("SWR for %1 from %2, the load as measured.").arg(lossFor, across);
     else
-        lines << Tr("SWR for %1, the load held at %2 across the band.")
-                     .arg(lossFor, LoadText(outcome.Inputs.RL, outcome.Inputs.XL, locale));
+        lines << Tr("SWR for %1 from %2, the load held at %3 across the band.")
+                     .arg(lossFor, across, LoadText(outcome.Inputs.RL, outcome.Inputs.XL, locale));
     return lines.join(u'\n') + u'\n';
 }
 

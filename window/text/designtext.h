@@ -78,7 +78,7 @@ QString CurvesNote(const TDesignOutcome &outcome, const QLocale &locale);
 
 // The plain-text summary for notes or a forum post: the inputs, both
 // solutions in all four units, their 2:1 bands and, for lossy lines, their
-// loss; or the failure.
+// loss, and the span the bands were looked for in; or the failure.
 QString DesignSummary(const TDesignOutcome &outcome, const std::array<TSwrBand, 2> &bands,
                       const std::optional<std::array<TMatchAtFrequency, 2>> &losses, const QLocale &locale);
 

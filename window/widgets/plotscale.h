@@ -42,16 +42,22 @@ struct TAxis {
     double Step = 1;
 };
 
+// The finest step a label tells apart: DecimalsFor() gives at most six.
+inline constexpr double FinestStep = 1e-6;
+
 // The axis for values from `lowest` to `highest` (finite, lowest <=
-// highest). Values that are all alike get a span of a hundredth of their
-// size either side, so that the line lies in the middle and the labels
-// still differ; 0 alone gets 0 to 1.
+// highest). Values that are all alike, or differ by less than the labels'
+// last decimal, get a span of a hundredth of their size either side (at
+// least ten of those decimals), so that the line lies in the middle and the
+// labels still differ; 0 alone gets 0 to 1.
 inline TAxis AxisFor(double lowest, double highest, int most)
 {
     most = std::max(1, most);
-    if (!(highest - lowest > 1e-9 * std::max(std::abs(lowest), std::abs(highest)))) {
+    const bool alike = !(highest - lowest > 1e-9 * std::max(std::abs(lowest), std::abs(highest))) ||
+                       TickStep(highest - lowest, most) < FinestStep;
+    if (alike) {
         const double middle = (lowest + highest) / 2;
-        const double pad = middle == 0 ? 0.5 : std::abs(middle) / 100;
+        const double pad = middle == 0 ? 0.5 : std::max(std::abs(middle) / 100, 10 * FinestStep);
         lowest = middle - pad;
         highest = middle + pad;
     }

@@ -18,16 +18,28 @@ namespace {
 constexpr double SwrBottom = 1;
 constexpr double SwrTopLeast = 3; // the scale's top without limit lines
 constexpr double LineHeadroom = 1.2; // the scale's top over the highest limit line
+constexpr double WorstHeadroom = 1.1; // the scale's top over the design's worst SWR
+constexpr double SwrTopMost = 20; // no higher: the shape of what is matched stays readable
 constexpr double SwrGridStep = 0.5;
+// The legend, in lines of text: a row's height, an entry's sample of its
+// pen, the room between the sample and the name, and between two entries.
+constexpr double LegendRow = 1.5;
+constexpr double LegendSample = 2;
+constexpr double LegendSampleGap = 0.4;
+constexpr double LegendGap = 1.2;
+// Room kept between two names, in lines.
+constexpr double NameGap = 0.05;
 constexpr double BandShade = 0.16; // the shaded band's opacity
 constexpr double RangeShade = 0.3; // the range's opacity
 constexpr double SwrMarked = 2; // the usual limit, drawn a little stronger
+constexpr double CurvePen = 0.15; // the curves' pens, in lines
 
-// The polyline through `points` (in pixels) cut off above `ceiling`: each
-// segment that crosses it ends or starts where it crosses, so what lies
-// below is drawn exactly as the whole line would be, and the stroker gets no
-// work from what the clip would hide. The line is thinned to `tolerance`.
-QPainterPath PathBelow(const QList<QPointF> &points, double ceiling, qreal tolerance)
+// The polyline through `points` (in pixels) held down at `ceiling`: where it
+// runs above, it runs along the ceiling instead, from where it crosses it to
+// where it comes back, so that a curve above the scale still shows at its
+// top, and what lies below is drawn exactly as the whole line would be. The
+// line is thinned to `tolerance`.
+QPainterPath PathHeldAt(const QList<QPointF> &points, double ceiling, qreal tolerance)
 {
     TThinPath path(tolerance);
     const auto crossing = [ceiling](QPointF a, QPointF b) {
@@ -36,14 +48,10 @@ QPainterPath PathBelow(const QList<QPointF> &points, double ceiling, qreal toler
     };
     for (qsizetype i = 0; i < points.size(); ++i) {
         const QPointF &here = points[i];
-        const bool below = here.y() >= ceiling;
-        const bool wasBelow = i > 0 && points[i - 1].y() >= ceiling;
-        if (i > 0 && below != wasBelow)
+        const bool above = here.y() < ceiling;
+        if (i > 0 && above != (points[i - 1].y() < ceiling))
             path.Add(crossing(points[i - 1], here));
-        if (below)
-            path.Add(here);
-        else
-            path.Break();
+        path.Add(above ? QPointF(here.x(), ceiling) : here);
     }
     return path.Finish();
 }
@@ -76,6 +84,7 @@ TSwrPlot::TSwrPlot(QWidget *parent)
 void TSwrPlot::setLegend(const QStringList &names)
 {
     legendNames = names;
+    updateGeometry();
     update();
 }
 
@@ -88,6 +97,7 @@ void TSwrPlot::setFrequencyCaption(const QString &caption)
 void TSwrPlot::setSwrCaption(const QString &caption)
 {
     yCaption = caption;
+    updateGeometry();
     update();
 }
 
@@ -135,13 +145,22 @@ void TSwrPlot::SetLines(const QList<TSwrLine> &lines)
     update();
 }
 
+void TSwrPlot::SetWorstSwr(std::optional<double> swr)
+{
+    worstSwr = swr;
+    update();
+}
+
 double TSwrPlot::SwrTop() const
 {
     double top = SwrTopLeast;
     for (const TSwrLine &line : swrLines)
         if (std::isfinite(line.Swr))
             top = std::max(top, LineHeadroom * line.Swr);
-    return top;
+    // An infinite worst SWR (an open circuit) takes the scale to its top.
+    if (worstSwr && !std::isnan(*worstSwr))
+        top = std::max(top, WorstHeadroom * *worstSwr);
+    return std::min(top, SwrTopMost);
 }
 
 QColor TSwrPlot::CurveColour(qsizetype k) const
@@ -149,19 +168,131 @@ QColor TSwrPlot::CurveColour(qsizetype k) const
     return PlotCurveColour(palette(), k);
 }
 
-// Room for the SWR labels on the left, the legend above, the frequency labels
-// and caption below.
-QRectF TSwrPlot::PlotAreaIn(QSizeF size) const
+// Room for the SWR labels on the left, the legend above (right of the SWR
+// caption, its entries right-aligned in as many rows as they need), the
+// frequency labels and caption below; the names of the lines inside the plot
+// at its right edge.
+TSwrPlot::TLayout TSwrPlot::LayoutFor(QSizeF size) const
 {
     const QFontMetricsF metrics(font());
     const double line = metrics.height();
+    TLayout layout;
+
+    // The legend's rows, filled in the curves' order.
+    const double right = size.width() - 1.5 * line;
+    const double room = right - (metrics.horizontalAdvance(yCaption) + line);
+    QList<QList<qsizetype>> rows{{}};
+    QList<double> rowWidths{0};
+    layout.Legend.resize(curves.size());
+    const auto entryWidth = [&](qsizetype k) {
+        return (LegendSample + LegendSampleGap) * line + metrics.horizontalAdvance(legendNames[k]) + 1;
+    };
+    // The range's entry comes last, as index curves.size().
+    const qsizetype rangeEntry = curves.size();
+    const bool rangeShown = HasRange() && !rCaption.isEmpty();
+    const auto widthOf = [&](qsizetype k) {
+        return k == rangeEntry ? (LegendSample + LegendSampleGap) * line + metrics.horizontalAdvance(rCaption) + 1
+                               : entryWidth(k);
+    };
+    QList<qsizetype> entries;
+    for (qsizetype k = 0; k < std::min(curves.size(), legendNames.size()); ++k)
+        if (!curves[k].isEmpty()) // a curve left out keeps its place and colour, not its name
+            entries.append(k);
+    if (rangeShown)
+        entries.append(rangeEntry);
+    for (const qsizetype k : entries) {
+        const double width = widthOf(k);
+        const double wider = rows.back().isEmpty() ? width : rowWidths.back() + LegendGap * line + width;
+        if (wider > room && !rows.back().isEmpty()) {
+            rows.append(QList<qsizetype>());
+            rowWidths.append(width);
+        } else {
+            rowWidths.back() = wider;
+        }
+        rows.back().append(k);
+    }
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        double x = std::max(0.0, right - rowWidths[r]);
+        for (const qsizetype k : rows[r]) {
+            const QRectF entry(x, r * LegendRow * line, widthOf(k), LegendRow * line);
+            (k == rangeEntry ? layout.Range : layout.Legend[k]) = entry;
+            x += widthOf(k) + LegendGap * line;
+        }
+    }
+
     const double left = metrics.horizontalAdvance(FixedText(SwrTop(), 1, locale())) + line;
-    return QRectF(QPointF(left, 2 * line), QPointF(size.width() - 1.5 * line, size.height() - 2.6 * line));
+    const double top = (rows.size() * LegendRow + 0.5) * line;
+    layout.Plot = QRectF(QPointF(left, top), QPointF(right, size.height() - 2.6 * line));
+    const QRectF &plot = layout.Plot;
+
+    if (hasSpan && markMHz >= fromMHz && markMHz <= toMHz && !fCaption.isEmpty()) {
+        // Right of the mark, or left of it where the plot ends first.
+        const double x = plot.left() + (markMHz - fromMHz) / (toMHz - fromMHz) * plot.width();
+        const double width = metrics.horizontalAdvance(fCaption) + 1;
+        const double left = x + line / 4 + width <= plot.right() ? x + line / 4 : x - line / 4 - width;
+        layout.Mark = QRectF(left, plot.top() + line / 8, width, line);
+    }
+
+    // The names from the top line down, each just above its line where
+    // that is clear of the names above it and of the mark's caption, else
+    // just below it, else right under the name above; then, where the last
+    // ones run past the bottom, pushed up together.
+    const double swrTop = SwrTop();
+    const auto yAt = [&](double swr) {
+        return plot.bottom() - (swr - SwrBottom) / (swrTop - SwrBottom) * plot.height();
+    };
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < swrLines.size(); ++i)
+        if (swrLines[i].Swr >= SwrBottom && swrLines[i].Swr <= swrTop)
+            order.append(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return swrLines[a].Swr > swrLines[b].Swr; });
+    layout.Names.resize(swrLines.size());
+    double floor = plot.top();
+    for (const qsizetype i : order) {
+        const double width = metrics.horizontalAdvance(swrLines[i].Name) + 1;
+        const double x = plot.right() - line / 4 - width;
+        double least = floor;
+        if (!layout.Mark.isEmpty() && layout.Mark.left() < x + width && layout.Mark.right() > x)
+            least = std::max(least, layout.Mark.bottom() + NameGap * line);
+        const double y = yAt(swrLines[i].Swr);
+        double nameTop = least;
+        for (const double wanted : {y - (1 + NameGap) * line, y + NameGap * line})
+            if (wanted >= least && wanted + line <= plot.bottom()) {
+                nameTop = wanted;
+                break;
+            }
+        layout.Names[i] = QRectF(x, nameTop, width, line);
+        floor = nameTop + (1 + NameGap) * line;
+    }
+    double ceiling = plot.bottom();
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        QRectF &name = layout.Names[*it];
+        if (name.bottom() > ceiling)
+            name.moveBottom(ceiling);
+        ceiling = name.top() - NameGap * line;
+    }
+    return layout;
+}
+
+QRectF TSwrPlot::PlotAreaIn(QSizeF size) const
+{
+    return LayoutFor(size).Plot;
 }
 
 QRectF TSwrPlot::PlotArea() const
 {
     return PlotAreaIn(size());
+}
+
+QList<QRectF> TSwrPlot::LineNameRects() const
+{
+    return LayoutFor(size()).Names;
+}
+
+QList<QRectF> TSwrPlot::LegendRects() const
+{
+    return LayoutFor(size()).Legend;
 }
 
 double TSwrPlot::XAt(double mhz) const
@@ -238,16 +369,23 @@ QString TSwrPlot::ReadOutAt(QPointF point) const
     return lines.join(u'\n');
 }
 
+// Wide enough, at the least, for the whole legend in one row beside the SWR
+// caption.
 QSize TSwrPlot::sizeHint() const
 {
     const int line = fontMetrics().height();
-    return {32 * line, 16 * line};
+    return {std::max(32 * line, minimumSizeHint().width()), 16 * line};
 }
 
 QSize TSwrPlot::minimumSizeHint() const
 {
-    const int line = fontMetrics().height();
-    return {20 * line, 10 * line};
+    const QFontMetricsF metrics(font());
+    const double line = metrics.height();
+    double legend = 0;
+    for (const QString &name : legendNames)
+        legend += (LegendSample + LegendSampleGap + LegendGap) * line + metrics.horizontalAdvance(name) + 1;
+    const double beside = metrics.horizontalAdvance(yCaption) + line + legend + 1.5 * line;
+    return {std::max(20 * fontMetrics().height(), int(std::ceil(beside))), 10 * fontMetrics().height()};
 }
 
 void TSwrPlot::paintEvent(QPaintEvent *)
@@ -268,7 +406,8 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     const QLocale &locale = this->locale();
     const int width = size.width(), height = size.height();
 
-    const QRectF plot = PlotAreaIn(size);
+    const TLayout layout = LayoutFor(size);
+    const QRectF plot = layout.Plot;
     if (plot.width() < line || plot.height() < line) {
         painter.restore();
         return;
@@ -289,19 +428,29 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     QPen grid(colours.color(QPalette::Mid), 0); // cosmetic: one device pixel at any scale
     QPen text(colours.color(QPalette::WindowText));
 
-    // SWR grid and labels.
-    // A taller scale keeps about as many grid lines as the usual one.
+    // SWR grid and labels: the bottom, then whole steps. A taller scale
+    // keeps about as many grid lines as the usual one.
     const double gridStep = top <= SwrTopLeast ? SwrGridStep : PlotScale::TickStep(top - SwrBottom, 5);
-    for (double swr = SwrBottom; swr <= top + 1e-9; swr += gridStep) {
+    QList<double> gridSwr{SwrBottom};
+    for (double swr = (std::floor(SwrBottom / gridStep + 1e-9) + 1) * gridStep; swr <= top + 1e-9; swr += gridStep)
+        gridSwr.append(swr);
+    // The labels from the top down, each where it clears the one above (on a
+    // short, tall scale the bottom's 1.0 may give way to the step above it).
+    double labelFloor = -line;
+    for (auto it = gridSwr.crbegin(); it != gridSwr.crend(); ++it) {
+        const double swr = *it;
         const double y = yAt(swr);
         QPen pen = grid;
-        if (swr == SwrMarked)
+        if (std::abs(swr - SwrMarked) < 1e-9)
             pen = QPen(colours.color(QPalette::Text), 0, Qt::SolidLine);
         painter.setPen(pen);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(text);
         const QRectF label(0, y - line / 2, plot.left() - line / 3, line);
+        if (label.top() < labelFloor)
+            continue;
+        painter.setPen(text);
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, FixedText(swr, 1, locale));
+        labelFloor = label.bottom();
     }
     painter.setPen(text);
     painter.drawText(QRectF(0, 0, width / 2.0, 1.4 * line), Qt::AlignLeft | Qt::AlignVCenter, yCaption);
@@ -325,13 +474,10 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     painter.setPen(QPen(colours.color(QPalette::Dark), 0));
     painter.drawRect(plot);
 
-    // The named lines, each name above its line at the right end, or below
-    // where it would overlap the name of the line beneath.
-    QList<TSwrLine> lines = swrLines;
-    std::sort(lines.begin(), lines.end(), [](const TSwrLine &a, const TSwrLine &b) { return a.Swr < b.Swr; });
-    QRectF lastName;
-    for (const TSwrLine &limit : lines) {
-        if (!(limit.Swr >= SwrBottom && limit.Swr <= top))
+    // The named lines, each with its name where the layout puts it.
+    for (qsizetype i = 0; i < swrLines.size(); ++i) {
+        const TSwrLine &limit = swrLines[i];
+        if (layout.Names[i].isEmpty())
             continue;
         const double y = yAt(limit.Swr);
         // Thinner than the curves, so that a dotted limit is not taken for a dotted curve.
@@ -339,13 +485,8 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        const double nameWidth = metrics.horizontalAdvance(limit.Name) + 1;
-        QRectF name(plot.right() - line / 4 - nameWidth, y - 1.05 * line, nameWidth, line);
-        if (name.intersects(lastName))
-            name.moveTop(y + 0.05 * line);
         painter.setPen(text);
-        painter.drawText(name, Qt::AlignRight | Qt::AlignVCenter, limit.Name);
-        lastName = name;
+        painter.drawText(layout.Names[i], Qt::AlignRight | Qt::AlignVCenter, limit.Name);
     }
 
     if (hasSpan && markMHz >= fromMHz && markMHz <= toMHz) {
@@ -353,13 +494,13 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
         painter.setPen(QPen(colours.color(QPalette::Text), 0, Qt::DashDotLine));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         painter.setPen(colours.color(QPalette::Text));
-        painter.drawText(QRectF(x + line / 4, plot.top() + line / 8, 4 * line, line),
-                         Qt::AlignLeft | Qt::AlignTop, fCaption);
+        if (!layout.Mark.isEmpty())
+            painter.drawText(layout.Mark, Qt::AlignLeft | Qt::AlignTop, fCaption);
     }
 
     // Curves, clipped to the plot; the second dashed so that colour is not the only difference.
     const auto penFor = [&](qsizetype k) {
-        QPen pen(PlotCurveColour(colours, k), 0.15 * line,
+        QPen pen(PlotCurveColour(colours, k), CurvePen * line,
                  k == 0 ? Qt::SolidLine : k == 1 ? Qt::DashLine : Qt::DotLine);
         pen.setCapStyle(Qt::FlatCap);
         return pen;
@@ -387,45 +528,47 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     // points show nothing more, and cost the stroker a join each.
     const QTransform device = painter.deviceTransform();
     const qreal scale = device.type() <= QTransform::TxScale && device.m11() > 0 ? device.m11() : 1;
-    // Above the plot, a pen's width beyond its top edge, nothing shows.
-    const double ceiling = plot.top() - 0.3 * line;
+    // A curve above the scale runs along its top, its pen whole inside the plot.
+    const double ceiling = plot.top() + CurvePen / 2 * line;
     for (qsizetype k = 0; k < curves.size(); ++k) {
         QList<QPointF> pixels;
         pixels.reserve(curves[k].size());
-        for (const QPointF &point : curves[k])
-            pixels << QPointF(xAt(point.x()), yClipped(point.y()));
-        painter.strokePath(PathBelow(pixels, ceiling, 0.25 / scale), penFor(k));
+        for (const QPointF &point : curves[k]) {
+            // A point above the top keeps its value, so that the line to it
+            // leaves the plot where the curve does; an infinite SWR is a
+            // million times the top, which keeps the path finite and leaves
+            // the plot straight above the point before it.
+            const double swr = std::isfinite(point.y()) ? std::min(point.y(), 1e6 * top) : 1e6 * top;
+            pixels << QPointF(xAt(point.x()), yAt(swr));
+        }
+        painter.strokePath(PathHeldAt(pixels, ceiling, 0.25 / scale), penFor(k));
     }
     painter.restore();
 
-    // Legend, right-aligned above the plot, the range's swatch last.
-    if (!curves.isEmpty()) {
-        double x = plot.right();
-        const double y = 0.75 * line;
-        if (HasRange() && !rCaption.isEmpty()) {
-            const double textWidth = metrics.horizontalAdvance(rCaption);
-            x -= textWidth;
-            painter.setPen(text);
-            painter.drawText(QRectF(x, 0, textWidth + 1, 1.5 * line), Qt::AlignLeft | Qt::AlignVCenter, rCaption);
-            x -= 0.4 * line;
-            QColor shade = PlotCurveColour(colours, 0);
-            shade.setAlphaF(RangeShade);
-            painter.fillRect(QRectF(QPointF(x - 2 * line, y - 0.35 * line), QPointF(x, y + 0.35 * line)), shade);
-            x -= 3.2 * line;
-        }
-                for (qsizetype k = std::min(curves.size(), legendNames.size()) - 1; k >= 0; --k) {
-            if (curves[k].isEmpty())
-                continue; // a curve left out keeps its place and colour, not its name
-            const double textWidth = metrics.horizontalAdvance(legendNames[k]);
-            x -= textWidth;
-            painter.setPen(text);
-            painter.drawText(QRectF(x, 0, textWidth + 1, 1.5 * line), Qt::AlignLeft | Qt::AlignVCenter,
-                             legendNames[k]);
-            x -= 0.4 * line;
-            painter.setPen(penFor(k));
-            painter.drawLine(QPointF(x - 2 * line, y), QPointF(x, y));
-            x -= 3.2 * line;
-        }
+    // Legend, each entry its pen's sample and then its name.
+    for (qsizetype k = 0; k < layout.Legend.size(); ++k) {
+        const QRectF &entry = layout.Legend[k];
+        if (entry.isEmpty())
+            continue;
+        const double y = entry.center().y();
+        painter.setPen(penFor(k));
+        painter.drawLine(QPointF(entry.left(), y), QPointF(entry.left() + LegendSample * line, y));
+        painter.setPen(text);
+        painter.drawText(entry.adjusted((LegendSample + LegendSampleGap) * line, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, legendNames[k]);
+    }
+    if (!layout.Range.isEmpty()) {
+        // The range's swatch: a block of its shade, then its name.
+        const QRectF &entry = layout.Range;
+        QColor shade = PlotCurveColour(colours, 0);
+        shade.setAlphaF(RangeShade);
+        const double y = entry.center().y();
+        painter.fillRect(QRectF(QPointF(entry.left(), y - 0.35 * line),
+                                QPointF(entry.left() + LegendSample * line, y + 0.35 * line)),
+                         shade);
+        painter.setPen(text);
+        painter.drawText(entry.adjusted((LegendSample + LegendSampleGap) * line, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, rCaption);
     }
     painter.restore();
 }

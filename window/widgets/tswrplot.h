@@ -11,10 +11,11 @@
 
 // SWR against frequency for a few curves, painted with the widget's palette so
 // that it suits light and dark desktops and stays sharp at any scale: SWR 1 to
-// 3 upwards (higher values are clipped; named limit lines may raise the top),
-// frequency in MHz across, grid lines, a mark at the design frequency, a
-// shaded band if one is set, and a legend. The captions come from the
-// window's definition.
+// 3 upwards (named limit lines and a design's worst SWR may raise the top; a
+// curve above it runs along its top edge), frequency in MHz across, grid lines, a
+// mark at the design frequency, a shaded band if one is set, and a legend
+// above the plot, in as many rows as its width needs. The captions come from
+// the window's definition.
 //
 // Under the pointer it reads out the frequency and each curve's SWR there, in
 // the plot's top-left corner; its context menu saves or copies it as a picture.
@@ -67,17 +68,27 @@ public:
     std::optional<std::pair<double, double>> RangeAt(double mhz) const;
 
     // A named horizontal line at an SWR (a limit), drawn across the plot in
-    // the ink's colour with its name at the line's right end.
+    // the ink's colour with its name at the line's right end: just above the
+    // line, or just below it, or else next to the other names, never over
+    // another name, the legend or the mark's caption.
     struct TSwrLine {
         double Swr = 2;
         QString Name;
         Qt::PenStyle Style = Qt::DashLine;
     };
-    // The lines also set the SWR scale: from 1 up to 1.2 times the highest
-    // line, and at least to 3 (the scale without lines).
     void SetLines(const QList<TSwrLine> &lines);
     QList<TSwrLine> Lines() const { return swrLines; }
+    // The worst SWR of the design the plot is for, in its band; none by default.
+    void SetWorstSwr(std::optional<double> swr);
+    // The SWR scale runs from 1 up to the largest of 3, 1.2 times the highest
+    // line and 1.1 times the worst SWR, and at most to 20.
     double SwrTop() const;
+
+    // Where the names of the lines stand, in the order of Lines() (an empty
+    // rectangle for a line off the scale), and the legend's entries (each
+    // its sample and its name), for the widget's size.
+    QList<QRectF> LineNameRects() const;
+    QList<QRectF> LegendRects() const;
 
     // The pen colour of curve k.
     QColor CurveColour(qsizetype k) const;
@@ -107,6 +118,15 @@ protected:
     QString ReadOutAt(QPointF point) const override;
 
 private:
+    // Where everything but the curves and grid goes at a size.
+    struct TLayout {
+        QRectF Plot;
+        QList<QRectF> Legend;             // for each curve; empty where it has no entry
+        QRectF Range;                     // the range's entry; empty without one
+        QList<QRectF> Names;              // for each line; empty where it is off the scale
+        QRectF Mark;                      // the mark's caption; empty without one
+    };
+    TLayout LayoutFor(QSizeF size) const;
     QRectF PlotAreaIn(QSizeF size) const;
 
     QStringList legendNames;
@@ -122,4 +142,5 @@ private:
     std::optional<std::pair<double, double>> band;
     QList<TSwrLine> swrLines;
     QList<QPointF> rangeLowest, rangeHighest;
+    std::optional<double> worstSwr;
 };

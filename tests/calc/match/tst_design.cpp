@@ -45,6 +45,8 @@ private slots:
     void noLoad();
     void shownNegativeL1_data();
     void shownNegativeL1();
+    void span_data();
+    void span();
 };
 
 // The twelfth-wave transformer (B. Bramham, "A convenient transformer for
@@ -238,6 +240,43 @@ void TestDesign::shownNegativeL1()
              shown);
     // The main result shows the same length.
     QCOMPARE(QString::number(outcome.Main.L1, 'f', 3), shown[0]);
+}
+
+// The span the views look at: f0 - 25 % to f0 + 25 % unless one is chosen;
+// a chosen span only where it holds the frequency (its edges included).
+void TestDesign::span_data()
+{
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<QList<double>>("chosen"); // from and to; none: not chosen
+    QTest::addColumn<double>("fromMHz");
+    QTest::addColumn<double>("toMHz");
+
+    QTest::newRow("none chosen") << 3.7 << QList<double>{} << 2.775 << 4.625;
+    QTest::newRow("+-2 %") << 7.1 << QList<double>{6.958, 7.242} << 6.958 << 7.242;
+    QTest::newRow("a band off the frequency's middle") << 3.7 << QList<double>{3.5, 4.0} << 3.5 << 4.0;
+    QTest::newRow("f0 on its lower edge") << 7.0 << QList<double>{7.0, 7.3} << 7.0 << 7.3;
+    QTest::newRow("f0 on its upper edge") << 7.3 << QList<double>{7.0, 7.3} << 7.0 << 7.3;
+    QTest::newRow("one that misses f0") << 3.7 << QList<double>{7.0, 7.3} << 2.775 << 4.625;
+    QTest::newRow("one running down") << 3.7 << QList<double>{4.0, 3.5} << 2.775 << 4.625;
+    QTest::newRow("one of no width") << 3.7 << QList<double>{3.7, 3.7} << 2.775 << 4.625;
+    QTest::newRow("one from 0") << 3.7 << QList<double>{0.0, 4.0} << 2.775 << 4.625;
+    QTest::newRow("one without end") << 3.7 << QList<double>{3.5, qInf()} << 2.775 << 4.625;
+}
+
+void TestDesign::span()
+{
+    QFETCH(double, f0);
+    QFETCH(QList<double>, chosen);
+    QFETCH(double, fromMHz);
+    QFETCH(double, toMHz);
+
+    TDesignInputs inputs;
+    inputs.FreqMHz = f0;
+    if (!chosen.isEmpty())
+        inputs.Span = TFrequencyRange{chosen[0], chosen[1]};
+    const TFrequencyRange span = DesignSpan(inputs);
+    QVERIFY2(std::abs(span.FromMHz - fromMHz) < 1e-12 && std::abs(span.ToMHz - toMHz) < 1e-12,
+             qPrintable(QStringLiteral("%1 to %2 MHz").arg(span.FromMHz).arg(span.ToMHz)));
 }
 
 QTEST_APPLESS_MAIN(TestDesign)

@@ -71,6 +71,12 @@ TDesignOutcome TypedOutcome(const TWorkingValues &in, double f0)
     return WorkOutDesign(inputs);
 }
 
+// The usual span, f0 - 25 % to f0 + 25 %.
+TFrequencyRange Usual(double f0)
+{
+    return {f0 * 0.75, f0 * 1.25};
+}
+
 bool Near(Complex got, Complex expected, double tolerance)
 {
     return std::abs(got - expected) <= tolerance;
@@ -104,41 +110,56 @@ private slots:
     void measuredMatchedInput();
 };
 
-// The span around 7.1 MHz is 5.325 to 8.875 MHz.
+// The usual span around 7.1 MHz is 5.325 to 8.875 MHz; a span of 0 to 0
+// here is the usual one.
 void TestDesignCurves::frequencies_data()
 {
     QTest::addColumn<QList<double>>("measured");
     QTest::addColumn<double>("f0");
     QTest::addColumn<QList<double>>("expected");
+    QTest::addColumn<double>("fromMHz");
+    QTest::addColumn<double>("toMHz");
 
     const QList<double> wide{5.0, 5.5, 6.0, 6.5, 7.0, 7.5, 8.0, 8.5, 9.0, 9.5};
     QTest::newRow("wider than the span: f0 added")
-        << wide << 7.1 << QList<double>{5.5, 6.0, 6.5, 7.0, 7.1, 7.5, 8.0, 8.5};
+        << wide << 7.1 << QList<double>{5.5, 6.0, 6.5, 7.0, 7.1, 7.5, 8.0, 8.5} << 0.0 << 0.0;
     // Span 5.25 to 8.75.
     QTest::newRow("f0 a measured point, not doubled")
-        << wide << 7.0 << QList<double>{5.5, 6.0, 6.5, 7.0, 7.5, 8.0, 8.5};
+        << wide << 7.0 << QList<double>{5.5, 6.0, 6.5, 7.0, 7.5, 8.0, 8.5} << 0.0 << 0.0;
     QTest::newRow("f0 within the tolerance of a point is that point")
-        << wide << 7.0 * (1 + Tuning::FrequencyTolerance / 2) << QList<double>{5.5, 6.0, 6.5, 7.0, 7.5, 8.0, 8.5};
+        << wide << 7.0 * (1 + Tuning::FrequencyTolerance / 2) << QList<double>{5.5, 6.0, 6.5, 7.0, 7.5, 8.0, 8.5}
+        << 0.0 << 0.0;
     QTest::newRow("measured from 7 MHz up: nothing below the sweep")
-        << QList<double>{7.0, 7.5, 8.0, 8.5, 9.0} << 7.1 << QList<double>{7.0, 7.1, 7.5, 8.0, 8.5};
+        << QList<double>{7.0, 7.5, 8.0, 8.5, 9.0} << 7.1 << QList<double>{7.0, 7.1, 7.5, 8.0, 8.5} << 0.0 << 0.0;
     QTest::newRow("sweep above f0: f0 not extrapolated")
-        << QList<double>{7.5, 8.0, 8.5, 9.0} << 7.1 << QList<double>{7.5, 8.0, 8.5};
+        << QList<double>{7.5, 8.0, 8.5, 9.0} << 7.1 << QList<double>{7.5, 8.0, 8.5} << 0.0 << 0.0;
     QTest::newRow("sweep below f0") << QList<double>{4.0, 5.0, 6.0, 7.0} << 7.1
-                                    << QList<double>{6.0, 7.0};
+                                    << QList<double>{6.0, 7.0} << 0.0 << 0.0;
     QTest::newRow("sweep inside the span") << QList<double>{6.9, 7.0, 7.3} << 7.1
-                                           << QList<double>{6.9, 7.0, 7.1, 7.3};
+                                           << QList<double>{6.9, 7.0, 7.1, 7.3} << 0.0 << 0.0;
     QTest::newRow("points on the span's edges kept")
-        << QList<double>{5.3, 5.325, 7.0, 8.875, 8.9} << 7.1 << QList<double>{5.325, 7.0, 7.1, 8.875};
+        << QList<double>{5.3, 5.325, 7.0, 8.875, 8.9} << 7.1 << QList<double>{5.325, 7.0, 7.1, 8.875} << 0.0
+        << 0.0;
     // 3.7 x 0.75 comes to 2.7750000000000004 in doubles, above the file's 2.775.
     QTest::newRow("a point on the span's edge as a file writes it")
-        << QList<double>{2.7, 2.775, 3.7, 4.625, 4.7} << 3.7 << QList<double>{2.775, 3.7, 4.625};
-    QTest::newRow("f0 the first point") << QList<double>{7.1, 8.0} << 7.1 << QList<double>{7.1, 8.0};
-    QTest::newRow("f0 the last point") << QList<double>{6.0, 7.1} << 7.1 << QList<double>{6.0, 7.1};
+        << QList<double>{2.7, 2.775, 3.7, 4.625, 4.7} << 3.7 << QList<double>{2.775, 3.7, 4.625} << 0.0
+        << 0.0;
+    QTest::newRow("f0 the first point")
+        << QList<double>{7.1, 8.0} << 7.1 << QList<double>{7.1, 8.0} << 0.0 << 0.0;
+    QTest::newRow("f0 the last point") << QList<double>{6.0, 7.1} << 7.1 << QList<double>{6.0, 7.1} << 0.0 << 0.0;
     QTest::newRow("no point in the span, f0 between two")
-        << QList<double>{5.0, 9.5} << 7.1 << QList<double>{7.1};
-    QTest::newRow("one point, f0") << QList<double>{7.1} << 7.1 << QList<double>{7.1};
-    QTest::newRow("no points") << QList<double>{} << 7.1 << QList<double>{};
-    QTest::newRow("no frequency") << wide << 0.0 << QList<double>{};
+        << QList<double>{5.0, 9.5} << 7.1 << QList<double>{7.1} << 0.0 << 0.0;
+    QTest::newRow("one point, f0") << QList<double>{7.1} << 7.1 << QList<double>{7.1} << 0.0 << 0.0;
+    QTest::newRow("no points") << QList<double>{} << 7.1 << QList<double>{} << 0.0 << 0.0;
+    QTest::newRow("no frequency") << wide << 0.0 << QList<double>{} << 0.0 << 0.0;
+    // Narrower spans: +-2 % of 7.1 MHz is 6.958 to 7.242 MHz, the 40 m band
+    // 7.0 to 7.3 MHz, which holds 7.1 off its middle.
+    const QList<double> fine{6.9, 6.95, 6.96, 7.0, 7.05, 7.24, 7.25, 7.3, 7.35};
+    QTest::newRow("+-2 %") << fine << 7.1 << QList<double>{6.96, 7.0, 7.05, 7.1, 7.24} << 6.958 << 7.242;
+    QTest::newRow("a band off f0's middle")
+        << fine << 7.1 << QList<double>{7.0, 7.05, 7.1, 7.24, 7.25, 7.3} << 7.0 << 7.3;
+    QTest::newRow("f0 on the band's edge")
+        << fine << 7.0 << QList<double>{7.0, 7.05, 7.24, 7.25, 7.3} << 7.0 << 7.3;
 }
 
 void TestDesignCurves::frequencies()
@@ -146,8 +167,11 @@ void TestDesignCurves::frequencies()
     QFETCH(QList<double>, measured);
     QFETCH(double, f0);
     QFETCH(QList<double>, expected);
+    QFETCH(double, fromMHz);
+    QFETCH(double, toMHz);
 
-    const std::vector<double> got = MeasuredFrequencies(FromPoints(measured), f0);
+    const TFrequencyRange span = toMHz > 0 ? TFrequencyRange{fromMHz, toMHz} : Usual(f0);
+    const std::vector<double> got = MeasuredFrequencies(FromPoints(measured), f0, span);
     QList<double> shown(got.begin(), got.end());
     QCOMPARE(shown.size(), expected.size());
     for (qsizetype k = 0; k < shown.size(); ++k)
@@ -191,7 +215,7 @@ void TestDesignCurves::matchedCurves()
     const TDesignCurves curves = WorkOutCurves(outcome);
     QCOMPARE(curves.FromMHz, f0 * (1 - SwrSpan));
     QCOMPARE(curves.ToMHz, f0 * (1 + SwrSpan));
-    QCOMPARE(curves.MHz, MeasuredFrequencies(m, f0));
+    QCOMPARE(curves.MHz, MeasuredFrequencies(m, f0, Usual(f0)));
     const std::vector<Complex> &inputs = curves.Inputs[std::size_t(solution)];
     const std::vector<double> &swr = curves.Swr[std::size_t(solution)];
     QCOMPARE(curves.Loads.size(), curves.MHz.size());
@@ -267,7 +291,7 @@ void TestDesignCurves::unmatchedCurves()
     QVERIFY(!outcome.Solved);
 
     const TDesignCurves curves = WorkOutCurves(outcome);
-    QCOMPARE(curves.MHz, MeasuredFrequencies(m, f0));
+    QCOMPARE(curves.MHz, MeasuredFrequencies(m, f0, Usual(f0)));
     QCOMPARE(curves.Unmatched.size(), curves.MHz.size());
     QCOMPARE(curves.UnmatchedSwr.size(), curves.MHz.size());
     for (std::size_t k = 0; k < curves.MHz.size(); ++k) {
@@ -318,16 +342,27 @@ void TestDesignCurves::openCircuitIsLeftOut()
 
 // A typed load: the same load at Tuning::CurvePoints evenly spaced
 // frequencies across the span, what the feed line sees there by the line
-// equation, and that as the matched input, against Z0.
+// equation, and that as the matched input, against Z0. The span is the
+// design's where it holds f0 (a span of 0 to 0: none given), else the usual.
 void TestDesignCurves::typedCurves_data()
 {
     QTest::addColumn<TWorkingValues>("in");
     QTest::addColumn<double>("f0");
     QTest::addColumn<int>("solution");
+    QTest::addColumn<double>("fromMHz");
+    QTest::addColumn<double>("toMHz");
+    QTest::addColumn<double>("drawnFrom");
+    QTest::addColumn<double>("drawnTo");
 
-    QTest::newRow("100 ohms on 50, solution 1") << Cables(100, 0) << 3.7 << 0;
-    QTest::newRow("100 + j30 on 50, solution 2") << Cables(100, 30) << 14.2 << 1;
-    QTest::newRow("twin lead") << TwinLead << 14.2 << 0;
+    QTest::newRow("100 ohms on 50, solution 1") << Cables(100, 0) << 3.7 << 0 << 0.0 << 0.0 << 2.775 << 4.625;
+    QTest::newRow("100 + j30 on 50, solution 2")
+        << Cables(100, 30) << 14.2 << 1 << 0.0 << 0.0 << 10.65 << 17.75;
+    QTest::newRow("twin lead") << TwinLead << 14.2 << 0 << 0.0 << 0.0 << 10.65 << 17.75;
+    QTest::newRow("+-2 %") << Cables(100, 30) << 14.2 << 0 << 13.916 << 14.484 << 13.916 << 14.484;
+    QTest::newRow("the 80 m band, f0 off its middle")
+        << Cables(100, 0) << 3.7 << 1 << 3.5 << 4.0 << 3.5 << 4.0;
+    QTest::newRow("a span that misses f0: the usual")
+        << Cables(100, 0) << 3.7 << 0 << 7.0 << 7.3 << 2.775 << 4.625;
 }
 
 void TestDesignCurves::typedCurves()
@@ -335,10 +370,20 @@ void TestDesignCurves::typedCurves()
     QFETCH(TWorkingValues, in);
     QFETCH(double, f0);
     QFETCH(int, solution);
+    QFETCH(double, fromMHz);
+    QFETCH(double, toMHz);
+    QFETCH(double, drawnFrom);
+    QFETCH(double, drawnTo);
 
-    const TDesignOutcome outcome = TypedOutcome(in, f0);
+    TDesignInputs inputs;
+    inputs.FreqMHz = f0;
+    SetWorking(inputs, in);
+    if (toMHz > 0)
+        inputs.Span = TFrequencyRange{fromMHz, toMHz};
+    const TDesignOutcome outcome = WorkOutDesign(inputs);
     const TDesignSolution &s = outcome.Solutions[std::size_t(solution)];
     const TDesignCurves curves = WorkOutCurves(outcome);
+    QVERIFY(std::abs(curves.FromMHz - drawnFrom) < 1e-12 && std::abs(curves.ToMHz - drawnTo) < 1e-12);
     const std::size_t count = Tuning::CurvePoints;
     QCOMPARE(curves.MHz.size(), count);
     QCOMPARE(curves.Loads.size(), count);
@@ -348,7 +393,7 @@ void TestDesignCurves::typedCurves()
     QCOMPARE(saved.ReferenceOhms, in.Z0);
     QCOMPARE(saved.Points.size(), count);
     for (std::size_t k = 0; k < count; ++k) {
-        const double f = f0 * (1 - SwrSpan + 2 * SwrSpan * double(k) / double(count - 1));
+        const double f = drawnFrom + (drawnTo - drawnFrom) * double(k) / double(count - 1);
         QVERIFY2(std::abs(curves.MHz[k] - f) <= 1e-9 * f, Where(f));
         QCOMPARE(curves.Loads[k], Complex(in.RL, in.XL));
         const Complex expected = OracleInput(in, s, {in.RL, in.XL}, f);
@@ -356,7 +401,7 @@ void TestDesignCurves::typedCurves()
                  Where(f));
         QVERIFY2(std::abs(saved.Points[k].MHz - f) <= 1e-9 * f, Where(f));
         QVERIFY2(Near(saved.Points[k].Gamma, expected, 1e-9), Where(f));
-        if (2 * k + 1 == count) // f0, where the match is exact
+        if (std::abs(f - f0) < 1e-12 * f0) // f0, where the match is exact
             QVERIFY(std::abs(saved.Points[k].Gamma) < 1e-9);
     }
 

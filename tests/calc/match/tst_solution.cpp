@@ -89,7 +89,6 @@ private slots:
 
     void inputReflection_data();
     void inputReflection();
-    void spanFrequencies();
 };
 
 // Lengths in metres of solution 1 (tan(b l2) = +sqrt(t)) and solution 2, each
@@ -259,21 +258,6 @@ void TestSolution::inputReflection()
     const Complex zIn = Oracle::ThroughLine(Oracle::ThroughLine({in.RL, in.XL}, in.Z0, s.L1.Metres, in.VF0, mhz),
                                             in.Z1, s.L2.Metres, in.VF1, mhz);
     QVERIFY(std::abs(got - Oracle::Reflection(zIn, in.Z0)) < 1e-9);
-}
-
-// Evenly spaced from f0 - 25 % to f0 + 25 %, both ends included.
-void TestSolution::spanFrequencies()
-{
-    const std::vector<double> span = SpanFrequencies(3.7, 201);
-    QCOMPARE(span.size(), 201u);
-    QCOMPARE(span.front(), 3.7 * 0.75);
-    QCOMPARE(span.back(), 3.7 * 1.25);
-    for (std::size_t k = 1; k < span.size(); ++k)
-        QVERIFY(std::abs(span[k] - span[k - 1] - 3.7 * 0.5 / 200) < 1e-12);
-    QVERIFY(std::abs(span[100] - 3.7) < 1e-12);
-    QCOMPARE(SpanFrequencies(3.7, 2), (std::vector<double>{3.7 * 0.75, 3.7 * 1.25}));
-    QVERIFY(SpanFrequencies(3.7, 1).empty());
-    QVERIFY(SpanFrequencies(3.7, 0).empty());
 }
 
 QTEST_APPLESS_MAIN(TestSolution)

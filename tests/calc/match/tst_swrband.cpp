@@ -99,7 +99,7 @@ std::optional<TDesignOutcome> DrawDesign(std::mt19937 &random)
     return outcome;
 }
 
-// The first frequency from f0 towards f0 (1 + side SwrSpan) where `swr`
+// The first frequency from f0 towards the span's edge `spanEdge` where `swr`
 // reaches 2, by a scan in `steps` steps and then bisection to well under a
 // hertz; nothing where the SWR stays below 2. `end`, where given, is where the
 // load's values stop: nothing past it is looked at, and the scan stops there.
@@ -108,13 +108,13 @@ struct TOracleEdge {
     double MHz = 0;
 };
 
-TOracleEdge ScanOracle(double f0, int side, long steps, const std::function<double(double)> &swr,
+TOracleEdge ScanOracle(double f0, double spanEdge, long steps, const std::function<double(double)> &swr,
                        std::optional<double> end = std::nullopt)
 {
-    const double spanEdge = f0 * (1 + side * SwrSpan);
+    const int side = spanEdge < f0 ? -1 : +1;
     double inside = f0;
     for (long k = 1; k <= steps; ++k) {
-        double f = k == steps ? spanEdge : f0 * (1 + side * SwrSpan * double(k) / double(steps));
+        double f = k == steps ? spanEdge : f0 + (spanEdge - f0) * double(k) / double(steps);
         const bool ended = end && side * (f - *end) > 0;
         if (ended)
             f = *end;
@@ -155,6 +155,12 @@ QByteArray Shown(const TBandEdge &edge)
 // "beyond" in the typed table: the SWR stays below 2 to the span's edge.
 constexpr double Beyond = -1;
 
+// The usual span, f0 - 25 % to f0 + 25 %.
+TFrequencyRange Usual(double f0)
+{
+    return {f0 * (1 - SwrSpan), f0 * (1 + SwrSpan)};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TMeasurement)
@@ -170,6 +176,8 @@ private slots:
     void typedBandAgainstAFineScan();
     void measuredBand_data();
     void measuredBand();
+    void spans_data();
+    void spans();
     void noBand();
 };
 
@@ -202,7 +210,8 @@ void TestSwrBand::typedBand()
 
     const TDesignOutcome outcome = Outcome(in, f0);
     const std::size_t k = std::size_t(solution);
-    const TSwrBand scanned = ScanSwrBand(f0, TypedBandLoad({in.RL, in.XL}), OracleInputOf(in, outcome.Solutions[k]));
+    const TSwrBand scanned =
+        ScanSwrBand(f0, Usual(f0), TypedBandLoad({in.RL, in.XL}), OracleInputOf(in, outcome.Solutions[k]));
     const TSwrBand designed = SwrBands(outcome)[k];
     const auto expected = [&](double mhz, int side) {
         return mhz == Beyond ? TOracleEdge{TBandEdgeKind::BeyondSpan, f0 * (1 + side * SwrSpan)}
@@ -232,7 +241,7 @@ void TestSwrBand::typedBandAgainstAFineScan()
             const TDesignSolution &s = drawn->Solutions[k];
             const auto swr = [&](double mhz) { return Oracle::Swr(std::abs(OracleInput(in, s, {in.RL, in.XL}, mhz))); };
             for (const int side : {-1, +1}) {
-                const TOracleEdge expected = ScanOracle(f0, side, steps, swr);
+                const TOracleEdge expected = ScanOracle(f0, f0 * (1 + side * SwrSpan), steps, swr);
                 const TBandEdge &found = side < 0 ? bands[k].Lower : bands[k].Upper;
                 const QByteArray where = QByteArray("trial ") + QByteArray::number(trial) + ": " + Shown(found);
                 QVERIFY2(SameEdge(found, expected), where);
@@ -311,7 +320,7 @@ void TestSwrBand::measuredBand()
     const TDesignOutcome outcome = MeasuredOutcome(m, f0);
     const TWorkingValues lines = outcome.Inputs.Working();
     const TDesignSolution &s = outcome.Solutions[std::size_t(solution)];
-    const TSwrBand scanned = ScanSwrBand(f0, SweptBandLoad(m), OracleInputOf(lines, s));
+    const TSwrBand scanned = ScanSwrBand(f0, Usual(f0), SweptBandLoad(m), OracleInputOf(lines, s));
     const TSwrBand designed = SwrBands(outcome)[std::size_t(solution)];
 
     // The matched SWR on the tests' model of the sweep: infinite for an open
@@ -325,7 +334,8 @@ void TestSwrBand::measuredBand()
     const double step = 4e-5;
     for (const int side : {-1, +1}) {
         const double end = side < 0 ? m.Points.front().MHz : m.Points.back().MHz;
-        const TOracleEdge expected = ScanOracle(f0, side, std::lround(f0 * SwrSpan / step), swr, end);
+        const TOracleEdge expected =
+            ScanOracle(f0, f0 * (1 + side * SwrSpan), std::lround(f0 * SwrSpan / step), swr, end);
         QCOMPARE(expected.Kind, side < 0 ? lowerKind : upperKind);
         for (const TSwrBand &band : {scanned, designed}) {
             const TBandEdge &edge = side < 0 ? band.Lower : band.Upper;
@@ -337,20 +347,113 @@ void TestSwrBand::measuredBand()
             QVERIFY2(std::abs(band.Lower.MHz - lowerMHz) <= Tuning::BandResolutionMHz, Shown(band.Lower));
 }
 
+// Each span the details offer, on a typed load and a measured one: the edges
+// within it against a scan of the line equation a hundred times finer than
+// the scanner's, "beyond" the span's own edge where the SWR stays below 2 that
+// far. The loads are far from the lines, so that their 2:1 bands (about 2 %
+// either side) end inside the narrower spans but not within 1 %; the kinds of
+// edge are written out by hand.
+void TestSwrBand::spans_data()
+{
+    QTest::addColumn<TMeasurement>("m"); // no points: the typed load of `in`
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<double>("fromMHz");
+    QTest::addColumn<double>("toMHz");
+    QTest::addColumn<TBandEdgeKind>("lowerKind");
+    QTest::addColumn<TBandEdgeKind>("upperKind");
+
+    const auto found = TBandEdgeKind::Found, span = TBandEdgeKind::BeyondSpan;
+    // 10 + j200 ohms on 50 through 600-ohm open wire at 7.1 MHz.
+    const TWorkingValues wire{.Z0 = 50, .Z1 = 600, .RL = 10, .XL = 200, .VF0 = 0.66, .VF1 = 0.95};
+    const TMeasurement typed;
+    for (const double share : {0.25, 0.10, 0.05, 0.02, 0.01}) {
+        const QByteArray name = "10 + j200 ohms, +-" + QByteArray::number(100 * share) + " %";
+        QTest::newRow(name.constData()) << typed << wire << 7.1 << 7.1 * (1 - share) << 7.1 * (1 + share)
+                                        << (share > 0.01 ? found : span) << (share > 0.01 ? found : span);
+    }
+    QTest::newRow("10 + j200 ohms, the 40 m band") << typed << wire << 7.1 << 7.0 << 7.3 << span << found;
+    QTest::newRow("10 + j200 ohms, f0 on the band's edge") << typed << wire << 7.0 << 7.0 << 7.3 << span << found;
+
+    // A series RLC of 5 ohms and 2 uH, resonant at 7.1 MHz, measured every
+    // 10 kHz against 50 ohms and matched through 300-ohm twin lead.
+    const TWorkingValues twin{.Z0 = 50, .Z1 = 300, .RL = 0, .XL = 0, .VF0 = 0.66, .VF1 = 0.82};
+    const TMeasurement rlc =
+        Sweep(5, 9.5, 451, 50, [](double f) { return SeriesRlc(f) - Complex(25, 0); });
+    for (const double share : {0.25, 0.10, 0.05, 0.02, 0.01}) {
+        const QByteArray name = "measured RLC, +-" + QByteArray::number(100 * share) + " %";
+        QTest::newRow(name.constData()) << rlc << twin << 7.1 << 7.1 * (1 - share) << 7.1 * (1 + share)
+                                        << (share > 0.01 ? found : span) << (share > 0.01 ? found : span);
+    }
+    QTest::newRow("measured RLC, the 40 m band") << rlc << twin << 7.1 << 7.0 << 7.3 << found << found;
+}
+
+void TestSwrBand::spans()
+{
+    QFETCH(TMeasurement, m);
+    QFETCH(TWorkingValues, in);
+    QFETCH(double, f0);
+    QFETCH(double, fromMHz);
+    QFETCH(double, toMHz);
+    QFETCH(TBandEdgeKind, lowerKind);
+    QFETCH(TBandEdgeKind, upperKind);
+
+    // The design cut for the load at f0, typed or as measured, on the row's lines.
+    const bool measured = !m.Points.empty();
+    TDesignInputs inputs;
+    inputs.FreqMHz = f0;
+    const Complex atF0 = measured ? *Oracle::SweepLoad(m, f0) : Complex(in.RL, in.XL);
+    SetWorking(inputs, {in.Z0, in.Z1, atF0.real(), atF0.imag(), in.VF0, in.VF1});
+    if (measured)
+        inputs.Measurement = std::make_shared<const TMeasurement>(m);
+    inputs.Span = TFrequencyRange{fromMHz, toMHz};
+    const TDesignOutcome outcome = WorkOutDesign(inputs);
+    QVERIFY(outcome.Solved);
+    const TWorkingValues lines = outcome.Inputs.Working();
+    const std::array<TSwrBand, 2> bands = SwrBands(outcome);
+    for (std::size_t k = 0; k < bands.size(); ++k) {
+        const TDesignSolution &s = outcome.Solutions[k];
+        const auto swr = [&](double mhz) {
+            const Complex load = measured ? *Oracle::SweepLoad(m, mhz) : Complex(in.RL, in.XL);
+            return Oracle::Swr(std::abs(OracleInput(lines, s, load, mhz)));
+        };
+        const TSwrBand scanned = ScanSwrBand(f0, {fromMHz, toMHz},
+                                             measured ? SweptBandLoad(m) : TypedBandLoad({in.RL, in.XL}),
+                                             OracleInputOf(lines, s));
+        for (const int side : {-1, +1}) {
+            const double edge = side < 0 ? fromMHz : toMHz;
+            // A hundred steps to each of the scanner's.
+            const long steps = std::max(1L, std::lround(100 * std::abs(edge - f0) / f0 * Tuning::BandStepsPerF0));
+            const TOracleEdge expected = ScanOracle(f0, edge, steps, swr);
+            const QByteArray where = "solution " + QByteArray::number(k + 1) + (side < 0 ? ", lower " : ", upper ");
+            if (k == 0)
+                QCOMPARE(expected.Kind, side < 0 ? lowerKind : upperKind);
+            for (const TSwrBand &band : {scanned, bands[k]}) {
+                const TBandEdge &got = side < 0 ? band.Lower : band.Upper;
+                QVERIFY2(SameEdge(got, expected), where + Shown(got));
+            }
+        }
+    }
+}
+
 // Nothing to scan from: a load with no value at f0 ends the band at f0 on
-// both sides, as does a frequency of 0; an unsolved design has no band.
+// both sides, as do a frequency of 0 and a span that does not hold f0; an
+// unsolved design has no band.
 void TestSwrBand::noBand()
 {
     const TMeasurement above = Sweep(7.5, 8.0, 6, 50, Resistor(100));
     const TDesignOutcome design = Outcome(StartUp(), 7.1);
     const TInputReflection input = OracleInputOf(StartUp(), design.Solutions[0]);
-    for (const double f0 : {7.1, 0.0}) {
-        const TSwrBand band = ScanSwrBand(f0, f0 > 0 ? SweptBandLoad(above) : TypedBandLoad(100), input);
+    const std::pair<double, TSwrBand> none[] = {
+        {7.1, ScanSwrBand(7.1, Usual(7.1), SweptBandLoad(above), input)},
+        {0.0, ScanSwrBand(0.0, Usual(0.0), TypedBandLoad(100), input)},
+        {7.1, ScanSwrBand(7.1, {7.5, 8.0}, TypedBandLoad(100), input)},
+    };
+    for (const auto &[f0, band] : none)
         for (const TBandEdge &edge : {band.Lower, band.Upper}) {
             QCOMPARE(edge.Kind, TBandEdgeKind::BeyondMeasurement);
             QCOMPARE(edge.MHz, f0);
         }
-    }
     for (const TSwrBand &band : SwrBands(Outcome(StartUp(150), 7.1)))
         for (const TBandEdge &edge : {band.Lower, band.Upper}) {
             QCOMPARE(edge.Kind, TBandEdgeKind::BeyondSpan);

@@ -11,6 +11,7 @@
 // wavelength reaches 2.56.
 #include "tests/support/formfixtures.h"
 #include "tests/support/lineoracle.h"
+#include "tests/support/plotpixels.h"
 
 #include "calc/band/bandsearch.h"
 #include "calc/cables/coax.h"
@@ -187,6 +188,8 @@ private slots:
     void overtakenByTyping();
     void searchKeptForTheSameBand();
     void limitOnThe80mCase();
+    void scaleOverTheWorstSwr_data();
+    void scaleOverTheWorstSwr();
     void everyCable();
     void hidingCancelsTheRun();
     void earlierRowsStayUntilTheRunEnds();
@@ -523,6 +526,47 @@ void TestFrmBandDesign::limitOnThe80mCase()
     QCOMPARE(plot->Lines().size(), 1);
 }
 
+// A load no pair of sections matches across a wide band: the plot's scale
+// reaches over the chosen row's worst SWR, by the tests' own line equation,
+// and the curve shows inside the plot instead of above it.
+void TestFrmBandDesign::scaleOverTheWorstSwr_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::newRow("6.8 to 7.4 MHz") << 6.8 << 7.4;
+    QTest::newRow("5 to 9 MHz: at most 20") << 5.0 << 9.0;
+}
+
+void TestFrmBandDesign::scaleOverTheWorstSwr()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+
+    TWindowDriver driver;
+    driver.window.Session()->SetLossy(false);
+    driver.type("fseRL", "10");
+    driver.type("fseXL", "150");
+    driver.type("fseFreq", "7.1");
+    TfrmBandDesign *form = OpenWithCtrlB(driver, "fseFreq");
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    Type(form, "fseBandFrom", QString::number(lower));
+    Type(form, "fseBandTo", QString::number(upper));
+    QVERIFY(Settle(form));
+    const QStringList best = BandRows(form).value(0).split(QStringLiteral(" | "));
+    QVERIFY(best.size() > 6);
+    // The lengths as the table gives them, to the millimetre.
+    const double worst = OracleWorst(lower, upper, {10, 150}, Number(best[2]), Number(best[3]));
+    QVERIFY2(worst > 3, qPrintable(best.join(u'|')));
+    auto *plot = Child<TSwrPlot>(form, "plotBand");
+    const double top = std::min(20.0, 1.1 * worst);
+    QVERIFY2(std::abs(plot->SwrTop() - top) <= 0.01 * top,
+             qPrintable(QStringLiteral("top %1, worst %2").arg(plot->SwrTop()).arg(worst)));
+    // The chosen design's curve inside the plot, in its colour.
+    const QRect area = plot->PlotArea().toAlignedRect().adjusted(2, 2, -2, -2);
+    QVERIFY(PlotPixels::PixelsNear(plot->grab().toImage(), plot->CurveColour(0), 30, area) > 50);
+}
+
 // Every catalogue cable: one row for each impedance and velocity factor, the
 // Z0 line's own impedance left out and said so; the goal reorders the rows;
 // and "Use this Z1 cable" hands a row's cable to the main window.
@@ -564,6 +608,40 @@ void TestFrmBandDesign::everyCable()
     };
     const QList<double> worst = column(worstFirst, 6);
     QVERIFY(std::is_sorted(worst.cbegin(), worst.cend()));
+    // Each name whole in its cell, on as many lines as it needs, in a window
+    // as narrow as a screen at scale factor 2 leaves it.
+    form->resize(640, 500);
+    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
+    // The columns' captions, opened lossless as lossy; the names' column
+    // gives way first, down to its least.
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), "Z1 cable");
+    QCOMPARE(table->horizontalHeaderItem(7)->text(), "Under the limit (%)");
+    const QHeaderView *header = table->horizontalHeader();
+    QTRY_VERIFY(header->length() <= table->viewport()->width()
+                || table->columnWidth(0) == header->minimumSectionSize());
+    // The first name that does not fit its cell, once the rows have taken
+    // their heights; none.
+    const QFontMetrics metrics(table->font());
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    int wrapping = 0;
+    const auto unfit = [&]() -> QString {
+        wrapping = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QString name = table->item(r, 0)->text();
+            // The item's text margins, as the style lays out a cell.
+            const QRect room = table->visualRect(table->model()->index(r, 0)).adjusted(margin, 0, -margin, 0);
+            for (const QString &word : name.split(u' '))
+                if (metrics.horizontalAdvance(word) > room.width())
+                    return name;
+            const QRect wrapped = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, name);
+            if (wrapped.height() > room.height())
+                return name;
+            wrapping += wrapped.height() > metrics.height();
+        }
+        return {};
+    };
+    QTRY_COMPARE(unfit(), QString());
+    QVERIFY2(wrapping > 0, "some names should need more than one line here");
 
     Child<QComboBox>(form, "cbGoal")->setCurrentIndex(1);
     QVERIFY(Settle(form));
@@ -574,7 +652,6 @@ void TestFrmBandDesign::everyCable()
 
     // A row of the band's: its first cable to the main window, which designs
     // with it at its own frequency.
-    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
     auto *use = Child<QPushButton>(form, "btnUseCable");
     table->selectRow(0);
     QVERIFY(!use->isEnabled());

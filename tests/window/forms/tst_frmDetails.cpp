@@ -4,6 +4,7 @@
 // where it opens. Expected lengths and band edges were worked with Python as
 // a calculator from the lossless line equation.
 #include "tests/support/darkpalette.h"
+#include "tests/support/designfixtures.h"
 #include "tests/support/formfixtures.h"
 #include "tests/support/lineoracle.h"
 
@@ -82,6 +83,8 @@ private slots:
     void lossyLines_data();
     void lossyLines();
     void lossyLinesOffAndUnknown();
+    void spanList_data();
+    void spanList();
 };
 
 // The details follow every change; the lengths table holds metres, feet,
@@ -395,7 +398,8 @@ void TestFrmDetails::detailsShowTheLoadAsMeasured()
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY(copied.contains(QStringLiteral("measured, antenna.ts (3 points")));
     QVERIFY(copied.contains(QStringLiteral("2:1 SWR from beyond the measurement to beyond the measurement")));
-    QVERIFY(copied.contains(QStringLiteral("SWR for lossless lines, the load as measured.")));
+    // 7.1 MHz +- 25 %.
+    QVERIFY(copied.contains(QStringLiteral("SWR for lossless lines from 5.325 to 8.875 MHz, the load as measured.")));
 }
 
 // Where the measured load cannot be used the details show the message and no
@@ -425,14 +429,21 @@ void TestFrmDetails::exportReadsBack_data()
 {
     QTest::addColumn<bool>("measured");
     QTest::addColumn<int>("points");
-    QTest::newRow("typed load: the plot's samples") << false << 201;
-    QTest::newRow("measured load: the measured points") << true << 3;
+    QTest::addColumn<QString>("span"); // the span list's entry
+    QTest::addColumn<double>("fromMHz"); // the first and last points, for a typed load
+    QTest::addColumn<double>("toMHz");
+    QTest::newRow("typed load: the plot's samples") << false << 201 << "±25 %" << 2.775 << 4.625;
+    QTest::newRow("typed load at +-2 %: across that span") << false << 201 << "±2 %" << 3.626 << 3.774;
+    QTest::newRow("measured load: the measured points") << true << 3 << "±25 %" << 0.0 << 0.0;
 }
 
 void TestFrmDetails::exportReadsBack()
 {
     QFETCH(bool, measured);
     QFETCH(int, points);
+    QFETCH(QString, span);
+    QFETCH(double, fromMHz);
+    QFETCH(double, toMHz);
 
     TMeasuredLoadFixture f;
     f.driver.window.Session()->SetLossy(false); // worked for lossless lines
@@ -440,6 +451,8 @@ void TestFrmDetails::exportReadsBack()
         f.driver.window.OpenMeasuredLoad(f.write("antenna.ts", Antenna));
     TfrmDetails *details = OpenWithCtrlI(f.driver);
     QVERIFY(details);
+    auto *spans = Child<QComboBox>(details, "cbSpan");
+    spans->setCurrentIndex(spans->findText(span));
     const QString path = f.folder.filePath(QStringLiteral("matched.s1p"));
     const QStringList &messages = f.driver.asker->warnings;
     f.driver.asker->fileToSave = path;
@@ -451,6 +464,8 @@ void TestFrmDetails::exportReadsBack()
     const TMeasurement back = OpenMeasurement(path);
     QCOMPARE(back.ReferenceOhms, 50.0);
     QCOMPARE(int(back.Points.size()), points);
+    if (!measured)
+        QVERIFY(std::abs(back.Points.front().MHz - fromMHz) < 1e-9 && std::abs(back.Points.back().MHz - toMHz) < 1e-9);
     const double f0 = f.driver.box("fseFreq")->value();
     auto *plot = details->findChild<TSwrPlot *>(QStringLiteral("plotSwr"));
     bool sawF0 = false;
@@ -587,6 +602,86 @@ void TestFrmDetails::lossyLinesOffAndUnknown()
     const QString note = Child<QLabel>(details, "lblLossless")->text();
     QVERIFY2(note.contains(QStringLiteral("Lossy lines (RG-58A (8259))")), qPrintable(note));
     QVERIFY2(note.contains(QStringLiteral("No loss figure for RG-133A: computed lossless.")), qPrintable(note));
+}
+
+// The span list beside the plot: the curves, the chart's input paths, the
+// 2:1 table and Copy design all take the span chosen, "beyond" its own edges.
+// The start-up design at 3.7 MHz; solution 2 reaches 2:1 at 3.268 and 4.227
+// MHz, so every span narrower than +-25 % ends before it does.
+void TestFrmDetails::spanList_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<double>("fromMHz");
+    QTest::addColumn<double>("toMHz");
+    QTest::addColumn<QString>("solution2");
+    QTest::addColumn<QString>("copied");
+
+    QTest::newRow("+-25 %") << "±25 %" << 2.775 << 4.625 << "3.268 MHz | 4.227 MHz"
+                            << "  2:1 SWR from 3.268 MHz to 4.227 MHz";
+    QTest::newRow("+-10 %") << "±10 %" << 3.33 << 4.07 << "beyond 3.330 MHz | beyond 4.070 MHz"
+                            << "  2:1 SWR from beyond 3.330 MHz to beyond 4.070 MHz";
+    QTest::newRow("+-5 %") << "±5 %" << 3.515 << 3.885 << "beyond 3.515 MHz | beyond 3.885 MHz"
+                           << "  2:1 SWR from beyond 3.515 MHz to beyond 3.885 MHz";
+    QTest::newRow("+-2 %") << "±2 %" << 3.626 << 3.774 << "beyond 3.626 MHz | beyond 3.774 MHz"
+                           << "  2:1 SWR from beyond 3.626 MHz to beyond 3.774 MHz";
+    QTest::newRow("+-1 %") << "±1 %" << 3.663 << 3.737 << "beyond 3.663 MHz | beyond 3.737 MHz"
+                           << "  2:1 SWR from beyond 3.663 MHz to beyond 3.737 MHz";
+    QTest::newRow("the band: 80 m") << "The band" << 3.5 << 4.0 << "beyond 3.500 MHz | beyond 4.000 MHz"
+                                    << "  2:1 SWR from beyond 3.500 MHz to beyond 4.000 MHz";
+}
+
+void TestFrmDetails::spanList()
+{
+    QFETCH(QString, item);
+    QFETCH(double, fromMHz);
+    QFETCH(double, toMHz);
+    QFETCH(QString, solution2);
+    QFETCH(QString, copied);
+
+    TWindowDriver driver;
+    driver.window.Session()->SetLossy(false); // worked for lossless lines
+    TfrmDetails *details = OpenWithCtrlI(driver);
+    QVERIFY(details);
+    auto *list = Child<QComboBox>(details, "cbSpan");
+    QCOMPARE(list->currentText(), "±25 %");
+    QVERIFY(!list->accessibleName().isEmpty() && !list->toolTip().isEmpty());
+    const int index = list->findText(item);
+    QVERIFY(index >= 0);
+    list->setCurrentIndex(index);
+
+    auto *plot = Child<TSwrPlot>(details, "plotSwr");
+    const QRectF area = plot->PlotArea();
+    const double perPixel = (toMHz - fromMHz) / area.width();
+    QVERIFY(std::abs(*plot->MHzAt(area.left()) - fromMHz) < 1e-9);
+    QVERIFY(std::abs(*plot->MHzAt(area.right()) - toMHz) < 1e-9);
+    // Both curves run from edge to edge, matched at 3.7 MHz.
+    for (int k = 0; k < 2; ++k) {
+        QVERIFY(plot->SwrAt(k, fromMHz + perPixel) && plot->SwrAt(k, toMHz - perPixel));
+        QVERIFY(std::abs(*plot->SwrAt(k, 3.7) - 1) < 1e-6);
+    }
+    QCOMPARE(Cells(Child<QTableWidget>(details, "tblBands")).at(1), solution2);
+    // The chart's input paths run across the same span: at its edges, what
+    // the feed line sees there by the line equation.
+    const TSmithScene &scene = Child<TSmithChart>(details, "smithChart")->Scene();
+    const TDesignOutcome &outcome = driver.window.Session()->Outcome();
+    for (const double mhz : {fromMHz, toMHz}) {
+        const Complex expected = DesignFixtures::OracleInput(outcome.Inputs.Working(), outcome.Solutions[1],
+                                                             {100, 0}, mhz);
+        const Complex &drawn = mhz == fromMHz ? scene.InputLoops[1].front() : scene.InputLoops[1].back();
+        QVERIFY2(std::abs(drawn - expected) < 1e-9, qPrintable(QString::number(mhz)));
+    }
+    QTest::keyClick(details, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+    QVERIFY2(lines.contains(copied), qPrintable(lines.join(u'\n')));
+    const QString across = QStringLiteral("SWR for lossless lines from %1 to %2 MHz,")
+                               .arg(fromMHz, 0, 'f', 3).arg(toMHz, 0, 'f', 3);
+    QVERIFY2(lines.filter(across).size() == 1, qPrintable(across));
+
+    // It stays the session's: a new frequency keeps the span around it.
+    driver.run("type fseFreq 7.1");
+    QVERIFY(std::abs(*plot->MHzAt(plot->PlotArea().right()) - (item == "The band" ? 7.3 : 7.1 * toMHz / 3.7))
+            < 1e-6);
+    QCOMPARE(list->currentText(), item);
 }
 
 QTEST_MAIN(TestFrmDetails)

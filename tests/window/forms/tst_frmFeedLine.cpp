@@ -24,6 +24,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QStandardItemModel>
 
@@ -759,7 +760,10 @@ void TestFrmFeedLine::followedEverywhere()
     QVERIFY2(copied.contains(u"Load: 50.0 - j10.0 Ω, measured through 20.000 m of RG-213 (8267), taken out, "
                              u"antenna.s1p (41 points, 27.000 to 29.000 MHz)"),
              qPrintable(copied));
-    QVERIFY(copied.contains(u"SWR for lossy lines, the load measured through 20.000 m of RG-213 (8267), taken out."));
+    const QRegularExpression swrLine(QStringLiteral(
+        "SWR for lossy lines from [0-9.]+ to [0-9.]+ MHz, the load measured through 20\\.000 m of RG-213 "
+        "\\(8267\\), taken out\\."));
+    QVERIFY2(copied.contains(swrLine), qPrintable(copied));
 
     // The matched input exported from the details says the same.
     const QString matched = f.folder.filePath(QStringLiteral("matched.s1p"));

@@ -5,6 +5,7 @@
 // cannot be used and ended by typing a load or forgetting it, and one
 // keystroke reaching the calculation once.
 #include "ui_u_frmMain.h"
+#include "window/support/placement.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/tdiagramview.h"
 #include "window/widgets/twindowstyle.h"
@@ -20,6 +21,7 @@
 #include <QStyleOption>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -511,6 +513,28 @@ void TestFrmMain::contextMenu()
         if (opened) {
             QVERIFY(QTest::qWaitForWindowExposed(opened));
             QVERIFY(opened->isWindow() && !opened->isModal());
+            // Within the screen, larger as each window's definition is than
+            // the test's screen.
+            const QRect screen = opened->screen()->availableGeometry();
+            QVERIFY2(screen.contains(opened->frameGeometry()),
+                     qPrintable(QStringLiteral("%1 x %2 at (%3, %4) on %5 x %6")
+                                    .arg(opened->frameGeometry().width()).arg(opened->frameGeometry().height())
+                                    .arg(opened->frameGeometry().x()).arg(opened->frameGeometry().y())
+                                    .arg(screen.width()).arg(screen.height())));
+            // Its contents no smaller than they can be, and what the window
+            // has no room for scrolls (at scale factor 2 on 800 x 500, some
+            // of the design details).
+            const auto *pane = opened->findChild<TScrollPane *>(QStringLiteral("scrollPane"));
+            QVERIFY(pane && pane->widget());
+            const QWidget *contents = pane->widget();
+            QVERIFY(contents->height() >= contents->layout()->totalMinimumHeightForWidth(contents->width()));
+            QCOMPARE(pane->verticalScrollBar()->maximum(),
+                     std::max(0, contents->height() - pane->viewport()->height()));
+            if (qEnvironmentVariable("QT_SCALE_FACTOR") == u"2") {
+                QCOMPARE(opened->devicePixelRatioF(), 2.0);
+                if (window == u"frmDetails")
+                    QVERIFY(pane->verticalScrollBar()->maximum() > 0);
+            }
         }
     }
     if (window.isEmpty())

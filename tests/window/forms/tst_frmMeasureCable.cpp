@@ -102,6 +102,8 @@ private slots:
     void everyControlNamed();
     void useFromTheProgram_data();
     void useFromTheProgram();
+    void oneSweepSaysWhatItKeeps();
+    void nominalEntriesGiveTheirValues();
     void closingItLeavesTheProgramRunning();
 
 private:
@@ -519,6 +521,63 @@ void TestFrmMeasureCable::useFromTheProgram()
     driver.pick(list, 1);
     const TDesignInputs &after = driver.window.Session()->Outcome().Inputs;
     QCOMPARE(LineName(z0Line ? after.Z0Line : after.Z1Line, QLocale::c()), "RG-6");
+}
+
+// A twin-lead design, and a piece of 75-ohm cable swept open only: one sweep
+// gives no impedance, so the table and the Use buttons say what each line
+// keeps of its own, before and after it takes the velocity factor.
+void TestFrmMeasureCable::oneSweepSaysWhatItKeeps()
+{
+    TWindowDriver driver;
+    QVERIFY(driver.shown);
+    int twinLead = -1;
+    for (int k = 0; k < CoaxCount; ++k)
+        if (QString::fromUtf8(CoaxTable[std::size_t(k)].Name) == u"Twin lead (300 ohm)")
+            twinLead = k;
+    driver.pick("cbZ1", twinLead);
+    QVERIFY(ChooseFromMenu(driver, QStringLiteral("Measure cable…")));
+    auto *form = driver.window.findChild<TfrmMeasureCable *>(QStringLiteral("frmMeasureCable"));
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    run(form, *driver.asker, {"nominal 1", "length 20", "open open.s1p"}); // RG-6 numbers its resonances
+    QVERIFY(UseEnabled(form));
+    const auto *table = Child<QTableWidget>(form, "tblCable");
+    const auto impedanceCell = [table] { return table->item(1, 0)->text(); };
+    QCOMPARE(impedanceCell(), "not measured: the Z1 line keeps its own, 300 Ω (Twin lead (300 ohm))");
+    QCOMPARE(table->item(2, 0)->text(), "needs both sweeps");
+    QVERIFY2(Child<QPushButton>(form, "btnUseZ0")->toolTip().endsWith(
+                 QStringLiteral("and the Z0 line keeps its own, 50 Ω (RG-58A (8259))")),
+             qPrintable(Child<QPushButton>(form, "btnUseZ0")->toolTip()));
+
+    // Used for Z1: the line is the measured cable, at the impedance it had.
+    QTest::mouseClick(Child<QPushButton>(form, "btnUseZ1"), Qt::LeftButton);
+    QCOMPARE(driver.box("fseZ1")->text(), "300");
+    QCOMPARE(LineName(driver.window.Session()->Outcome().Inputs.Z1Line, QLocale::c()), "measured cable, 20.000 m");
+    QCOMPARE(impedanceCell(), "not measured: the Z1 line keeps its own, 300 Ω (measured cable, 20.000 m)");
+    // Used for Z0 as well: the table speaks of the Z0 line.
+    QTest::mouseClick(Child<QPushButton>(form, "btnUseZ0"), Qt::LeftButton);
+    QCOMPARE(impedanceCell(), "not measured: the Z0 line keeps its own, 50 Ω (measured cable, 20.000 m)");
+    // A change in the main window shows at once.
+    driver.pick("cbZ0", 1); // RG-6
+    QCOMPARE(impedanceCell(), "not measured: the Z0 line keeps its own, 75 Ω (RG-6)");
+    QVERIFY(driver.errors.isEmpty());
+}
+
+// Each nominal entry is its catalogue name, its tooltip the cable's
+// impedance and velocity factor.
+void TestFrmMeasureCable::nominalEntriesGiveTheirValues()
+{
+    TfrmMeasureCable form;
+    const auto *list = Child<QComboBox>(&form, "cbNominal");
+    QCOMPARE(list->count(), CoaxCount);
+    QCOMPARE(list->itemText(1), "RG-6");
+    QCOMPARE(list->itemData(1, Qt::ToolTipRole).toString(), "75 Ω, velocity factor 0.75");
+    QCOMPARE(list->itemText(20), "RG-58A (8259)");
+    QCOMPARE(list->itemData(20, Qt::ToolTipRole).toString(), "50 Ω, velocity factor 0.66");
+    for (int k = 0; k < list->count(); ++k) {
+        QCOMPARE(list->itemText(k), QString::fromUtf8(CoaxTable[std::size_t(k)].Name));
+        QVERIFY(!list->itemData(k, Qt::ToolTipRole).toString().isEmpty());
+    }
 }
 
 void TestFrmMeasureCable::closingItLeavesTheProgramRunning()

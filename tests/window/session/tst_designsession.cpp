@@ -57,6 +57,9 @@ private slots:
     void aFeedLineTakenOut_data();
     void aFeedLineTakenOut();
     void aFeedLineOfTheSameLoadTellsAtOnce();
+    void spanAroundTheFrequency_data();
+    void spanAroundTheFrequency();
+    void aNewSpanRedrawsWithoutWork();
 };
 
 // A session that counts its work-outs, with the start-up design stored.
@@ -284,6 +287,73 @@ void TestDesignSession::aFeedLineOfTheSameLoadTellsAtOnce()
     s.session.SetFeedLine(FeedPoint(measured));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(s.session.Outcome().Inputs.FeedLine, ranged);
+}
+
+Q_DECLARE_METATYPE(TDesignSpan)
+
+// The span the views look at, around the frequency as it is worked out: a
+// share either side, or the amateur band holding it (edges included), or 1 %
+// either side to the nearest kHz where none does, within the frequency box.
+void TestDesignSession::spanAroundTheFrequency_data()
+{
+    QTest::addColumn<TDesignSpan>("span");
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<double>("fromMHz");
+    QTest::addColumn<double>("toMHz");
+
+    const TDesignSpan band{0.25, true};
+    QTest::newRow("+-25 %, the start") << TDesignSpan{} << 3.7 << 2.775 << 4.625;
+    QTest::newRow("+-2 %") << TDesignSpan{0.02, false} << 7.1 << 6.958 << 7.242;
+    QTest::newRow("+-1 %") << TDesignSpan{0.01, false} << 14.2 << 14.058 << 14.342;
+    QTest::newRow("the band: 80 m") << band << 3.7 << 3.5 << 4.0;
+    QTest::newRow("the band: 40 m from its lower edge") << band << 7.0 << 7.0 << 7.3;
+    QTest::newRow("the band: none at 6 MHz") << band << 6.0 << 5.94 << 6.06;
+    QTest::newRow("the band: none at 6.1234 MHz, to the kHz") << band << 6.1234 << 6.062 << 6.185;
+    QTest::newRow("the band: none at 29.9 MHz, up to 30") << band << 29.9 << 29.601 << 30.0;
+}
+
+void TestDesignSession::spanAroundTheFrequency()
+{
+    QFETCH(TDesignSpan, span);
+    QFETCH(double, mhz);
+    QFETCH(double, fromMHz);
+    QFETCH(double, toMHz);
+
+    TCountingSession s;
+    s.session.SetSpan(span);
+    s.session.SetFrequency(mhz);
+    s.session.Work();
+    const TDesignCurves &curves = s.session.Curves();
+    QVERIFY2(std::abs(curves.FromMHz - fromMHz) < 1e-9 && std::abs(curves.ToMHz - toMHz) < 1e-9,
+             qPrintable(QStringLiteral("%1 to %2 MHz").arg(curves.FromMHz).arg(curves.ToMHz)));
+    QCOMPARE(s.session.Span(), span);
+}
+
+// A new span changes only what the views draw: no work-out, one change told,
+// the curves and bands afresh across it; the same span again tells nothing.
+void TestDesignSession::aNewSpanRedrawsWithoutWork()
+{
+    TCountingSession s;
+    s.session.Work();
+    QCOMPARE(s.session.Curves().ToMHz, 3.7 * 1.25);
+    // The start-up's solution 2 reaches 2:1 at 3.268 and 4.227 MHz.
+    QCOMPARE(s.session.Bands()[1].Lower.Kind, TBandEdgeKind::Found);
+    QSignalSpy changed(&s.session, &TDesignSession::Changed);
+    s.session.SetSpan({0.05, false});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(s.workOuts, 1);
+    QVERIFY(std::abs(s.session.Curves().FromMHz - 3.515) < 1e-12);
+    QVERIFY(std::abs(s.session.Curves().ToMHz - 3.885) < 1e-12);
+    for (const TBandEdge &edge : {s.session.Bands()[1].Lower, s.session.Bands()[1].Upper}) {
+        QCOMPARE(edge.Kind, TBandEdgeKind::BeyondSpan);
+        QVERIFY(std::abs(edge.MHz - (edge.MHz < 3.7 ? 3.515 : 3.885)) < 1e-12);
+    }
+    s.session.SetSpan({0.05, false});
+    QCOMPARE(changed.size(), 1);
+    // The next work-out keeps it, around the new frequency.
+    s.session.SetFrequency(7.1);
+    s.session.Work();
+    QVERIFY(std::abs(s.session.Curves().ToMHz - 7.455) < 1e-12);
 }
 
 QTEST_APPLESS_MAIN(TestDesignSession)

@@ -55,6 +55,15 @@ TCableMeasurement OneSweep(int resonances = 9)
 
 Q_DECLARE_METATYPE(TCableMeasurement)
 Q_DECLARE_METATYPE(std::optional<TCableMeasurement>)
+Q_DECLARE_METATYPE(std::optional<TLineInUse>)
+
+namespace {
+
+// The lines of a twin-lead design, as the main window has them.
+const TLineInUse TwinLeadZ1{false, 300, QStringLiteral("Twin lead (300 ohm)")};
+const TLineInUse CoaxZ0{true, 50, QStringLiteral("RG-58A (8259)")};
+
+} // namespace
 
 class TestCableText : public QObject {
     Q_OBJECT
@@ -71,6 +80,7 @@ private slots:
     void useToolTips_data();
     void useToolTips();
     void sweep();
+    void nominalToolTips();
 };
 
 // One line for each refusal, with the limits it was held to; the velocity
@@ -109,27 +119,40 @@ void TestCableText::refusals()
 }
 
 // Rows: velocity factor, impedance, k1, k2; columns: value, lowest, highest.
+// With one sweep the impedance row says what the line keeps.
 void TestCableText::cells_data()
 {
     QTest::addColumn<TCableMeasurement>("measured");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("rows"); // each row's cells joined by " | "
+    QTest::addColumn<std::optional<TLineInUse>>("line");
 
-    QTest::newRow("both sweeps") << BothSweeps() << "C"
-                                 << QStringList{"0.841 | 0.823 | 0.844", "75.6 | 74.8 | 75.9",
-                                                "0.1300 | — | —", "0.0002 | — | —"};
+    const std::optional<TLineInUse> none;
+    const QStringList both{"0.841 | 0.823 | 0.844", "75.6 | 74.8 | 75.9", "0.1300 | — | —", "0.0002 | — | —"};
+    QTest::newRow("both sweeps") << BothSweeps() << "C" << both << none;
     QTest::newRow("both sweeps, German") << BothSweeps() << "de_DE"
                                          << QStringList{"0,841 | 0,823 | 0,844", "75,6 | 74,8 | 75,9",
-                                                        "0,1300 | — | —", "0,0002 | — | —"};
+                                                        "0,1300 | — | —", "0,0002 | — | —"}
+                                         << none;
+    QTest::newRow("both sweeps, a line given") << BothSweeps() << "C" << both << std::optional(TwinLeadZ1);
     QTest::newRow("too short for its loss")
         << TooShortForLoss() << "C"
         << QStringList{"0.841 | 0.823 | 0.844", "75.6 | 74.8 | 75.9", "too short to measure its loss |  | ",
-                       "too short to measure its loss |  | "};
-    QTest::newRow("one sweep") << OneSweep() << "C"
-                               << QStringList{"0.841 | 0.839 | 0.841", "needs both sweeps |  | ",
-                                              "needs both sweeps |  | ", "needs both sweeps |  | "};
+                       "too short to measure its loss |  | "}
+        << none;
+    const auto oneSweep = [](const char *impedance) {
+        return QStringList{"0.841 | 0.839 | 0.841", QString::fromUtf8(impedance) + " |  | ",
+                           "needs both sweeps |  | ", "needs both sweeps |  | "};
+    };
+    QTest::newRow("one sweep") << OneSweep() << "C" << oneSweep("needs both sweeps") << none;
+    QTest::newRow("one sweep, the Z1 line of twin lead")
+        << OneSweep() << "C" << oneSweep("not measured: the Z1 line keeps its own, 300 Ω (Twin lead (300 ohm))")
+        << std::optional(TwinLeadZ1);
+    QTest::newRow("one sweep, the Z0 line")
+        << OneSweep() << "C" << oneSweep("not measured: the Z0 line keeps its own, 50 Ω (RG-58A (8259))")
+        << std::optional(CoaxZ0);
     QTest::newRow("refused") << Refused(TCableRefusal::TooShortForOneSweep) << "C"
-                             << QStringList(4, QStringLiteral(" |  | "));
+                             << QStringList(4, QStringLiteral(" |  | ")) << none;
 }
 
 void TestCableText::cells()
@@ -137,8 +160,9 @@ void TestCableText::cells()
     QFETCH(TCableMeasurement, measured);
     QFETCH(QString, locale);
     QFETCH(QStringList, rows);
+    QFETCH(std::optional<TLineInUse>, line);
     QStringList shown;
-    for (const QStringList &row : CableCells(measured, QLocale(locale)))
+    for (const QStringList &row : CableCells(measured, line ? &*line : nullptr, QLocale(locale)))
         shown << row.join(QStringLiteral(" | "));
     QCOMPARE(shown, rows);
 }
@@ -167,21 +191,37 @@ void TestCableText::useToolTips_data()
     QTest::addColumn<bool>("z0Line");
     QTest::addColumn<std::optional<TCableMeasurement>>("measured");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<std::optional<TLineInUse>>("line");
+    const std::optional<TLineInUse> none;
 
     QTest::newRow("both sweeps, Z1")
         << false << std::optional(BothSweeps())
         << "The Z1 section takes the measured impedance, 76 Ω, velocity factor, 0.84, and loss, k1 0.1300 and "
-           "k2 0.0002";
+           "k2 0.0002"
+        << std::optional(TwinLeadZ1);
     QTest::newRow("too short for its loss, Z0")
         << true << std::optional(TooShortForLoss())
         << "The Z0 line takes the measured impedance, 76 Ω, and velocity factor, 0.84; this piece is too short "
-           "to measure its loss";
+           "to measure its loss"
+        << none;
     QTest::newRow("one sweep, Z0") << true << std::optional(OneSweep())
                                    << "The Z0 line takes only the measured velocity factor, 0.84: one sweep gives "
-                                      "no impedance or loss";
+                                      "no impedance or loss"
+                                   << none;
+    QTest::newRow("one sweep, Z0, its line known")
+        << true << std::optional(OneSweep())
+        << "The Z0 line takes only the measured velocity factor, 0.84: one sweep gives no impedance or loss, and "
+           "the Z0 line keeps its own, 50 Ω (RG-58A (8259))"
+        << std::optional(CoaxZ0);
+    QTest::newRow("one sweep, Z1 of twin lead")
+        << false << std::optional(OneSweep())
+        << "The Z1 section takes only the measured velocity factor, 0.84: one sweep gives no impedance or loss, "
+           "and the Z1 line keeps its own, 300 Ω (Twin lead (300 ohm))"
+        << std::optional(TwinLeadZ1);
     const QString nothing = QStringLiteral("The Z1 section takes what is measured here, once a sweep gives a result");
-    QTest::newRow("refused") << false << std::optional(Refused(TCableRefusal::NoPositiveLoss)) << nothing;
-    QTest::newRow("no measurement") << false << std::optional<TCableMeasurement>() << nothing;
+    QTest::newRow("refused") << false << std::optional(Refused(TCableRefusal::NoPositiveLoss)) << nothing
+                             << std::optional(TwinLeadZ1);
+    QTest::newRow("no measurement") << false << std::optional<TCableMeasurement>() << nothing << none;
 }
 
 void TestCableText::useToolTips()
@@ -189,7 +229,8 @@ void TestCableText::useToolTips()
     QFETCH(bool, z0Line);
     QFETCH(std::optional<TCableMeasurement>, measured);
     QFETCH(QString, expected);
-    QCOMPARE(UseToolTip(z0Line, measured ? &*measured : nullptr, QLocale::c()), expected);
+    QFETCH(std::optional<TLineInUse>, line);
+    QCOMPARE(UseToolTip(z0Line, measured ? &*measured : nullptr, line ? &*line : nullptr, QLocale::c()), expected);
 }
 
 void TestCableText::sweep()
@@ -198,6 +239,15 @@ void TestCableText::sweep()
     measured.Points = {{1.0, {}}, {15.5, {}}, {30.0, {}}};
     QCOMPARE(SweepText(QStringLiteral("open.s1p"), measured, QLocale::c()), "open.s1p: 3 points, 1.000 to 30.000 MHz");
     QCOMPARE(SweepText(QStringLiteral("empty.s1p"), TMeasurement{}, QLocale::c()), "empty.s1p: no points");
+}
+
+// A nominal entry's tooltip: the catalogue's impedance and velocity factor.
+void TestCableText::nominalToolTips()
+{
+    QCOMPARE(NominalToolTip(CoaxTable[1], QLocale::c()), "75 Ω, velocity factor 0.75");     // RG-6
+    QCOMPARE(NominalToolTip(CoaxTable[20], QLocale::c()), "50 Ω, velocity factor 0.66");    // RG-58A (8259)
+    QCOMPARE(NominalToolTip(CoaxTable[20], QLocale(QStringLiteral("de_DE"))), "50 Ω, velocity factor 0,66");
+    QCOMPARE(NominalToolTip(CoaxTable[0], QLocale::c()), "no impedance or velocity factor of its own");
 }
 
 QTEST_APPLESS_MAIN(TestCableText)

@@ -93,6 +93,11 @@ void TestSeriesPlot::axesHoldThePoints_data()
     QTest::newRow("resonances, 3.1 to 28.3 MHz") << QList<QPointF>{{3.117, 0.8307}, {28.25, 0.8369}};
     QTest::newRow("loss, 0 to 0.7") << QList<QPointF>{{1, 0.0}, {30, 0.712}};
     QTest::newRow("all alike") << QList<QPointF>{{1, 0.84}, {2, 0.84}, {30, 0.84}};
+    // A lossless cable's resonances, alike but for the rounding of their
+    // frequencies.
+    QTest::newRow("alike to a hundred-millionth")
+        << QList<QPointF>{{9.89, 0.660000019632}, {19.79, 0.660000005120}, {29.68, 0.660000004060}};
+    QTest::newRow("tiny and alike") << QList<QPointF>{{1, 2e-8}, {30, 3e-8}};
     QTest::newRow("all 0") << QList<QPointF>{{1, 0.0}, {30, 0.0}};
     QTest::newRow("negative and positive") << QList<QPointF>{{1, -0.3}, {2, 0.2}};
     QTest::newRow("far from 0") << QList<QPointF>{{1, 1000.1}, {1.5, 1000.2}};
@@ -117,6 +122,12 @@ void TestSeriesPlot::axesHoldThePoints()
         QVERIFY2(OnStep(axis.From, axis.Step) && OnStep(axis.To, axis.Step), shown);
         const double apart = pixels / std::round((axis.To - axis.From) / axis.Step);
         QVERIFY2(apart >= fewestLines * line, shown + ", " + QByteArray::number(apart) + " pixels apart");
+        // Each grid line's label differs from the next, at the decimals the
+        // plot gives them.
+        const int places = PlotScale::DecimalsFor(axis.Step);
+        for (double at = axis.From; at < axis.To - hair; at += axis.Step)
+            QVERIFY2(QString::number(at, 'f', places) != QString::number(at + axis.Step, 'f', places),
+                     shown + " labels " + QByteArray::number(at, 'f', places));
     };
     double lowest = points[0].y(), highest = lowest;
     for (const QPointF &p : points) {

@@ -1,9 +1,10 @@
 // The SWR plot as a user sees it: the read-out of the frequency and each
 // curve's SWR under the pointer, the SWR between a curve's points, long
 // curves thinned without losing what the plot shows, its picture in light
-// colours from a dark desktop, what the band design adds: a shaded band and
-// named limit lines that raise the SWR scale; and the build's range of SWRs
-// about a curve.
+// colours from a dark desktop, and what the band design adds: a shaded band,
+// named limit lines and a design's worst SWR that raise the SWR scale, a
+// curve above the scale drawn to its edge, and the lines' names clear of one
+// another and of the legend; and the build's range of SWRs about a curve.
 #include "tests/support/darkpalette.h"
 #include "tests/support/plotpixels.h"
 #include "window/widgets/tswrplot.h"
@@ -40,6 +41,8 @@ private slots:
     void limitLines_data();
     void limitLines();
     void rangeAboutACurve();
+    void namesApart_data();
+    void namesApart();
 
 private:
     std::unique_ptr<TSwrPlot> plot;
@@ -264,21 +267,34 @@ void TestSwrPlot::rangeAboutACurve()
 }
 
 // Named lines across the plot at a limit's SWR, each with its name; they
-// raise the scale to 1.2 times the highest, never below 3.
+// raise the scale to 1.2 times the highest, and the design's worst SWR to 1.1
+// times it, never below 3 and never above 20.
 void TestSwrPlot::limitLines_data()
 {
     QTest::addColumn<QList<double>>("lines");
+    QTest::addColumn<double>("worst"); // NaN: none set
     QTest::addColumn<double>("top");
-    QTest::newRow("none: 1 to 3") << QList<double>{} << 3.0;
-    QTest::newRow("2: still 3") << QList<double>{2.0} << 3.0;
-    QTest::newRow("2.5 and 1.39: 3") << QList<double>{2.5, 1.39} << 3.0;
-    QTest::newRow("4: 4.8") << QList<double>{4.0} << 4.8;
-    QTest::newRow("2 and 5: 6") << QList<double>{2.0, 5.0} << 6.0;
+    const double none = qQNaN();
+    QTest::newRow("none: 1 to 3") << QList<double>{} << none << 3.0;
+    QTest::newRow("2: still 3") << QList<double>{2.0} << none << 3.0;
+    QTest::newRow("2.5 and 1.39: 3") << QList<double>{2.5, 1.39} << none << 3.0;
+    QTest::newRow("4: 4.8") << QList<double>{4.0} << none << 4.8;
+    QTest::newRow("2 and 5: 6") << QList<double>{2.0, 5.0} << none << 6.0;
+    // The band design's 80 m dipole: limit 2, Bode-Fano 1.39, the best
+    // design's worst SWR 2.56 (1.1 x 2.56 = 2.816).
+    QTest::newRow("the 80 m case: 3") << QList<double>{2.0, 1.39} << 2.56 << 3.0;
+    QTest::newRow("worst 8.4: 9.24") << QList<double>{2.0} << 8.4 << 9.24;
+    QTest::newRow("4 and worst 5: 5.5") << QList<double>{4.0} << 5.0 << 5.5;
+    QTest::newRow("5 and worst 4: 6") << QList<double>{5.0} << 4.0 << 6.0;
+    QTest::newRow("worst 30: 20") << QList<double>{2.0} << 30.0 << 20.0;
+    QTest::newRow("worst infinite: 20") << QList<double>{2.0} << qInf() << 20.0;
+    QTest::newRow("a line at 25: 20, the line off the scale") << QList<double>{2.0, 25.0} << none << 20.0;
 }
 
 void TestSwrPlot::limitLines()
 {
     QFETCH(QList<double>, lines);
+    QFETCH(double, worst);
     QFETCH(double, top);
 
     const QImage before = plot->grab().toImage();
@@ -286,7 +302,9 @@ void TestSwrPlot::limitLines()
     for (const double swr : lines)
         named.append({swr, QStringLiteral("limit %1").arg(swr), Qt::DashLine});
     plot->SetLines(named);
-    QCOMPARE(plot->SwrTop(), top);
+    if (!qIsNaN(worst))
+        plot->SetWorstSwr(worst);
+    QVERIFY2(std::abs(plot->SwrTop() - top) < 1e-12, qPrintable(QString::number(plot->SwrTop())));
     QCOMPARE(plot->Lines().size(), lines.size());
     if (lines.isEmpty()) {
         QCOMPARE(plot->grab().toImage(), before);
@@ -294,7 +312,13 @@ void TestSwrPlot::limitLines()
     }
     const QImage image = plot->grab().toImage();
     const QRectF area = plot->PlotArea();
-    for (const double swr : lines) {
+    const QList<QRectF> names = plot->LineNameRects();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const double swr = lines[i];
+        if (swr > top) {
+            QVERIFY(names[i].isEmpty());
+            continue;
+        }
         const int y = qRound(area.bottom() - (swr - 1) / (top - 1) * area.height());
         // Dashed across the whole plot in the ink's colour (a thin line may
         // fall between two rows of pixels)...
@@ -306,12 +330,15 @@ void TestSwrPlot::limitLines()
             ink += inked;
         }
         QVERIFY2(ink > area.width() / 3, qPrintable(QString::number(ink)));
-        // ...and its name at the right end, just above it.
-        const QRect name(qRound(area.right() - area.width() / 4), y - QFontMetrics(plot->font()).height(),
-                         qRound(area.width() / 4) - 2, QFontMetrics(plot->font()).height() - 2);
-        QVERIFY2(PixelsNear(image.copy(name), Qt::black, 200) > 10, qPrintable(QString::number(swr)));
+        // ...and its name at the right end, just above it (the names here
+        // are far apart).
+        const QRectF name = names[i];
+        QVERIFY2(name.right() <= area.right() && name.left() > area.center().x() && name.bottom() <= y + 1
+                     && name.bottom() > y - QFontMetricsF(plot->font()).height() / 2,
+                 qPrintable(QString::number(swr)));
+        QVERIFY2(PixelsNear(image.copy(name.toAlignedRect()), Qt::black, 200) > 10, qPrintable(QString::number(swr)));
     }
-    // A curve above 3 is drawn where the scale now reaches.
+    // A curve above 3 is drawn where the scale now reaches...
     if (top > 3) {
         plot->SetCurves(10, 20, 15, {{QPointF(10, 4), QPointF(20, 4)}});
         const int y = qRound(area.bottom() - (4 - 1) / (top - 1) * area.height());
@@ -320,6 +347,112 @@ void TestSwrPlot::limitLines()
         for (int row = y - 1; row <= y + 1; ++row)
             curve += ColourDistance(drawn.pixel(qRound(plot->XAt(11.3)), row), plot->CurveColour(0).rgb()) <= 30;
         QVERIFY(curve > 0);
+    }
+    // ...and one above the top up to the plot's edge, and on along it: SWR 1
+    // at 10 MHz rising straight to three times the top at 20 MHz crosses it
+    // at 10 + 10 (top - 1) / (3 top - 1) MHz.
+    plot->SetCurves(10, 20, 15, {{QPointF(10, 1), QPointF(20, 3 * top)}});
+    const QImage rising = plot->grab().toImage();
+    const double crossing = 10 + 10 * (top - 1) / (3 * top - 1);
+    const auto curveAt = [&](double mhz, int halfWidth) {
+        int pixels = 0;
+        for (int x = qRound(plot->XAt(mhz)) - halfWidth; x <= qRound(plot->XAt(mhz)) + halfWidth; ++x)
+            pixels += ColourDistance(rising.pixel(x, qCeil(area.top()) + 1), plot->CurveColour(0).rgb()) <= 60;
+        return pixels;
+    };
+    QVERIFY2(curveAt(crossing - 0.02 * (crossing - 10), 0) == 0 && curveAt(crossing, 3) > 0,
+             "the curve reaches the plot's top edge where it crosses it");
+    QVERIFY2(curveAt((crossing + 20) / 2, 0) > 0 && curveAt(19.5, 0) > 0, "the curve runs on along the edge");
+}
+
+// The names of the lines never overlap one another, the legend or the mark's
+// caption, wherever the lines lie: close together, on one SWR, near the top
+// or the bottom of the scale, beside the mark at the plot's right end; in a
+// plot at the size a window gives it and at its smallest, where a screen of
+// 800 x 500 at scale factor 2 leaves it. The program runs this again at
+// scale factor 2.
+void TestSwrPlot::namesApart_data()
+{
+    QTest::addColumn<QList<double>>("lines");
+    QTest::addColumn<double>("worst"); // NaN: none set
+    QTest::addColumn<double>("markMHz");
+    const double none = qQNaN();
+    const QList<QList<double>> sets{{2.0, 1.95}, {2.0, 2.0}, {2.0, 1.39}, {1.5, 2.0, 1.55}, {2.5, 2.9},
+                                    {1.0, 1.02}, {2.0, 1.9, 1.8, 1.7}};
+    for (const bool smallest : {false, true})
+        for (const QList<double> &set : sets)
+            for (const double worst : {none, 8.4}) {
+                QStringList swr;
+                for (const double s : set)
+                    swr << QString::number(s);
+                const QByteArray name = (smallest ? "smallest: " : "wide: ") + swr.join(u", ").toUtf8()
+                                        + (qIsNaN(worst) ? "" : ", worst 8.4");
+                QTest::newRow(name.constData()) << set << worst << (set.size() == 2 ? 19.9 : 15.0);
+            }
+}
+
+void TestSwrPlot::namesApart()
+{
+    QFETCH(QList<double>, lines);
+    QFETCH(double, worst);
+    QFETCH(double, markMHz);
+
+    // The band design's legend and names.
+    plot->setLegend({QStringLiteral("Chosen design"), QStringLiteral("Solution 1 now"),
+                     QStringLiteral("Chosen, with loss")});
+    plot->setMarkCaption(QStringLiteral("f0"));
+    plot->setSwrCaption(QStringLiteral("SWR"));
+    // Run at scale factor 2, the plot is painted at twice the pixels.
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == u"2")
+        QCOMPARE(plot->devicePixelRatioF(), 2.0);
+    const bool smallest = QByteArray(QTest::currentDataTag()).startsWith("smallest");
+    plot->resize(smallest ? plot->minimumSizeHint() : QSize(900, 300));
+    plot->SetCurves(10, 20, markMHz, {{QPointF(10, 3), QPointF(20, 1)}, {QPointF(10, 1), QPointF(20, 2)},
+                                      {QPointF(10, 2), QPointF(20, 3)}});
+    QList<TSwrPlot::TSwrLine> named;
+    const QStringList names{QStringLiteral("SWR limit"), QStringLiteral("Bode–Fano limit"),
+                            QStringLiteral("a third"), QStringLiteral("a fourth")};
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        named.append({lines[i], names[i], Qt::DashLine});
+    plot->SetLines(named);
+    if (!qIsNaN(worst))
+        plot->SetWorstSwr(worst);
+
+    const QRectF area = plot->PlotArea();
+    const QList<QRectF> rects = plot->LineNameRects();
+    const QList<QRectF> legend = plot->LegendRects();
+    QCOMPARE(rects.size(), lines.size());
+    QCOMPARE(legend.size(), 3);
+    const QRectF widget(QPointF(0, 0), QSizeF(plot->size()));
+    const auto shown = [](const QRectF &r) {
+        return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    // The mark's caption, "f0", in the line's font beside the mark, at the
+    // top of the plot.
+    const double line = QFontMetricsF(plot->font()).height();
+    const double f0Width = QFontMetricsF(plot->font()).horizontalAdvance(QStringLiteral("f0"));
+    const QRectF mark(plot->XAt(markMHz) - line / 4 - f0Width, area.top() + line / 8, 2 * f0Width + line / 2, line);
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        QVERIFY2(!rects[i].isEmpty() && area.contains(rects[i]), qPrintable(shown(rects[i])));
+        QVERIFY2(!rects[i].intersects(mark), qPrintable(shown(rects[i])));
+        for (qsizetype j = 0; j < i; ++j)
+            QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(shown(rects[i]) + QStringLiteral(" and ") + shown(rects[j])));
+        for (const QRectF &entry : legend)
+            QVERIFY2(!rects[i].intersects(entry), qPrintable(shown(rects[i]) + QStringLiteral(" and ") + shown(entry)));
+    }
+    // The legend's entries apart, inside the widget, right of the SWR caption.
+    const double caption = QFontMetricsF(plot->font()).horizontalAdvance(QStringLiteral("SWR"));
+    for (qsizetype k = 0; k < legend.size(); ++k) {
+        QVERIFY2(widget.contains(legend[k]) && legend[k].left() > caption, qPrintable(shown(legend[k])));
+        for (qsizetype j = 0; j < k; ++j)
+            QVERIFY2(!legend[k].intersects(legend[j]), qPrintable(shown(legend[k]) + QStringLiteral(" and ") + shown(legend[j])));
+    }
+    // Each name is painted where it stands: ink in its rectangle, as a screen
+    // at this scale shows it.
+    const QImage image = Rendered(*plot, plot->devicePixelRatioF());
+    for (const QRectF &name : rects) {
+        const QRectF pixels(name.topLeft() * image.devicePixelRatio(), name.size() * image.devicePixelRatio());
+        QVERIFY2(PixelsNear(image.copy(pixels.toAlignedRect()), Qt::black, 200) > 10, qPrintable(shown(name)));
     }
 }
 
