@@ -231,6 +231,17 @@ inline TOracleMatch OracleLossyMatch(const Oracle::TLossyCable &z0, const Oracle
             10 * std::log10((v * std::conj(i)).real() / load.real())};
 }
 
+// The reflection the feed line sees through the same, against the Z0 cable's
+// nominal impedance.
+inline Complex OracleFeedReflection(const Oracle::TLossyCable &z0, const Oracle::TLossyCable &z1, double l2Metres,
+                                    double l1Metres, Complex load, double mhz)
+{
+    Complex v = load, i = 1;
+    ThroughCable(v, i, z0, l1Metres, mhz);
+    ThroughCable(v, i, z1, l2Metres, mhz);
+    return Oracle::Reflection(v / i, z0.Ohms);
+}
+
 // The loss from the feed line to the load by the power balance of a source
 // of EMF Vs and internal resistance Z0 (the Z0 cable's nominal impedance)
 // driving the match: with the load's current 1 A carried back to V and I at

@@ -81,10 +81,20 @@ QStringList Rows(const TfrmBandDesign *band)
     return Cells(Child<QTableWidget>(band, "tblBandDesigns"));
 }
 
-// The table's rows of the band's designs (after the main window's two).
+// The table's rows of the band's designs: after the main window's two,
+// before the load with no match.
 QStringList BandRows(const TfrmBandDesign *band)
 {
-    return Rows(band).mid(2);
+    QStringList rows = Rows(band).mid(2);
+    if (!rows.isEmpty() && rows.back().section(QStringLiteral(" | "), 1, 1) == u"no match")
+        rows.removeLast();
+    return rows;
+}
+
+// The last row, the load with no match.
+QStringList NoMatchCells(const TfrmBandDesign *band)
+{
+    return Rows(band).value(Rows(band).size() - 1).split(QStringLiteral(" | "));
 }
 
 // How many of the band's rows are shown as out of date: in the palette's
@@ -360,7 +370,8 @@ void TestFrmBandDesign::nowRowsAreTheDetails()
     ChosenCableOnly(form);
     QVERIFY(Settle(form));
     const QStringList rows = Rows(form);
-    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(NoMatchCells(form).mid(0, 6), (QStringList{"—", "no match", "—", "—", "—", "—"}));
     // The start-up design: 100 ohms at 3.7 MHz, RG-6 and RG-58A (8259).
     const QStringList lengths[] = {{"9.799", "2.223", "32.150", "7.292"}, {"20.585", "24.516", "67.536", "80.432"}};
     const TDesignOutcome &outcome = driver.window.Session()->Outcome();
@@ -396,8 +407,11 @@ void TestFrmBandDesign::nowRowsOfRefusalsAndProblems()
     ChosenCableOnly(form);
     f.driver.run("pick cbZ1 20"); // RG-58A (8259) for Z1 too: Z1 = Z0
     QVERIFY(Settle(form));
-    QCOMPARE(Rows(form), (QStringList{"RG-58A (8259) | now, solution 1 | " + Refusal + " |  |  |  |  |  |  | ",
-                                      "RG-58A (8259) | now, solution 2 | " + Refusal + " |  |  |  |  |  |  | "}));
+    QCOMPARE(Rows(form).mid(0, 2),
+             (QStringList{"RG-58A (8259) | now, solution 1 | " + Refusal + " |  |  |  |  |  |  |  | ",
+                          "RG-58A (8259) | now, solution 2 | " + Refusal + " |  |  |  |  |  |  |  | "}));
+    QCOMPARE(Rows(form).size(), 3); // and the load with no match
+    QCOMPARE(NoMatchCells(form)[1], "no match");
     QCOMPARE(Child<QLabel>(form, "lblSameAsZ0")->text(),
              "Not searched: RG-58A (8259) (50 Ω, the Z0 line's impedance: a section of it transforms nothing).");
 
@@ -425,7 +439,7 @@ void TestFrmBandDesign::nowRowsOfRefusalsAndProblems()
     QVERIFY(Settle(form));
     const QString problem = QStringLiteral("The measured load has no value at 8.000 MHz: it spans 7.000 to 7.200 MHz");
     QCOMPARE(Child<QLabel>(details, "lblStatus")->text(), problem);
-    QCOMPARE(Rows(form).first(), "RG-6 | now, solution 1 | " + problem + " |  |  |  |  |  |  | ");
+    QCOMPARE(Rows(form).first(), "RG-6 | now, solution 1 | " + problem + " |  |  |  |  |  |  |  | ");
     QCOMPARE(BandRows(form).size(), 1);
     QVERIFY(f.driver.errors.size() <= 1);
 }
@@ -445,21 +459,24 @@ void TestFrmBandDesign::overtakenByTyping()
     QVERIFY(Settle(form));
     QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandTo")->value(), 3.95);
 
+    // Through RG-58A's and RG-6's loss, as the lossy lines are from the start.
     std::atomic<bool> cancel{false};
     const TBandLoadOutcome band = ResolveBandLoad(Complex(100, 0), 3.5, 3.95);
     TBandSearchSettings settings;
     settings.Z0 = 50;
     settings.VF0 = 0.66;
+    settings.Loss0 = CatalogueLine(20)->Line.Loss;
     const std::optional<TBandDesignResult> run =
-        RunBandDesign(band.Samples, settings, SingleCandidate(50, *CatalogueLine(1)), cancel);
-    QVERIFY(run && run->Rows.size() == 1);
+        RunBandDesign(band.Samples, settings, SplitByLossFigure(SingleCandidate(50, *CatalogueLine(1))), cancel);
+    QVERIFY(run && run->Rows.size() == 1 && run->Rows.front().Loss);
     const TBandDesignRow &row = run->Rows.front();
     const QStringList cells = BandRows(form).value(0).split(QStringLiteral(" | "));
-    QCOMPARE(cells.mid(0, 8), (QStringList{"RG-6", "band", QString::number(row.L2.Metres, 'f', 3),
+    QCOMPARE(cells.mid(0, 9), (QStringList{"RG-6", "band", QString::number(row.L2.Metres, 'f', 3),
                                            QString::number(row.L1.Metres, 'f', 3), QString::number(row.L2.Feet, 'f', 3),
                                            QString::number(row.L1.Feet, 'f', 3),
                                            QString::number(row.Score.WorstSwr, 'f', 3),
-                                           QString::number(100 * row.Score.ShareUnder, 'f', 1)}));
+                                           QString::number(100 * row.Loss->ShareUnder, 'f', 1),
+                                           QString::number(row.Loss->WorstSwr, 'f', 3)}));
     // The lengths' worst SWR by the line equation, on the last band.
     QVERIFY(std::abs(OracleWorst(3.5, 3.95, 100, row.L2.Metres, row.L1.Metres) - Number(cells[6])) < 0.0006);
 }
@@ -476,7 +493,7 @@ void TestFrmBandDesign::searchKeptForTheSameBand()
     ChosenCableOnly(form);
     QVERIFY(Settle(form));
     const QStringList before = Rows(form);
-    QCOMPARE(before.size(), 3);
+    QCOMPARE(before.size(), 4);
 
     f.driver.type("fseFreq", "3.8");
     QTRY_VERIFY(!form->RefreshPending());
@@ -494,6 +511,7 @@ void TestFrmBandDesign::limitOnThe80mCase()
     TMeasuredLoadFixture f;
     f.driver.window.OpenMeasuredLoad(f.write("rlc80.s1p", Rlc80File()));
     QVERIFY(f.driver.window.HasMeasuredLoad());
+    f.driver.window.Session()->SetLossy(false); // the lossless limit against lossless lines
     TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
     QVERIFY(form);
     ChosenCableOnly(form);
@@ -684,15 +702,22 @@ void TestFrmBandDesign::lossyColumns()
     auto *table = Child<QTableWidget>(form, "tblBandDesigns");
     auto *lossy = Child<QCheckBox>(form, "chkLossy");
     QVERIFY(lossy->isChecked());
-    QCOMPARE(table->columnCount(), 10);
+    QCOMPARE(table->columnCount(), 11);
     QCOMPARE(table->horizontalHeaderItem(8)->text(), "Worst SWR with loss");
     QCOMPARE(table->horizontalHeaderItem(9)->text(), "Loss at centre (dB)");
-    for (const QString &row : Rows(form)) {
+    QCOMPARE(table->horizontalHeaderItem(10)->text(), "Worst loss (dB)");
+    for (const QString &row : Rows(form).mid(0, Rows(form).size() - 1)) {
         const QStringList cells = row.split(QStringLiteral(" | "));
-        // Some power is lost in the sections; the SWR with loss is a number.
+        // Some power is lost in the sections; the SWR with loss is a number;
+        // the worst loss, the mismatch's with the sections', at least the
+        // sections' at the centre.
         QVERIFY2(Number(cells[9]) > 0.01 && Number(cells[9]) < 3, qPrintable(row));
         QVERIFY2(Number(cells[8]) >= 1, qPrintable(row));
+        QVERIFY2(Number(cells[10]) >= Number(cells[9]) - 0.005, qPrintable(row));
     }
+    // The load as it is loses nothing in sections, only by its mismatch.
+    QCOMPARE(NoMatchCells(form)[9], "0.00");
+    QCOMPARE(NoMatchCells(form)[8], NoMatchCells(form)[6]);
 
     lossy->click();
     QVERIFY(!driver.window.Session()->Lossy());
@@ -703,12 +728,13 @@ void TestFrmBandDesign::lossyColumns()
     Child<QCheckBox>(details, "chkLossy")->click();
     QVERIFY(Settle(form));
     QVERIFY(lossy->isChecked());
-    QCOMPARE(table->columnCount(), 10);
+    QCOMPARE(table->columnCount(), 11);
 
     driver.run("pick cbZ1 31"); // RG-133A: no loss figure
     QVERIFY(Settle(form));
-    for (const QString &row : Rows(form))
-        QVERIFY2(row.endsWith(QStringLiteral(" | loss unknown | loss unknown")), qPrintable(row));
+    for (const QString &row : Rows(form).mid(0, Rows(form).size() - 1))
+        QVERIFY2(row.endsWith(QStringLiteral(" | loss unknown | loss unknown | loss unknown")), qPrintable(row));
+    QCOMPARE(NoMatchCells(form)[9], "0.00");
 }
 
 // Copy gives the chosen row as plain text; the export writes its input
