@@ -304,13 +304,17 @@ public:
     }
 
     // A compass search to finish: the eight neighbours at a step that halves
-    // whenever none of them is better (Kolda, Lewis and Torczon, "Optimization
-    // by direct search", SIAM Review 45, 2003). It moves along a ridge where
-    // the simplex has collapsed across it, at most CompassSteps times.
+    // whenever none of them is better and doubles again (up to the first)
+    // whenever one is (Kolda, Lewis and Torczon, "Optimization by direct
+    // search", SIAM Review 45, 2003, whose step may expand after a success).
+    // It moves along a ridge where the simplex has collapsed across it, at
+    // most CompassSteps times: a ridge walked at a fixed small step took
+    // millions.
     TCandidate Compass(TCandidate best, double step) const
     {
         static constexpr std::array<std::array<double, 2>, 8> directions{
             {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+        const double largest = step;
         for (int steps = 0; steps < CompassSteps && step >= AngleTolerance && !Cancelled(); ++steps) {
             TCandidate next = best;
             for (const auto &d : directions) {
@@ -318,10 +322,12 @@ public:
                 if (IsBetter(c, next))
                     next = c;
             }
-            if (IsBetter(next, best))
+            if (IsBetter(next, best)) {
                 best = next;
-            else
+                step = std::min(2 * step, largest);
+            } else {
                 step /= 2;
+            }
         }
         return best;
     }

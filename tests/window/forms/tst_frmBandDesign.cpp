@@ -664,6 +664,7 @@ void TestFrmBandDesign::earlierRowsStayUntilTheRunEnds()
     TMeasuredLoadFixture f;
     f.driver.window.OpenMeasuredLoad(f.write("wide.s1p", WideSweep()));
     QVERIFY(f.driver.window.HasMeasuredLoad());
+    f.driver.window.Session()->SetLossy(false); // a run of a while, not many
     TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
     QVERIFY(form);
     ChosenCableOnly(form);
