@@ -3,6 +3,7 @@
 // lines' loss figures, against the tests' own lossy line
 // (tests/support/lossyoracle.h) and the power balance of a source driving it.
 #include "calc/band/bandloss.h"
+#include "calc/cables/coaxloss.h"
 #include "tests/support/bandfixtures.h"
 
 #include <QtTest>
@@ -23,6 +24,7 @@ private slots:
     void bandLoss();
     void bandLossOfOddLoads_data();
     void bandLossOfOddLoads();
+    void lossHidesAMismatch();
 };
 
 // With the lines' loss figures: the worst SWR over the band's samples and the
@@ -126,6 +128,33 @@ void TestBandLoss::bandLossOfOddLoads()
     QCOMPARE(std::isfinite(loss.WorstSwr), finiteSwr);
     if (finiteSwr)
         QVERIFY(loss.WorstSwr > 1);
+}
+
+// Two wavelengths of RG-58A (8259) at 29 MHz, 13.65 m, lose about 1.2 dB
+// each way and turn a load of SWR 3 (150 ohms on 50) into 2.2 with no match
+// at all; yet the load gets less power than with no cable, whose mismatch
+// alone loses 10 log10(4 S / (S + 1)^2) = 1.25 dB: loss hides a mismatch but
+// cannot win the loss goal.
+void TestBandLoss::lossHidesAMismatch()
+{
+    const TLine rg58 = CatalogueLine(20)->Line;
+    const Oracle::TLossyCable cable{50, 0.66, rg58.Loss.K1, rg58.Loss.K2};
+    QVERIFY(std::abs(MatchedLossDbPer100Ft(rg58.Loss, 29) * 13.65 / Oracle::MetresPer100Ft - 1.2) < 0.1);
+    const TBandSamples samples = TypedSamples(150, 28.9, 29.1);
+    const TBandLoss loss = BandLossOf(samples, {rg58, rg58}, 0, 13.65, 2);
+    QVERIFY2(std::abs(loss.WorstSwr - 2.2) < 0.05, qPrintable(QString::number(loss.WorstSwr)));
+    double worst = 0, worstLoss = 0;
+    for (const double f : EvenFrequencies(28.9, 29.1)) {
+        worst = std::max(worst, OracleLossyMatch(cable, cable, 0, 13.65, 150, f).Swr);
+        worstLoss = std::max(worstLoss, OraclePowerBalanceDb(cable, cable, 0, 13.65, 150, f));
+    }
+    QVERIFY(std::abs(loss.WorstSwr - worst) < 1e-9 * worst);
+    QVERIFY(loss.WorstLossDb && std::abs(*loss.WorstLossDb - worstLoss) < 1e-9);
+    const double alone = -10 * std::log10(4 * 3.0 / 16);
+    QVERIFY2(*loss.WorstLossDb > alone + 1, qPrintable(QString::number(*loss.WorstLossDb)));
+    const TBandLoss none = BandLossOf(samples, {rg58, rg58}, 0, 0, 2);
+    QVERIFY(none.WorstLossDb && std::abs(*none.WorstLossDb - alone) < 1e-9);
+    QVERIFY(std::abs(none.WorstSwr - 3) < 1e-9);
 }
 
 QTEST_APPLESS_MAIN(TestBandLoss)

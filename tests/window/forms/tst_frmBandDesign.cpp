@@ -18,6 +18,7 @@
 #include "touchstone/touchstone.h"
 #include "window/files/touchstonefile.h"
 #include "window/forms/u_frmBandDesign.h"
+#include "window/text/numbertext.h"
 #include "window/widgets/tswrplot.h"
 
 #include <QCheckBox>
@@ -201,6 +202,9 @@ private slots:
     void hidingCancelsTheRun();
     void earlierRowsStayUntilTheRunEnds();
     void lossyColumns();
+    void goals_data();
+    void goals();
+    void noMatchRow();
     void copyAndExport();
     void everyControlNamed();
     void frequencyBoxesKeepTheProgramsBand();
@@ -736,6 +740,110 @@ void TestFrmBandDesign::lossyColumns()
     for (const QString &row : Rows(form).mid(0, Rows(form).size() - 1))
         QVERIFY2(row.endsWith(QStringLiteral(" | loss unknown | loss unknown | loss unknown")), qPrintable(row));
     QCOMPARE(NoMatchCells(form)[9], "0.00");
+}
+
+// The three goals on the 80 m case with RG-6: the limit line says what the
+// best pair does by each; through loss the worst loss is the last column,
+// and without loss it shows under the loss goal alone, the mismatch's loss
+// at the worst SWR, 10 log10((S + 1)^2 / 4S).
+void TestFrmBandDesign::goals_data()
+{
+    QTest::addColumn<int>("goal");
+    QTest::addColumn<bool>("lossy");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("lowest worst SWR, lossy") << 0 << true << 11 << "reaches";
+    QTest::newRow("most under the limit, lossy") << 1 << true << 11 << "keeps";
+    QTest::newRow("most power, lossy") << 2 << true << 11 << "loses";
+    QTest::newRow("lowest worst SWR, lossless") << 0 << false << 8 << "reaches";
+    QTest::newRow("most under the limit, lossless") << 1 << false << 8 << "keeps";
+    QTest::newRow("most power, lossless") << 2 << false << 9 << "loses";
+}
+
+void TestFrmBandDesign::goals()
+{
+    QFETCH(int, goal);
+    QFETCH(bool, lossy);
+    QFETCH(int, columns);
+    QFETCH(QString, says);
+
+    TMeasuredLoadFixture f;
+    f.driver.window.OpenMeasuredLoad(f.write("rlc80.s1p", Rlc80File(150)));
+    f.driver.window.Session()->SetLossy(lossy);
+    TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    auto *list = Child<QComboBox>(form, "cbGoal");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->itemText(2), "Most power to the antenna");
+    list->setCurrentIndex(goal);
+    QVERIFY(Settle(form));
+    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
+    QCOMPARE(table->columnCount(), columns);
+    const QStringList cells = BandRows(form).value(0).split(QStringLiteral(" | "));
+    QCOMPARE(cells.size(), columns);
+    const QString limit = Child<QLabel>(form, "lblLimit")->text();
+    const QString best = limit.section(QStringLiteral("The best pair of sections up to 1.00 λ "), 1);
+    QVERIFY2(best.startsWith(says + u' '), qPrintable(limit));
+    if (says == u"reaches")
+        QCOMPARE(best, QStringLiteral("reaches %1.").arg(FixedText(Number(cells[lossy ? 8 : 6]), 2, QLocale::c())));
+    else if (says == u"keeps")
+        QCOMPARE(best, QStringLiteral("keeps %1 % of the band under 2.00.").arg(cells[7]));
+    else
+        QCOMPARE(best, QStringLiteral("loses %1 dB at worst.").arg(cells.back()));
+    if (columns > 8)
+        QCOMPARE(table->horizontalHeaderItem(columns - 1)->text(), "Worst loss (dB)");
+    if (!lossy && goal == 2) {
+        const double swr = Number(cells[6]);
+        QVERIFY2(std::abs(Number(cells[8]) - 10 * std::log10((swr + 1) * (swr + 1) / (4 * swr))) < 0.006,
+                 qPrintable(cells.join(u' ')));
+    }
+}
+
+// The load with no match, last, after the band's rows: its own SWR on the
+// band with nothing to cut, no cable to use or input to export; chosen, the
+// plot shows the load's own SWR, and it stays chosen through a new run.
+void TestFrmBandDesign::noMatchRow()
+{
+    TMeasuredLoadFixture f;
+    f.driver.window.OpenMeasuredLoad(f.write("rlc80.s1p", Rlc80File(150)));
+    TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    QVERIFY(Settle(form));
+    const QStringList cells = NoMatchCells(form);
+    QCOMPARE(cells.mid(0, 6), (QStringList{"—", "no match", "—", "—", "—", "—"}));
+    // The load's own worst SWR over the band, by the tests' own reflection
+    // of the sweep (its points are the band's samples there).
+    double worst = 0;
+    for (int k = 0; k <= 50; ++k) {
+        const double mhz = 3.5 + 0.01 * k;
+        const Complex z(60, 60 * 13 * (mhz / 3.75 - 3.75 / mhz));
+        worst = std::max(worst, Oracle::Swr(Oracle::ReflectionSize(z, 50)));
+    }
+    QCOMPARE(cells[6], QString::number(worst, 'f', 3));
+    QCOMPARE(cells[8], cells[6]);
+    QCOMPARE(cells[9], "0.00");
+    const double gamma = (worst - 1) / (worst + 1);
+    QCOMPARE(cells[10], QString::number(-10 * std::log10(1 - gamma * gamma), 'f', 2));
+
+    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
+    table->selectRow(table->rowCount() - 1);
+    QVERIFY(!Child<QPushButton>(form, "btnUseCable")->isEnabled());
+    QVERIFY(!Child<QPushButton>(form, "btnExportBand")->isEnabled());
+    QVERIFY(Child<QPushButton>(form, "btnCopyBand")->isEnabled());
+    const std::optional<double> plotted = Child<TSwrPlot>(form, "plotBand")->SwrAt(0, 3.75);
+    QVERIFY(plotted && std::abs(*plotted - Oracle::Swr(Oracle::ReflectionSize(60, 50))) < 1e-9);
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(Child<QPushButton>(form, "btnCopyBand"), Qt::LeftButton);
+    QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Design: no match\n")));
+
+    Type(form, "fseSwrLimit", "2.5");
+    QVERIFY(Settle(form));
+    QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), table->rowCount() - 1);
+    QVERIFY(!Child<QPushButton>(form, "btnExportBand")->isEnabled());
+    QVERIFY(f.driver.errors.isEmpty());
 }
 
 // Copy gives the chosen row as plain text; the export writes its input
