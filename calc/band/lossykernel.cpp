@@ -52,18 +52,17 @@ TLossySample LossySample(const TLine &z0Line, const TLine &z1Line, double metres
 
 // e^z for |z| up to LossyExtraTurn: the Taylor series to z^terms by
 // Horner's rule.
-constexpr int MostTerms = 14;
-
 void ExpSeries(double zRe, double zIm, int terms, double &outRe, double &outIm)
 {
+    constexpr int most = BandTuning::LossySeriesTerms;
     static constexpr auto Reciprocals = [] {
-        std::array<double, MostTerms + 1> r{};
-        for (int n = 1; n <= MostTerms; ++n)
+        std::array<double, most + 1> r{};
+        for (int n = 1; n <= most; ++n)
             r[std::size_t(n)] = 1.0 / n;
         return r;
     }();
     double re = 1, im = 0;
-    for (int n = terms; n >= 1; --n) {
+    for (int n = std::min(terms, most); n >= 1; --n) {
         // 1 + z (re + j im) / n
         const double r = Reciprocals[std::size_t(n)];
         const double nextRe = 1 + (zRe * re - zIm * im) * r, nextIm = (zRe * im + zIm * re) * r;
@@ -75,13 +74,13 @@ void ExpSeries(double zRe, double zIm, int terms, double &outRe, double &outIm)
 }
 
 // The terms the series needs for |z| up to `most` (at most LossyExtraTurn):
-// the first whose remainder, about most^(n+1) / (n+1)!, is below 1e-17
-// (MostTerms leave 0.5^15 / 15!, 2e-17, at LossyExtraTurn).
+// up to the first, most^n / n!, below LossySeriesRemainder, and at most
+// LossySeriesTerms.
 int SeriesTerms(double most)
 {
     double term = most;
     int n = 1;
-    while (n < MostTerms && term > 1e-17) {
+    while (n < BandTuning::LossySeriesTerms && term > BandTuning::LossySeriesRemainder) {
         ++n;
         term *= most / n;
     }

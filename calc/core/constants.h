@@ -97,8 +97,12 @@ inline constexpr double EvenRefinementShare = 0.25;
 inline constexpr double LossyStepDeparture = 1e-3;
 // A measured point between two evenly spaced samples is turned on from the
 // one below by a Taylor series where its turn's exponent is at most this in
-// size (the series' remainder is then below 1e-16), else by an exponential.
+// size, else by an exponential: the series of LossySeriesTerms terms leaves
+// 0.5^15 / 15! (2e-17) there, and it takes as few terms as leave less than
+// LossySeriesRemainder for the exponents of a design.
 inline constexpr double LossyExtraTurn = 0.5;
+inline constexpr int LossySeriesTerms = 14;
+inline constexpr double LossySeriesRemainder = 1e-17;
 
 // A Bode-Fano SWR below this is a near-perfect match: the load's Q is low
 // enough for the band.
