@@ -384,8 +384,6 @@ struct TGrid {
     std::vector<double> Share;
 };
 
-// The worst |Gamma|^2 of every cell on the even samples, and for the second
-// goal its share. False when cancelled.
 // The grid's cells for sections up to `longest` radians, each 0 so far.
 void SizeGrid(double longest, TBandGoal goal, TGrid &grid)
 {
@@ -403,6 +401,8 @@ void SizeGrid(double longest, TBandGoal goal, TGrid &grid)
         grid.Share.assign(n * width, 0.0);
 }
 
+// The worst |Gamma|^2 of every cell on the even samples, and for the second
+// goal its share. False when cancelled.
 bool FillGrid(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic<bool> &cancel,
               const std::function<void(double)> &progress)
 {
@@ -691,19 +691,20 @@ TBandSearchProblem CheckBandSearch(const TBandSamples &samples, const TBandSearc
 
 namespace {
 
-// What a search on a prepared band found: none when cancelled, no angles
-// where nothing was found.
-struct TFound {
-    std::optional<TBandAngles> Angles;
-};
-
 // The search on a band prepared lossless or lossy, whose measured points
-// between the even samples are `extras`.
-template <class TPrep>
-std::optional<TFound> SearchPrepared(const TPrep &prepared, bool extras, const TBandSamples &samples,
-                                     const TBandSearchSettings &settings, double z1Ohms,
-                                     const std::atomic<bool> &cancel, const std::function<void(double)> &report)
+// between the even samples are `extras`: none when cancelled, a design with
+// an infinite worst SWR where nothing was found, else the design `finish`
+// makes of the best angles.
+template <class TPrep, class TFinish>
+std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool extras, const TBandSamples &samples,
+                                               const TBandSearchSettings &settings, double z1Ohms,
+                                               const std::atomic<bool> &cancel, const TBandProgress &progress,
+                                               const TFinish &finish)
 {
+    const auto report = [&progress](double fraction) {
+        if (progress)
+            progress(fraction);
+    };
     // The even samples rank the valleys and bring each to its floor; every
     // sample then settles the best of them.
     const TOrder order = OrderOf(settings.Goal);
@@ -768,9 +769,9 @@ std::optional<TFound> SearchPrepared(const TPrep &prepared, bool extras, const T
     // The best of those on every sample, where there are samples the even
     // ones leave out.
     std::sort(floors.begin(), floors.end(), ranking(full));
-    std::vector<TCandidate> finals = distinct(floors, !extras ? 1 : static_cast<std::size_t>(FinalStarts), AngleTolerance);
+    std::vector<TCandidate> finals = distinct(floors, extras ? static_cast<std::size_t>(FinalStarts) : 1, AngleTolerance);
     for (TCandidate &c : finals) {
-        if (!!extras)
+        if (extras)
             c = full.Refine(c, grid.Step / 4);
         if (full.Cancelled())
             return std::nullopt;
@@ -778,8 +779,8 @@ std::optional<TFound> SearchPrepared(const TPrep &prepared, bool extras, const T
     std::sort(finals.begin(), finals.end(), ranking(full));
     report(1);
     if (finals.empty())
-        return TFound{};
-    return TFound{finals.front().Angles};
+        return TBandGroupDesign{};
+    return finish(finals.front().Angles);
 }
 
 } // namespace
@@ -794,20 +795,13 @@ std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
     if (!ValidBandSamples(samples) || !PositiveFinite(settings.Z0) || !PositiveFinite(z1Ohms) ||
         !ValidLongest(settings.LongestWavelengths))
         return TBandGroupDesign{};
-    const auto report = [&progress](double fraction) {
-        if (progress)
-            progress(fraction);
-    };
     const TPrepared prepared = Prepare(samples, settings, z1Ohms);
-    const std::optional<TFound> found =
-        SearchPrepared(prepared, !prepared.Extras.empty(), samples, settings, z1Ohms, cancel, report);
-    if (!found)
-        return std::nullopt;
-    if (!found->Angles)
-        return TBandGroupDesign{};
-    const TBandAngles best = *found->Angles;
-    const TWorkingValues lines{settings.Z0, z1Ohms, 0, 0, settings.VF0, settings.VF0};
-    return TBandGroupDesign{best, BandScore(samples, lines, best, settings.SwrLimit), std::nullopt};
+    return SearchPrepared(prepared, !prepared.Extras.empty(), samples, settings, z1Ohms, cancel, progress,
+                          [&](const TBandAngles &best) {
+                              const TWorkingValues lines{settings.Z0, z1Ohms, 0, 0, settings.VF0, settings.VF0};
+                              return TBandGroupDesign{best, BandScore(samples, lines, best, settings.SwrLimit),
+                                                      std::nullopt};
+                          });
 }
 
 std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples, const TBandSearchSettings &settings,
@@ -823,23 +817,15 @@ std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples, con
     if (!ValidBandSamples(samples) || !ValidLine(z0Line) || !ValidLine(z1Line) ||
         !ValidLongest(settings.LongestWavelengths))
         return TBandGroupDesign{};
-    const auto report = [&progress](double fraction) {
-        if (progress)
-            progress(fraction);
-    };
     const TLossyPrepared prepared = PrepareLossy(samples, settings, z1Line);
-    const std::optional<TFound> found =
-        SearchPrepared(prepared, !prepared.Band.Extras.empty(), samples, settings, group.Z1, cancel, report);
-    if (!found)
-        return std::nullopt;
-    if (!found->Angles)
-        return TBandGroupDesign{};
-    const TBandAngles best = *found->Angles;
-    const TWorkingValues lines{settings.Z0, group.Z1, 0, 0, settings.VF0, group.VF1};
-    const double l2 = SectionLength(best.Theta2, samples.CentreMHz, group.VF1).Metres;
-    const double l1 = SectionLength(best.Theta1, samples.CentreMHz, settings.VF0).Metres;
-    return TBandGroupDesign{best, BandScore(samples, lines, best, settings.SwrLimit),
-                            BandLossOf(samples, {z0Line, z1Line}, l2, l1, settings.SwrLimit)};
+    return SearchPrepared(prepared, !prepared.Band.Extras.empty(), samples, settings, group.Z1, cancel, progress,
+                          [&](const TBandAngles &best) {
+                              const TWorkingValues lines{settings.Z0, group.Z1, 0, 0, settings.VF0, group.VF1};
+                              const double l2 = SectionLength(best.Theta2, samples.CentreMHz, group.VF1).Metres;
+                              const double l1 = SectionLength(best.Theta1, samples.CentreMHz, settings.VF0).Metres;
+                              return TBandGroupDesign{best, BandScore(samples, lines, best, settings.SwrLimit),
+                                                      BandLossOf(samples, {z0Line, z1Line}, l2, l1, settings.SwrLimit)};
+                          });
 }
 
 TBandRanked RankedFigures(const TBandScore &score, const std::optional<TBandLoss> &loss)
