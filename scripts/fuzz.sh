@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 
 build=build-fuzz
 seconds=${FUZZ_SECONDS:-20}
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++
+# Line tables only: all the sanitizers' reports need, and a quicker build.
+cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build "$build"
 
 # A fresh corpus each run, so that every run starts from the same inputs.
