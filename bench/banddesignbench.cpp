@@ -1,7 +1,9 @@
 // How long the band design takes as the program runs it, for what a user
 // waits for: one Z1 cable on 40 m, every catalogue cable on 40 m (on one
 // thread and on two), every cable on 10 m with sections up to two
-// wavelengths, and how soon a run stops once it is cancelled. Each run is the
+// wavelengths, each through lossless lines and through the cables' loss
+// (every loss figure searched apart), and how soon a run stops once it is
+// cancelled. Each run is the
 // band session's own: its thread pool, its tasks, its progress and its
 // cancelling, from the moment the session takes up new inputs to the moment
 // it shows the rows.
@@ -86,8 +88,12 @@ struct TBench {
 
     // New settings, taken up at once: a limit a hair from the last gives a
     // run of its own without changing what it finds.
-    void Start(double lower, double upper, double longest, bool oneCable, int threads)
+    void Start(double lower, double upper, double longest, bool oneCable, int threads, bool lossy)
     {
+        if (Design.Lossy() != lossy) {
+            Design.SetLossy(lossy);
+            Design.Work();
+        }
         Band.SetMaxThreads(threads);
         Band.SetBand(lower, upper);
         Band.SetLongest(longest);
@@ -99,7 +105,7 @@ struct TBench {
 };
 
 void Report(TBench &bench, const char *what, double lower, double upper, double longest, bool oneCable, int threads,
-            double targetMs)
+            bool lossy, double targetMs)
 {
     std::vector<double> wall, cpu;
     double best = 0;
@@ -107,12 +113,15 @@ void Report(TBench &bench, const char *what, double lower, double upper, double 
         QElapsedTimer clock;
         const double cpuStart = ProcessSeconds();
         clock.start();
-        bench.Start(lower, upper, longest, oneCable, threads);
+        bench.Start(lower, upper, longest, oneCable, threads, lossy);
         Settle(bench.Band);
         wall.push_back(double(clock.nsecsElapsed()) * 1e-6);
         cpu.push_back((ProcessSeconds() - cpuStart) * 1000);
         const std::vector<TBandRow> &rows = bench.Band.Rows();
-        best = rows.size() > bench.Band.NowRowCount() ? rows[bench.Band.NowRowCount()].Score.WorstSwr : 0;
+        if (rows.size() > bench.Band.NowRowCount()) {
+            const TBandRow &row = rows[bench.Band.NowRowCount()];
+            best = row.Loss ? row.Loss->WorstSwr : row.Score.WorstSwr;
+        }
     }
     const double medianWall = Median(wall);
     std::printf("%-44s %9.1f ms %9.1f ms %8.0f ms  %-6s  best SWR %.3f\n", what, medianWall, Median(cpu), targetMs,
@@ -127,11 +136,14 @@ int main(int argc, char **argv)
     TBench bench;
     std::printf("Band design through the band session, median of %d runs\n", Runs);
     std::printf("%-44s %12s %12s %11s\n", "", "wall", "processor", "target");
-    Report(bench, "40 m, up to 1 wavelength, one cable", 7.0, 7.3, 1, true, 1, 100);
-    Report(bench, "40 m, up to 1 wavelength, every cable", 7.0, 7.3, 1, false, 1, 1000);
-    Report(bench, "40 m, up to 1 wavelength, every cable, 2 thr.", 7.0, 7.3, 1, false, 2, 1000);
-    Report(bench, "10 m, up to 2 wavelengths, every cable", 28.0, 29.7, 2, false, 1, 3000);
-    Report(bench, "10 m, up to 2 wavelengths, every cable, 2 thr.", 28.0, 29.7, 2, false, 2, 3000);
+    for (const bool lossy : {false, true}) {
+        std::printf("%s\n", lossy ? "Through the cables' loss (best SWR with loss)" : "Lossless");
+        Report(bench, "40 m, up to 1 wavelength, one cable", 7.0, 7.3, 1, true, 1, lossy, 100);
+        Report(bench, "40 m, up to 1 wavelength, every cable", 7.0, 7.3, 1, false, 1, lossy, 1000);
+        Report(bench, "40 m, up to 1 wavelength, every cable, 2 thr.", 7.0, 7.3, 1, false, 2, lossy, 1000);
+        Report(bench, "10 m, up to 2 wavelengths, every cable", 28.0, 29.7, 2, false, 1, lossy, 3000);
+        Report(bench, "10 m, up to 2 wavelengths, every cable, 2 thr.", 28.0, 29.7, 2, false, 2, lossy, 3000);
+    }
 
     // Cancelling: a run over 3.5 to 29.7 MHz (thousands of samples) on two
     // threads, overtaken part-way by the window's closing, timed until its
@@ -139,7 +151,7 @@ int main(int argc, char **argv)
     std::vector<double> latency;
     bool cancelledAll = true;
     for (int run = 0; run < CancelRuns; ++run) {
-        bench.Start(3.5, 29.7, 2, false, 2);
+        bench.Start(3.5, 29.7, 2, false, 2, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + 37 * run));
         if (!bench.Band.Busy())
             cancelledAll = false;

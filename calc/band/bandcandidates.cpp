@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -23,7 +24,7 @@ void AddCable(TBandCandidates &candidates, const TLineChoice &line)
     if (group == candidates.Groups.end()) {
         const auto at = std::find_if(candidates.Groups.begin(), candidates.Groups.end(),
                                      [&](const TBandCableGroup &g) { return g.Z1 > cable.Z1; });
-        group = candidates.Groups.insert(at, TBandCableGroup{cable.Z1, {}});
+        group = candidates.Groups.insert(at, TBandCableGroup{cable.Z1, {}, 0, {}});
     }
     if (!OwnLine(cable))
         for (TBandCable &row : group->Cables)
@@ -65,4 +66,36 @@ TBandCandidates SingleCandidate(double z0Ohms, const TLineChoice &line)
     TBandCandidates candidates;
     AddCandidate(candidates, z0Ohms, line);
     return candidates;
+}
+
+TBandCandidates SplitByLossFigure(const TBandCandidates &candidates)
+{
+    TBandCandidates split;
+    split.SameAsZ0 = candidates.SameAsZ0;
+    for (const TBandCableGroup &group : candidates.Groups) {
+        TBandCableGroup lossless{group.Z1, {}, 0, {}};
+        std::vector<TBandCableGroup> lossy;
+        for (const TBandCable &cable : group.Cables) {
+            TBandCable unknown{cable.Z1, cable.VF1, {}};
+            const std::size_t first = lossy.size();
+            for (const TLineChoice &line : cable.Lines) {
+                if (!line.Line.Loss.Known) {
+                    unknown.Lines.push_back(line);
+                    continue;
+                }
+                const auto same = std::find_if(lossy.begin() + static_cast<std::ptrdiff_t>(first), lossy.end(),
+                                               [&](const TBandCableGroup &g) { return g.Loss == line.Line.Loss; });
+                if (same != lossy.end())
+                    same->Cables.front().Lines.push_back(line);
+                else
+                    lossy.push_back({group.Z1, {{cable.Z1, cable.VF1, {line}}}, cable.VF1, line.Line.Loss});
+            }
+            if (!unknown.Lines.empty())
+                lossless.Cables.push_back(unknown);
+        }
+        if (!lossless.Cables.empty())
+            split.Groups.push_back(lossless);
+        split.Groups.insert(split.Groups.end(), lossy.begin(), lossy.end());
+    }
+    return split;
 }

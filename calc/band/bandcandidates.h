@@ -3,7 +3,9 @@
 // The Z1 lines a band design tries: every catalogue cable, or one line alone,
 // grouped so that one search serves every cable it can. Through lossless
 // lines a design is fixed by the Z1 impedance and the electrical lengths, so
-// cables of one impedance share a search and differ only in metres.
+// cables of one impedance share a search and differ only in metres. Through
+// lossy lines the velocity factor and the loss figure count as well: cables
+// share a search only where all three are the same.
 
 #include "calc/cables/linechoice.h"
 
@@ -26,12 +28,22 @@ inline bool OwnLine(const TBandCable &cable)
     return !cable.Lines.empty() && cable.Lines.front().Source != TLineSource::Catalogue;
 }
 
-// The cables of one impedance: one search serves them all.
+// The cables one search serves: every cable of one impedance, searched
+// lossless; or, where Loss is known, the cables of one impedance, velocity
+// factor and loss figure (one row, VF1 theirs), searched through their loss.
 struct TBandCableGroup {
     double Z1 = 0;
     std::vector<TBandCable> Cables;
+    double VF1 = 0;   // where Loss is known
+    TCableLoss Loss;  // not known: a lossless search
     bool operator==(const TBandCableGroup &) const = default;
 };
+
+// The group's line for a lossy search: Z1, VF1 and the loss figure.
+inline TLine GroupLine(const TBandCableGroup &group)
+{
+    return {group.Z1, group.VF1, group.Loss};
+}
 
 struct TBandCandidates {
     std::vector<TBandCableGroup> Groups; // in increasing impedance
@@ -51,3 +63,9 @@ TBandCandidates CatalogueCandidates(double z0Ohms, const std::optional<TLineChoi
 
 // One line alone.
 TBandCandidates SingleCandidate(double z0Ohms, const TLineChoice &line);
+
+// The same candidates for a search through the lines' loss: every row's
+// lines with a loss figure parted by figure, each figure a group (and a row)
+// of its own; the lines without one stay in a lossless group of their
+// impedance, as before. The rows keep their lines' order.
+TBandCandidates SplitByLossFigure(const TBandCandidates &candidates);

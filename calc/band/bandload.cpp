@@ -22,12 +22,42 @@ std::vector<double> EvenFrequencies(double lowerMHz, double upperMHz)
     return EvenlySpaced(lowerMHz, upperMHz, BandTuning::EvenSamples);
 }
 
+// Frequencies that can be designed on: each finite, above the last, and of a
+// finite wavelength (a frequency a hair above 0 has none).
+bool Increasing(const std::vector<double> &frequencies)
+{
+    for (std::size_t k = 0; k < frequencies.size(); ++k)
+        if (!Finite(frequencies[k]) || (k > 0 && !(frequencies[k] > frequencies[k - 1])))
+            return false;
+    return frequencies.empty() || Finite(SpeedOfLightMetresPerMicrosecond / frequencies.front());
+}
+
+bool IncreasingSamples(const std::vector<TBandSample> &samples)
+{
+    std::vector<double> frequencies;
+    frequencies.reserve(samples.size());
+    for (const TBandSample &sample : samples) {
+        if (!Finite(sample.Ohms))
+            return false;
+        frequencies.push_back(sample.MHz);
+    }
+    return Increasing(frequencies);
+}
+
 } // namespace
 
 bool ValidBandSamples(const TBandSamples &samples)
 {
-    return ValidBand(samples.LowerMHz, samples.UpperMHz) && PositiveFinite(samples.CentreMHz) &&
-           samples.Even.size() == static_cast<std::size_t>(BandTuning::EvenSamples);
+    if (!ValidBand(samples.LowerMHz, samples.UpperMHz) || !PositiveFinite(samples.CentreMHz) ||
+        samples.Even.size() != static_cast<std::size_t>(BandTuning::EvenSamples))
+        return false;
+    if (samples.Even.front().MHz != samples.LowerMHz || samples.Even.back().MHz != samples.UpperMHz ||
+        !(samples.CentreMHz > samples.LowerMHz && samples.CentreMHz < samples.UpperMHz))
+        return false;
+    if (!IncreasingSamples(samples.Even) || !IncreasingSamples(samples.Measured))
+        return false;
+    return samples.Measured.empty() ||
+           (samples.Measured.front().MHz >= samples.LowerMHz && samples.Measured.back().MHz <= samples.UpperMHz);
 }
 
 TBandLoadOutcome ResolveBandLoad(const TMeasurement &measurement, double lowerMHz, double upperMHz)
@@ -35,6 +65,11 @@ TBandLoadOutcome ResolveBandLoad(const TMeasurement &measurement, double lowerMH
     TBandLoadOutcome out;
     if (!ValidBand(lowerMHz, upperMHz)) {
         out.Problem = TBandLoadProblem::EmptyBand;
+        return out;
+    }
+    const std::vector<double> even = EvenFrequencies(lowerMHz, upperMHz);
+    if (!Increasing(even)) {
+        out.Problem = TBandLoadProblem::NoFrequencies;
         return out;
     }
     const auto &points = measurement.Points;
@@ -75,7 +110,6 @@ TBandLoadOutcome ResolveBandLoad(const TMeasurement &measurement, double lowerMH
         out.Uncovered.push_back({mhz, mhz});
         return false;
     };
-    const std::vector<double> even = EvenFrequencies(lowerMHz, upperMHz);
     samples.Even.reserve(even.size());
     for (const double mhz : even)
         if (!add(samples.Even, mhz))
@@ -113,6 +147,11 @@ TBandLoadOutcome ResolveBandLoad(Complex typedOhms, double lowerMHz, double uppe
         out.Problem = TBandLoadProblem::EmptyBand;
         return out;
     }
+    const std::vector<double> even = EvenFrequencies(lowerMHz, upperMHz);
+    if (!Increasing(even)) {
+        out.Problem = TBandLoadProblem::NoFrequencies;
+        return out;
+    }
     if (!Finite(typedOhms)) {
         out.Problem = TBandLoadProblem::NoFiniteLoad;
         out.AtMHz = lowerMHz;
@@ -122,7 +161,7 @@ TBandLoadOutcome ResolveBandLoad(Complex typedOhms, double lowerMHz, double uppe
     samples.LowerMHz = lowerMHz;
     samples.UpperMHz = upperMHz;
     samples.CentreMHz = (lowerMHz + upperMHz) / 2;
-    for (const double mhz : EvenFrequencies(lowerMHz, upperMHz))
+    for (const double mhz : even)
         samples.Even.push_back({mhz, typedOhms});
     return out;
 }

@@ -29,13 +29,18 @@ struct TBandSamples {
 };
 
 // Whether samples are those of a resolved band: finite edges, the lower below
-// the upper, and the evenly spaced samples all there.
+// the upper, a finite wavelength at each, the evenly spaced samples all there
+// from edge to edge, finite and increasing, and the measured ones finite,
+// increasing and inside the band, each with a finite load.
 bool ValidBandSamples(const TBandSamples &samples);
 
 // Why a band and load give no samples.
 enum class TBandLoadProblem {
     None,
     EmptyBand,    // the lower edge is not below the upper, or an edge is not a positive frequency
+    NoFrequencies, // the band's evenly spaced frequencies are not finite and increasing (a band too
+                   // narrow for its samples to differ, or too far out for them to be numbers), or
+                   // its wavelengths are not finite
     Uncovered,    // the measurement does not reach across the band: see Uncovered
     NoFiniteLoad, // the load reflects everything (Gamma = 1) at AtMHz
 };

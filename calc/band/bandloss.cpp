@@ -1,5 +1,6 @@
 #include "calc/band/bandloss.h"
 
+#include "calc/band/feedreflection.h"
 #include "calc/cables/lossyline.h"
 #include "calc/core/vectorstate.h"
 
@@ -7,55 +8,48 @@
 #include <cmath>
 #include <cstddef>
 
-TBandLoss BandLossOf(const TBandSamples &samples, const TDesignLines &lines, double l2Metres, double l1Metres)
+TBandLoss BandLossOf(const TBandSamples &samples, const TDesignLines &lines, double l2Metres, double l1Metres,
+                     double swrLimit)
 {
     ClearVectorUpperState();
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
     TBandLoss loss;
     loss.WorstMHz = samples.LowerMHz;
     if (!ValidBandSamples(samples))
         return loss;
-    double worst = 0;
+    double worst = 0, worstLoss = 0;
+    bool lossKnown = true;
     const auto look = [&](const TBandSample &sample) {
         const TMatchAtFrequency match = LossyMatch(lines.Z0, lines.Z1, l2Metres, l1Metres, sample.Ohms, sample.MHz);
         // A reflection with no standing-wave ratio to speak of reads as infinite.
-        const double swr = std::isnan(match.Swr) ? std::numeric_limits<double>::infinity() : match.Swr;
+        const double swr = std::isnan(match.Swr) ? Infinity : match.Swr;
         if (swr > worst) {
             worst = swr;
             loss.WorstMHz = sample.MHz;
         }
+        // The power into the match is the available power less the mismatch
+        // loss, and the load has the sections' loss less again.
+        const double total = match.LossDb + MismatchLossDb(std::norm(match.InputReflection));
+        if (std::isnan(total))
+            lossKnown = false;
+        else
+            worstLoss = std::max(worstLoss, total);
+        return swr <= swrLimit;
     };
-    for (const TBandSample &sample : samples.Even)
-        look(sample);
+    double share = 0;
+    for (std::size_t k = 0; k < samples.Even.size(); ++k)
+        if (look(samples.Even[k]))
+            share += BandKernel::TrapezoidWeight(k, samples.Even.size());
     for (const TBandSample &sample : samples.Measured)
         look(sample);
     loss.WorstSwr = worst;
+    loss.ShareUnder = share / static_cast<double>(samples.Even.size() - 1);
+    if (lossKnown)
+        loss.WorstLossDb = worstLoss;
     // The middle one of an odd number of evenly spaced samples is the centre.
     const TBandSample &centre = samples.Even[samples.Even.size() / 2];
     const double db = LossyMatch(lines.Z0, lines.Z1, l2Metres, l1Metres, centre.Ohms, centre.MHz).LossDb;
     if (!std::isnan(db))
         loss.CentreLossDb = db;
     return loss;
-}
-
-std::vector<TBandDesignRow> SplitByLoss(const std::vector<TBandDesignRow> &rows)
-{
-    std::vector<TBandDesignRow> split;
-    split.reserve(rows.size());
-    for (const TBandDesignRow &row : rows) {
-        const std::size_t first = split.size();
-        for (const TLineChoice &line : row.Cable.Lines) {
-            const auto same = std::find_if(split.begin() + static_cast<std::ptrdiff_t>(first), split.end(),
-                                           [&](const TBandDesignRow &r) {
-                                               return r.Cable.Lines.front().Line.Loss == line.Line.Loss;
-                                           });
-            if (same != split.end()) {
-                same->Cable.Lines.push_back(line);
-            } else {
-                TBandDesignRow part = row;
-                part.Cable.Lines = {line};
-                split.push_back(part);
-            }
-        }
-    }
-    return split;
 }

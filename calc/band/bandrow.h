@@ -11,12 +11,15 @@
 
 #include <optional>
 
-// One of the main window's two solutions on the band, or the best pair of
-// lengths the search found for a row of cables.
+// One of the main window's two solutions on the band, the best pair of
+// lengths the search found for a row of cables, or the load with no match at
+// all (no sections, no cable: its Score the load's own SWR on the feed line,
+// its Loss, where lossy, none in sections and the mismatch loss alone).
 struct TBandRow {
     int Solution = -1;     // 0 or 1 for the main window's solutions, -1 for the search's rows
     TBandCable Cable;      // the Z1 line(s); for a solution, the main window's Z1 line
-    bool Designed = false; // false for a solution the main window does not have
+    bool Designed = false; // false for a solution the main window does not have, and for no match
+    bool NoMatch = false;  // the load with no match
     TSectionLength L2;     // the Z1 section, next to the feed line
     TSectionLength L1;     // the Z0 section, next to the load
     TBandScore Score;

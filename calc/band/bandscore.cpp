@@ -48,6 +48,7 @@ TBandScore ScoreOf(const TBandSamples &samples, double z0, double z1, const TBan
     for (const TBandSample &sample : samples.Measured)
         look(sample);
     score.WorstSwr = worst2 >= 0 ? SwrOf(std::sqrt(worst2)) : Infinity;
+    score.WorstLossDb = worst2 >= 0 ? MismatchLossDb(worst2) : Infinity;
     score.ShareUnder = share / static_cast<double>(samples.Even.size() - 1);
     return score;
 }

@@ -29,6 +29,10 @@ struct TBandScore {
     // neighbours counts in full where both are under the limit, half where
     // one is. From 0 to 1.
     double ShareUnder = 0;
+    // The worst loss from the feed line to the load in dB: through lossless
+    // lines the mismatch loss alone, -10 log10(1 - |Gamma|^2) at the worst
+    // SWR; infinite where the SWR is.
+    double WorstLossDb = std::numeric_limits<double>::infinity();
 };
 
 // The worst SWR and the share under swrLimit that the sections give on the

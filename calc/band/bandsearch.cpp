@@ -1,6 +1,7 @@
 #include "calc/band/bandsearch.h"
 
 #include "calc/band/feedreflection.h"
+#include "calc/band/lossykernel.h"
 #include "calc/core/constants.h"
 #include "calc/core/vectorstate.h"
 
@@ -28,6 +29,18 @@ bool ValidLongest(double wavelengths)
 bool ValidLimit(double swr)
 {
     return Finite(swr) && swr > 1;
+}
+
+// A loss figure the lossy lines can be built from: none, or finite parts
+// that lose power rather than give it.
+bool ValidLoss(const TCableLoss &loss)
+{
+    return !loss.Known || (Finite(loss.K1) && Finite(loss.K2) && loss.K1 >= 0 && loss.K2 >= 0);
+}
+
+bool ValidLine(const TLine &line)
+{
+    return PositiveFinite(line.Ohms) && ValidVelocityFactor(line.VelocityFactor) && ValidLoss(line.Loss);
 }
 
 // ---------------------------------------------------------------------------
@@ -207,12 +220,14 @@ bool BetterCandidate(const TCandidate &a, const TCandidate &b, TOrder order)
     return a.Angles.Theta2 + a.Angles.Theta1 < b.Angles.Theta2 + b.Angles.Theta1;
 }
 
-// The search's working state: the prepared band, the box, the cancel flag.
+// The search's working state: the prepared band (lossless or lossy, each
+// with its Evaluate()), the box, the cancel flag.
+template <class TPrep>
 class TSearch {
 public:
     // With `measured`, designs are compared on every sample, else on the
     // even samples alone.
-    TSearch(const TPrepared &prepared, TOrder order, bool measured, const std::atomic<bool> &cancel)
+    TSearch(const TPrep &prepared, TOrder order, bool measured, const std::atomic<bool> &cancel)
         : P(prepared), Order(order), Measured(measured), Cancel(cancel)
     {
     }
@@ -289,24 +304,30 @@ public:
     }
 
     // A compass search to finish: the eight neighbours at a step that halves
-    // whenever none of them is better (Kolda, Lewis and Torczon, "Optimization
-    // by direct search", SIAM Review 45, 2003). It moves along a ridge where
-    // the simplex has collapsed across it.
+    // whenever none of them is better and doubles again (up to the first)
+    // whenever one is (Kolda, Lewis and Torczon, "Optimization by direct
+    // search", SIAM Review 45, 2003, whose step may expand after a success).
+    // It moves along a ridge where the simplex has collapsed across it, at
+    // most CompassSteps times: a ridge walked at a fixed small step took
+    // millions.
     TCandidate Compass(TCandidate best, double step) const
     {
         static constexpr std::array<std::array<double, 2>, 8> directions{
             {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
-        while (step >= AngleTolerance && !Cancelled()) {
+        const double largest = step;
+        for (int steps = 0; steps < CompassSteps && step >= AngleTolerance && !Cancelled(); ++steps) {
             TCandidate next = best;
             for (const auto &d : directions) {
                 const TCandidate c = At(best.Angles.Theta2 + d[0] * step, best.Angles.Theta1 + d[1] * step);
                 if (IsBetter(c, next))
                     next = c;
             }
-            if (IsBetter(next, best))
+            if (IsBetter(next, best)) {
                 best = next;
-            else
+                step = std::min(2 * step, largest);
+            } else {
                 step /= 2;
+            }
         }
         return best;
     }
@@ -346,7 +367,7 @@ public:
     }
 
 private:
-    const TPrepared &P;
+    const TPrep &P;
     TOrder Order;
     bool Measured;
     const std::atomic<bool> &Cancel;
@@ -363,23 +384,31 @@ struct TGrid {
     std::vector<double> Share;
 };
 
-// The worst |Gamma|^2 of every cell on the even samples, and for the second
-// goal its share. False when cancelled.
-bool FillGrid(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic<bool> &cancel,
-              const std::function<void(double)> &progress)
+// The grid's cells for sections up to `longest` radians, each 0 so far.
+void SizeGrid(double longest, TBandGoal goal, TGrid &grid)
 {
-    const double longestDegrees = p.Longest * 180 / Pi;
+    const double longestDegrees = longest * 180 / Pi;
     const auto steps =
         std::max(static_cast<std::size_t>(GridSteps),
                  static_cast<std::size_t>(std::ceil(longestDegrees / GridStepDegrees - 1e-9)));
     const std::size_t n = steps + 1, width = n + n % 2;
     grid.Size = n;
     grid.Width = width;
-    grid.Step = p.Longest / static_cast<double>(steps);
+    grid.Step = longest / static_cast<double>(steps);
     grid.Worst2.assign(n * width, 0.0);
-    const bool share = goal == TBandGoal::MostUnderLimit;
-    if (share)
+    grid.Share.clear();
+    if (goal == TBandGoal::MostUnderLimit)
         grid.Share.assign(n * width, 0.0);
+}
+
+// The worst |Gamma|^2 of every cell on the even samples, and for the second
+// goal its share. False when cancelled.
+bool FillGrid(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic<bool> &cancel,
+              const std::function<void(double)> &progress)
+{
+    SizeGrid(p.Longest, goal, grid);
+    const std::size_t n = grid.Size, width = grid.Width;
+    const bool share = goal == TBandGoal::MostUnderLimit;
     const std::size_t count = p.EvenRe.size();
     std::vector<double> turnRe(width), turnIm(width);
     for (std::size_t k = 0; k < count; ++k) {
@@ -471,6 +500,131 @@ std::vector<TCandidate> GridOptima(const TGrid &grid, TOrder order, std::size_t 
     return chosen;
 }
 
+// ---------------------------------------------------------------------------
+// Through lossy lines: the same search on the lossy kernel's figures. Under
+// the loss goal a key's Worst2 holds the worst P_available / P_load instead
+// of the worst |Gamma|^2, which it ranks by in the same way.
+
+struct TLossyPrepared {
+    BandKernel::TLossyBand Band;
+    double Limit2 = 0;
+    double Longest = 0; // radians
+    bool Power = false; // the loss goal
+};
+
+TLossyPrepared PrepareLossy(const TBandSamples &samples, const TBandSearchSettings &settings, const TLine &z1Line)
+{
+    TLossyPrepared p;
+    p.Band = BandKernel::PrepareLossyBand(samples, {settings.Z0, settings.VF0, settings.Loss0}, z1Line);
+    p.Limit2 = ReflectionSquaredAt(settings.SwrLimit) * (1 - LimitMargin);
+    p.Longest = 2 * Pi * std::clamp(settings.LongestWavelengths, ShortestLongest, LongestLongest);
+    p.Power = settings.Goal == TBandGoal::MostPower;
+    return p;
+}
+
+TKey Evaluate(const TLossyPrepared &p, double t2, double t1, bool measured)
+{
+    const BandKernel::TLossyFigures f = BandKernel::EvaluateLossy(p.Band, t2, t1, p.Limit2, measured, p.Power);
+    return {p.Power ? f.WorstPower : f.Worst2, f.Share, f.Smooth};
+}
+
+// One row of the lossy grid at one sample: the cells of every Z1 angle for
+// the junction of one Z0 angle, their worst |Gamma_in|^2 (or, with Power,
+// P_available / P_load) and with Share their share under the limit. Two
+// cells at a time, written out so that the compiler packs them into one
+// vector operation, as in the lossless grid; a figure that is not a number
+// (0 / 0 at an exact cancellation) is passed over here, the refinement's
+// Evaluate() counting it as infinite.
+template <bool Share, bool Power>
+void LossyGridRow(const BandKernel::TLossyJunction &j, const BandKernel::TLossySample &s, const double *t1Re,
+                  const double *t1Im, const double *t1Size, std::size_t width, double limit2, double weight,
+                  double *worst, double *under)
+{
+    const double hRe = j.HRe, hIm = j.HIm, snRe = j.SnRe, snIm = j.SnIm, nRe = j.NRe, nIm = j.NIm;
+    const double sRe = s.SigmaRe, sIm = s.SigmaIm;
+    // For the power: the Z1 section's W1 numerator, Rc1 (|N|^2 - |H'|^2) -
+    // 2 Xc1 Im(H' N*), over |T1| D, with the Z0 section's share and the mismatch.
+    const double rc1 = s.Rc1, xc1 = s.Xc1, n2 = j.N2, ratio0 = j.Ratio0, d = j.D;
+    for (std::size_t m = 0; m < width; m += 2) {
+        const double a0Re = hRe * t1Re[m] - hIm * t1Im[m], a0Im = hRe * t1Im[m] + hIm * t1Re[m];
+        const double a1Re = hRe * t1Re[m + 1] - hIm * t1Im[m + 1], a1Im = hRe * t1Im[m + 1] + hIm * t1Re[m + 1];
+        const double u0Re = a0Re + snRe, u0Im = a0Im + snIm, u1Re = a1Re + snRe, u1Im = a1Im + snIm;
+        const double w0Re = nRe + sRe * a0Re - sIm * a0Im, w0Im = nIm + sRe * a0Im + sIm * a0Re;
+        const double w1Re = nRe + sRe * a1Re - sIm * a1Im, w1Im = nIm + sRe * a1Im + sIm * a1Re;
+        const double num0 = u0Re * u0Re + u0Im * u0Im, num1 = u1Re * u1Re + u1Im * u1Im;
+        const double den0 = w0Re * w0Re + w0Im * w0Im, den1 = w1Re * w1Re + w1Im * w1Im;
+        const double v0 = num0 / den0, v1 = num1 / den1;
+        if constexpr (Share) {
+            under[m] += v0 <= limit2 ? weight : 0.0;
+            under[m + 1] += v1 <= limit2 ? weight : 0.0;
+        }
+        if constexpr (Power) {
+            const double p0 = rc1 * (n2 - (a0Re * a0Re + a0Im * a0Im)) - 2 * xc1 * (a0Im * nRe - a0Re * nIm);
+            const double p1 = rc1 * (n2 - (a1Re * a1Re + a1Im * a1Im)) - 2 * xc1 * (a1Im * nRe - a1Re * nIm);
+            const double q0 = t1Size[m] * d * (den0 - num0), q1 = t1Size[m + 1] * d * (den1 - num1);
+            const double f0 = ratio0 * p0 * den0 / q0, f1 = ratio0 * p1 * den1 / q1;
+            // No power reaches the load where a part is not above 0.
+            worst[m] = std::max(worst[m], q0 > 0 && p0 > 0 ? f0 : Infinity);
+            worst[m + 1] = std::max(worst[m + 1], q1 > 0 && p1 > 0 ? f1 : Infinity);
+        } else {
+            worst[m] = std::max(worst[m], v0);
+            worst[m + 1] = std::max(worst[m + 1], v1);
+        }
+    }
+}
+
+// The grid through lossy lines: at each even sample the turns of every grid
+// angle are powers of the turn of one grid step.
+bool FillGrid(const TLossyPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic<bool> &cancel,
+              const std::function<void(double)> &progress)
+{
+    using namespace BandKernel;
+    SizeGrid(p.Longest, goal, grid);
+    const std::size_t n = grid.Size, width = grid.Width;
+    const bool share = goal == TBandGoal::MostUnderLimit;
+    const std::size_t count = p.Band.Even.size();
+    std::vector<double> t0Re(width), t0Im(width), t1Re(width), t1Im(width), t1Size(width);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (cancel.load(std::memory_order_relaxed))
+            return false;
+        const TLossySample &s = p.Band.Even[k];
+        if (!s.Usable)
+            continue;
+        double s0Re, s0Im, s1Re, s1Im;
+        ExpComplex(-2 * grid.Step * s.Q0Re, -2 * grid.Step * s.Q0Im, s0Re, s0Im);
+        ExpComplex(-2 * grid.Step * s.Q1Re, -2 * grid.Step * s.Q1Im, s1Re, s1Im);
+        const double s1Size = std::exp(-2 * grid.Step * s.Q1Re);
+        t0Re[0] = t1Re[0] = t1Size[0] = 1;
+        t0Im[0] = t1Im[0] = 0;
+        for (std::size_t m = 1; m < width; ++m) {
+            t0Re[m] = t0Re[m - 1];
+            t0Im[m] = t0Im[m - 1];
+            MultiplyInto(t0Re[m], t0Im[m], s0Re, s0Im);
+            t1Re[m] = t1Re[m - 1];
+            t1Im[m] = t1Im[m - 1];
+            MultiplyInto(t1Re[m], t1Im[m], s1Re, s1Im);
+            t1Size[m] = t1Size[m - 1] * s1Size;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const TLossyJunction j = LossyJunction(s, t0Re[i], t0Im[i], p.Power);
+            double *worst = grid.Worst2.data() + i * width;
+            const double weight = p.Band.Weight[k];
+            if (p.Power)
+                LossyGridRow<false, true>(j, s, t1Re.data(), t1Im.data(), t1Size.data(), width, p.Limit2, weight,
+                                          worst, nullptr);
+            else if (share)
+                LossyGridRow<true, false>(j, s, t1Re.data(), t1Im.data(), t1Size.data(), width, p.Limit2, weight,
+                                          worst, grid.Share.data() + i * width);
+            else
+                LossyGridRow<false, false>(j, s, t1Re.data(), t1Im.data(), t1Size.data(), width, p.Limit2, weight,
+                                           worst, nullptr);
+        }
+        if (progress)
+            progress(static_cast<double>(k + 1) / static_cast<double>(count));
+    }
+    return true;
+}
+
 // The exact single-frequency matches at frequencies across the band, with
 // every whole number of half waves added to either section that the box
 // holds: each is a design the band's optimum may lie near.
@@ -486,12 +640,23 @@ std::vector<TBandAngles> ExactMatchSeeds(const TBandSamples &samples, const TBan
         const TMatch match = Match(in, sample.MHz);
         if (!match.Solvable)
             continue;
-        // An angle at this frequency is angle fc / f at the centre.
+        // An angle at this frequency is angle fc / f at the centre, at
+        // least half of it: MostSeedHalfWaves half waves fill the box.
         const double toCentre = samples.CentreMHz / sample.MHz;
+        if (!(toCentre >= 0.5 && Finite(toCentre)))
+            continue;
         for (const TSectionAngles &a : match.Angles)
-            for (double t2 = a.Theta2 * toCentre; t2 <= longest; t2 += Pi * toCentre)
-                for (double t1 = a.Theta1 * toCentre; t1 <= longest; t1 += Pi * toCentre)
+            for (int n2 = 0; n2 <= MostSeedHalfWaves; ++n2) {
+                const double t2 = (a.Theta2 + n2 * Pi) * toCentre;
+                if (!(t2 <= longest))
+                    break;
+                for (int n1 = 0; n1 <= MostSeedHalfWaves; ++n1) {
+                    const double t1 = (a.Theta1 + n1 * Pi) * toCentre;
+                    if (!(t1 <= longest))
+                        break;
                     seeds.push_back({t2, t1});
+                }
+            }
     }
     return seeds;
 }
@@ -506,10 +671,15 @@ TBandSearchProblem CheckBandSearch(const TBandSamples &samples, const TBandSearc
 {
     if (!ValidBandSamples(samples))
         return TBandSearchProblem::NoSamples;
-    bool linesValid = PositiveFinite(settings.Z0) && ValidVelocityFactor(settings.VF0);
-    for (const TBandCableGroup &group : candidates.Groups)
-        for (const TBandCable &cable : group.Cables)
+    bool linesValid = ValidLine({settings.Z0, settings.VF0, settings.Loss0});
+    for (const TBandCableGroup &group : candidates.Groups) {
+        linesValid = linesValid && ValidLoss(group.Loss);
+        for (const TBandCable &cable : group.Cables) {
             linesValid = linesValid && PositiveFinite(cable.Z1) && ValidVelocityFactor(cable.VF1);
+            for (const TLineChoice &line : cable.Lines)
+                linesValid = linesValid && ValidLoss(line.Line.Loss);
+        }
+    }
     if (!linesValid)
         return TBandSearchProblem::BadLine;
     if (!ValidLongest(settings.LongestWavelengths))
@@ -519,29 +689,29 @@ TBandSearchProblem CheckBandSearch(const TBandSamples &samples, const TBandSearc
     return TBandSearchProblem::None;
 }
 
-std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
-                                                const TBandSearchSettings &settings, double z1Ohms,
-                                                const std::atomic<bool> &cancel, const TBandProgress &progress)
+namespace {
+
+// The search on a band prepared lossless or lossy, whose measured points
+// between the even samples are `extras`: none when cancelled, a design with
+// an infinite worst SWR where nothing was found, else the design `finish`
+// makes of the best angles.
+template <class TPrep, class TFinish>
+std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool extras, const TBandSamples &samples,
+                                               const TBandSearchSettings &settings, double z1Ohms,
+                                               const std::atomic<bool> &cancel, const TBandProgress &progress,
+                                               const TFinish &finish)
 {
-    ClearVectorUpperState();
-    if (cancel.load(std::memory_order_relaxed))
-        return std::nullopt;
-    if (!ValidBandSamples(samples) || !PositiveFinite(settings.Z0) || !PositiveFinite(z1Ohms) ||
-        !ValidLongest(settings.LongestWavelengths))
-        return TBandGroupDesign{};
     const auto report = [&progress](double fraction) {
         if (progress)
             progress(fraction);
     };
-
-    const TPrepared prepared = Prepare(samples, settings, z1Ohms);
     // The even samples rank the valleys and bring each to its floor; every
     // sample then settles the best of them.
     const TOrder order = OrderOf(settings.Goal);
     const TSearch even(prepared, order, false, cancel);
     const TSearch full(prepared, order, true, cancel);
     const TSearch smooth(prepared, TOrder::SmoothShare, false, cancel);
-    const auto ranking = [](const TSearch &search) {
+    const auto ranking = [](const auto &search) {
         return [&search](const TCandidate &a, const TCandidate &b) { return search.IsBetter(a, b); };
     };
 
@@ -599,9 +769,9 @@ std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
     // The best of those on every sample, where there are samples the even
     // ones leave out.
     std::sort(floors.begin(), floors.end(), ranking(full));
-    std::vector<TCandidate> finals = distinct(floors, prepared.Extras.empty() ? 1 : static_cast<std::size_t>(FinalStarts), AngleTolerance);
+    std::vector<TCandidate> finals = distinct(floors, extras ? static_cast<std::size_t>(FinalStarts) : 1, AngleTolerance);
     for (TCandidate &c : finals) {
-        if (!prepared.Extras.empty())
+        if (extras)
             c = full.Refine(c, grid.Step / 4);
         if (full.Cancelled())
             return std::nullopt;
@@ -610,9 +780,59 @@ std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
     report(1);
     if (finals.empty())
         return TBandGroupDesign{};
-    const TBandAngles best = finals.front().Angles;
-    const TWorkingValues lines{settings.Z0, z1Ohms, 0, 0, settings.VF0, settings.VF0};
-    return TBandGroupDesign{best, BandScore(samples, lines, best, settings.SwrLimit)};
+    return finish(finals.front().Angles);
+}
+
+} // namespace
+
+std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
+                                                const TBandSearchSettings &settings, double z1Ohms,
+                                                const std::atomic<bool> &cancel, const TBandProgress &progress)
+{
+    ClearVectorUpperState();
+    if (cancel.load(std::memory_order_relaxed))
+        return std::nullopt;
+    if (!ValidBandSamples(samples) || !PositiveFinite(settings.Z0) || !PositiveFinite(z1Ohms) ||
+        !ValidLongest(settings.LongestWavelengths))
+        return TBandGroupDesign{};
+    const TPrepared prepared = Prepare(samples, settings, z1Ohms);
+    return SearchPrepared(prepared, !prepared.Extras.empty(), samples, settings, z1Ohms, cancel, progress,
+                          [&](const TBandAngles &best) {
+                              const TWorkingValues lines{settings.Z0, z1Ohms, 0, 0, settings.VF0, settings.VF0};
+                              return TBandGroupDesign{best, BandScore(samples, lines, best, settings.SwrLimit),
+                                                      std::nullopt};
+                          });
+}
+
+std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples, const TBandSearchSettings &settings,
+                                                const TBandCableGroup &group, const std::atomic<bool> &cancel,
+                                                const TBandProgress &progress)
+{
+    if (!group.Loss.Known || !settings.Loss0.Known)
+        return SearchBandGroup(samples, settings, group.Z1, cancel, progress);
+    ClearVectorUpperState();
+    if (cancel.load(std::memory_order_relaxed))
+        return std::nullopt;
+    const TLine z0Line{settings.Z0, settings.VF0, settings.Loss0}, z1Line = GroupLine(group);
+    if (!ValidBandSamples(samples) || !ValidLine(z0Line) || !ValidLine(z1Line) ||
+        !ValidLongest(settings.LongestWavelengths))
+        return TBandGroupDesign{};
+    const TLossyPrepared prepared = PrepareLossy(samples, settings, z1Line);
+    return SearchPrepared(prepared, !prepared.Band.Extras.empty(), samples, settings, group.Z1, cancel, progress,
+                          [&](const TBandAngles &best) {
+                              const TWorkingValues lines{settings.Z0, group.Z1, 0, 0, settings.VF0, group.VF1};
+                              const double l2 = SectionLength(best.Theta2, samples.CentreMHz, group.VF1).Metres;
+                              const double l1 = SectionLength(best.Theta1, samples.CentreMHz, settings.VF0).Metres;
+                              return TBandGroupDesign{best, BandScore(samples, lines, best, settings.SwrLimit),
+                                                      BandLossOf(samples, {z0Line, z1Line}, l2, l1, settings.SwrLimit)};
+                          });
+}
+
+TBandRanked RankedFigures(const TBandScore &score, const std::optional<TBandLoss> &loss)
+{
+    if (loss)
+        return {loss->WorstSwr, loss->ShareUnder, loss->WorstLossDb.value_or(Infinity), true};
+    return {score.WorstSwr, score.ShareUnder, score.WorstLossDb, false};
 }
 
 TBandDesignResult AssembleBandDesign(const TBandSamples &samples, const TBandSearchSettings &settings,
@@ -629,6 +849,7 @@ TBandDesignResult AssembleBandDesign(const TBandSamples &samples, const TBandSea
             row.L2 = SectionLength(row.Angles.Theta2, samples.CentreMHz, cable.VF1);
             row.L1 = SectionLength(row.Angles.Theta1, samples.CentreMHz, settings.VF0);
             row.Score = designs[g].Score;
+            row.Loss = designs[g].Loss;
             result.Rows.push_back(row);
         }
     const TBandGoal goal = settings.Goal;
@@ -636,10 +857,15 @@ TBandDesignResult AssembleBandDesign(const TBandSamples &samples, const TBandSea
         return OwnLine(row.Cable) || row.Cable.Lines.empty() ? INT_MAX : row.Cable.Lines.front().CatalogueIndex;
     };
     std::sort(result.Rows.begin(), result.Rows.end(), [&](const TBandDesignRow &a, const TBandDesignRow &b) {
-        if (goal == TBandGoal::MostUnderLimit && a.Score.ShareUnder != b.Score.ShareUnder)
-            return a.Score.ShareUnder > b.Score.ShareUnder;
-        if (a.Score.WorstSwr != b.Score.WorstSwr)
-            return a.Score.WorstSwr < b.Score.WorstSwr;
+        const TBandRanked ra = RankedFigures(a.Score, a.Loss), rb = RankedFigures(b.Score, b.Loss);
+        if (ra.ThroughLoss != rb.ThroughLoss)
+            return ra.ThroughLoss;
+        if (goal == TBandGoal::MostUnderLimit && ra.ShareUnder != rb.ShareUnder)
+            return ra.ShareUnder > rb.ShareUnder;
+        if (goal == TBandGoal::MostPower && ra.WorstLossDb != rb.WorstLossDb)
+            return ra.WorstLossDb < rb.WorstLossDb;
+        if (ra.WorstSwr != rb.WorstSwr)
+            return ra.WorstSwr < rb.WorstSwr;
         const double metresA = a.L2.Metres + a.L1.Metres, metresB = b.L2.Metres + b.L1.Metres;
         if (metresA != metresB)
             return metresA < metresB;
@@ -671,7 +897,7 @@ std::optional<TBandDesignResult> RunBandDesign(const TBandSamples &samples, cons
                 progress((static_cast<double>(g) + fraction) / static_cast<double>(groups));
         };
         const std::optional<TBandGroupDesign> design =
-            SearchBandGroup(samples, settings, candidates.Groups[g].Z1, cancel, groupProgress);
+            SearchBandGroup(samples, settings, candidates.Groups[g], cancel, groupProgress);
         if (!design)
             return std::nullopt;
         designs.push_back(*design);

@@ -8,6 +8,7 @@
 
 #include "calc/band/bandcandidates.h"
 #include "calc/band/bandload.h"
+#include "calc/band/bandloss.h"
 #include "calc/band/bandscore.h"
 #include "calc/match/solution.h"
 
@@ -19,11 +20,16 @@
 enum class TBandGoal {
     LowestWorstSwr, // the lowest worst SWR in the band
     MostUnderLimit, // the largest share of the band under the limit; then the lowest worst SWR
+    MostPower,      // the lowest worst loss from the feed line to the load (see TBandLoss::WorstLossDb):
+                    // through lossless lines the mismatch loss alone, which ranks as the worst SWR does
 };
 
 struct TBandSearchSettings {
     double Z0 = 50;  // the feed line, also the section next to the load
     double VF0 = 0.66;
+    // The Z0 line's loss figure: where it and a group's are known the group
+    // is searched through both lines' loss, else lossless.
+    TCableLoss Loss0;
     TBandGoal Goal = TBandGoal::LowestWorstSwr;
     double SwrLimit = 2;          // above 1
     double LongestWavelengths = 1; // from BandTuning::ShortestLongest to LongestLongest
@@ -33,7 +39,8 @@ struct TBandSearchSettings {
 enum class TBandSearchProblem {
     None,
     NoSamples,   // the samples are not those of a resolved band
-    BadLine,     // an impedance is not above 0, or a velocity factor not in (0, 1]
+    BadLine,     // an impedance is not above 0, a velocity factor not in (0, 1], or a loss figure
+                 // negative or not finite
     BadLongest,  // the longest section is outside 0.25 to 2 wavelengths
     BadLimit,    // the SWR limit is not a finite number above 1
 };
@@ -42,10 +49,13 @@ enum class TBandSearchProblem {
 TBandSearchProblem CheckBandSearch(const TBandSamples &samples, const TBandSearchSettings &settings,
                                    const TBandCandidates &candidates);
 
-// The best pair of lengths found for one impedance.
+// The best pair of lengths found for one group: its score through lossless
+// lines, and where it was searched through the lines' loss, what the loss
+// makes of it (what it was ranked by).
 struct TBandGroupDesign {
     TBandAngles Angles;
     TBandScore Score;
+    std::optional<TBandLoss> Loss;
 };
 
 // Reports the share of a search done, from 0 to 1. Called on the searching
@@ -63,6 +73,15 @@ std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
                                                 const std::atomic<bool> &cancel,
                                                 const TBandProgress &progress = {});
 
+// The same for a group of candidates: lossless for its impedance, or, where
+// the group and settings.Loss0 both have a loss figure, through both lines'
+// loss, every figure it ranks by what the feed line sees through the lossy
+// sections (the Loss of the design).
+std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
+                                                const TBandSearchSettings &settings, const TBandCableGroup &group,
+                                                const std::atomic<bool> &cancel,
+                                                const TBandProgress &progress = {});
+
 // A candidate's result.
 struct TBandDesignRow {
     TBandCable Cable;
@@ -71,6 +90,7 @@ struct TBandDesignRow {
                          // degrees and wavelengths at the centre
     TSectionLength L1;   // the Z0 section
     TBandScore Score;
+    std::optional<TBandLoss> Loss; // where searched through the lines' loss
 };
 
 struct TBandDesignResult {
@@ -79,10 +99,23 @@ struct TBandDesignResult {
     std::vector<TLineChoice> SameAsZ0; // from the candidates: not searched
 };
 
+// The figures a row is ranked by: through the lines' loss where it has them,
+// else through lossless lines (the worst loss the mismatch loss alone); a
+// worst loss there is none of counts as infinite.
+struct TBandRanked {
+    double WorstSwr = 0;
+    double ShareUnder = 0;
+    double WorstLossDb = 0;
+    bool ThroughLoss = false;
+};
+TBandRanked RankedFigures(const TBandScore &score, const std::optional<TBandLoss> &loss);
+
 // The result from each group's design (designs[k] for candidates.Groups[k]),
 // for a caller that searched the groups itself: rows sorted best first by
 // the goal, ties by shorter total metres, then by catalogue order (the
-// user's own line after the catalogue's).
+// user's own line after the catalogue's). Rows searched through the lines'
+// loss come first, ranked by what the loss makes of them; the rows searched
+// lossless follow (a line without a loss figure cannot be ranked with them).
 TBandDesignResult AssembleBandDesign(const TBandSamples &samples, const TBandSearchSettings &settings,
                                      const TBandCandidates &candidates,
                                      const std::vector<TBandGroupDesign> &designs);

@@ -103,10 +103,13 @@ TBodeFano BodeFanoLimit(const TMeasurement &measurement, double lowerMHz, double
     // the slopes per MHz, w R'(w) = f R'(f) and w X'(w) = f X'(f).
     const double rSlope = centre * rLine.Slope, xSlope = centre * xLine.Slope;
     limit.Q = std::hypot(rSlope, xSlope + std::abs(limit.XOhms)) / (2 * limit.ROhms);
-    if (!Finite(limit.Q) || limit.Q < BodeFanoTuning::LowestQ) {
+    if (!Finite(limit.Q)) {
+        limit.Case = TBodeFanoCase::NoFiniteLimit;
+        limit.Q = 0;
+        return limit;
+    }
+    if (limit.Q < BodeFanoTuning::LowestQ) {
         limit.Case = TBodeFanoCase::LowQ;
-        if (!Finite(limit.Q))
-            limit.Q = 0;
         return limit;
     }
     if (limit.FractionalBandwidth > BodeFanoTuning::WidestBand) {
@@ -117,9 +120,16 @@ TBodeFano BodeFanoLimit(const TMeasurement &measurement, double lowerMHz, double
     // impedances", J. Franklin Inst. 249, 1950: for a single-resonance load,
     // the integral of ln(1/|Gamma|) over the band is at most pi w0 / Q, so a
     // constant |Gamma| over a fractional bandwidth B is at least exp(-pi / (Q B)).
+    const double reflection = std::exp(-std::numbers::pi / (limit.Q * limit.FractionalBandwidth));
+    // Pozar, Microwave Engineering, 4th ed., eq. 2.41. A reflection that
+    // rounds to 1 leaves no finite SWR: nothing the limit could be held to.
+    const double swr = SwrOf(reflection);
+    if (!Finite(swr)) {
+        limit.Case = TBodeFanoCase::NoFiniteLimit;
+        return limit;
+    }
     limit.Case = TBodeFanoCase::Applies;
-    limit.MinReflection = std::exp(-std::numbers::pi / (limit.Q * limit.FractionalBandwidth));
-    // Pozar, Microwave Engineering, 4th ed., eq. 2.41.
-    limit.MinSwr = (1 + limit.MinReflection) / (1 - limit.MinReflection);
+    limit.MinReflection = reflection;
+    limit.MinSwr = swr;
     return limit;
 }

@@ -16,6 +16,8 @@ enum class TBodeFanoCase {
     NoResistance, // R at the centre is not above 0
     LowQ,         // Q is below 2: the load is too broad for a single-resonance estimate
     WideBand,     // the fractional bandwidth B is above 0.3
+    NoFiniteLimit, // Q is not a finite number, or so large that the limit's SWR is not finite (a load
+                   // all but open or shorted): Q is 0 where it is not finite
 };
 
 struct TBodeFano {
@@ -24,9 +26,9 @@ struct TBodeFano {
     double FractionalBandwidth = 0; // B = (upper - lower) / centre
     double ROhms = 0;               // the load at the centre, from the fitted lines
     double XOhms = 0;
-    double Q = 0;                   // 0 where R is not above 0
+    double Q = 0;                   // 0 where R is not above 0 or Q is not finite
     // Where the limit applies: the least |Gamma| that holds across the whole
-    // band, and its SWR.
+    // band, and its SWR, both finite.
     double MinReflection = 0;
     double MinSwr = 1;
 };

@@ -72,6 +72,14 @@ inline constexpr int SeedFrequencies = 7;
 inline constexpr double AngleTolerance = 1e-7;
 inline constexpr int SimplexSteps = 400;
 inline constexpr int SimplexRestarts = 4;
+// The compass search that finishes a refinement moves at most this many
+// times: along a long ridge it would otherwise creep for millions of steps.
+inline constexpr int CompassSteps = 400;
+// How many half waves an exact match is lengthened by to fill the box: a
+// section's angle at the centre is at least half its angle at any frequency
+// of the band (the centre is at least half the upper edge), so at most the
+// longest section, 4 pi, over pi / 2.
+inline constexpr int MostSeedHalfWaves = 8;
 // The share's limit inside the search, relative to |Gamma|^2 at the limit.
 inline constexpr double LimitMargin = 1e-9;
 // For the share: a square of this many fine steps either way across one
@@ -82,6 +90,24 @@ inline constexpr int LocalGridSteps = 8;
 inline constexpr double GridShare = 0.6;
 inline constexpr double SeedShare = 0.05;
 inline constexpr double EvenRefinementShare = 0.25;
+
+// Through lossy lines the search turns each section's reflection from one
+// evenly spaced sample to the next by the band's mean step and a Taylor
+// series for the step's small departure from it, where that departure
+// (2 theta times it) is at most this; else by an exponential per sample.
+inline constexpr double LossyStepDeparture = 1e-3;
+// A measured point between two evenly spaced samples is turned on from the
+// one below by a Taylor series where its turn's exponent is at most this in
+// size, else by an exponential: the series of LossySeriesTerms terms leaves
+// 0.5^15 / 15! (2e-17) there, and it takes as few terms as leave less than
+// LossySeriesRemainder for the exponents of a design.
+inline constexpr double LossyExtraTurn = 0.5;
+inline constexpr int LossySeriesTerms = 14;
+inline constexpr double LossySeriesRemainder = 1e-17;
+
+// A Bode-Fano SWR below this is a near-perfect match: the load's Q is low
+// enough for the band.
+inline constexpr double NearPerfectSwr = 1.01;
 
 // Two impedances closer than this fraction of the larger are one: cables of
 // the Z0 line's own impedance transform nothing.

@@ -79,6 +79,17 @@ inline double SwrOf(Complex gamma) noexcept
     return Finite(gamma) ? SwrOf(std::sqrt(std::norm(gamma))) : std::numeric_limits<double>::infinity();
 }
 
+// The mismatch loss in dB, -10 log10(1 - |Gamma|^2): the share of the power
+// a source matched to the line offers that a reflection sends back (the
+// power delivered is P+ (1 - |Gamma|^2), Pozar, Microwave Engineering, 4th
+// ed., sec. 2.3). Infinite at |Gamma| of 1 or more, or not a number.
+inline double MismatchLossDb(double reflectionSquared) noexcept
+{
+    if (!(reflectionSquared < 1))
+        return std::numeric_limits<double>::infinity();
+    return -10 / std::numbers::ln10 * std::log1p(-std::max(reflectionSquared, 0.0));
+}
+
 // The impedance seen through an electrical length theta (radians) of a
 // lossless line of impedance zc, looking towards `load`.
 inline Complex ThroughAngle(Complex load, double zc, double theta) noexcept

@@ -231,6 +231,33 @@ inline TOracleMatch OracleLossyMatch(const Oracle::TLossyCable &z0, const Oracle
             10 * std::log10((v * std::conj(i)).real() / load.real())};
 }
 
+// The reflection the feed line sees through the same, against the Z0 cable's
+// nominal impedance.
+inline Complex OracleFeedReflection(const Oracle::TLossyCable &z0, const Oracle::TLossyCable &z1, double l2Metres,
+                                    double l1Metres, Complex load, double mhz)
+{
+    Complex v = load, i = 1;
+    ThroughCable(v, i, z0, l1Metres, mhz);
+    ThroughCable(v, i, z1, l2Metres, mhz);
+    return Oracle::Reflection(v / i, z0.Ohms);
+}
+
+// The loss from the feed line to the load by the power balance of a source
+// of EMF Vs and internal resistance Z0 (the Z0 cable's nominal impedance)
+// driving the match: with the load's current 1 A carried back to V and I at
+// the feed, Vs = V + Z0 I; the source offers |Vs|^2 / (8 Z0) to a load of
+// Z0 (Pozar, Microwave Engineering, 4th ed., sec. 2.6, the conjugate match),
+// and the load takes 1/2 Re ZL. In dB, 10 log10(offered / taken).
+inline double OraclePowerBalanceDb(const Oracle::TLossyCable &z0, const Oracle::TLossyCable &z1, double l2Metres,
+                                   double l1Metres, Complex load, double mhz)
+{
+    Complex v = load, i = 1;
+    ThroughCable(v, i, z0, l1Metres, mhz);
+    ThroughCable(v, i, z1, l2Metres, mhz);
+    const Complex emf = v + z0.Ohms * i;
+    return 10 * std::log10((std::norm(emf) / (8 * z0.Ohms)) / (0.5 * load.real()));
+}
+
 // The program's line for a test cable: no figure where both are 0.
 inline TLine LineOf(const Oracle::TLossyCable &cable)
 {

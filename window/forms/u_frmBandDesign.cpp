@@ -26,7 +26,8 @@
 namespace {
 
 // The goals in the order cbGoal lists them.
-constexpr std::array<TBandGoal, 2> Goals{TBandGoal::LowestWorstSwr, TBandGoal::MostUnderLimit};
+constexpr std::array<TBandGoal, 3> Goals{TBandGoal::LowestWorstSwr, TBandGoal::MostUnderLimit,
+                                         TBandGoal::MostPower};
 
 // The progress bar's steps.
 constexpr int ProgressSteps = 1000;
@@ -244,7 +245,7 @@ void TfrmBandDesign::ShowTable()
     const QBrush staleInk = palette().brush(QPalette::Disabled, QPalette::Text);
 
     QTableWidget *table = ui->tblBandDesigns;
-    const QStringList columns = BandColumns(lossy);
+    const QStringList columns = BandColumns(lossy, s.Goal());
     const QSignalBlocker quiet(table);
     const QSignalBlocker quietSelection(table->selectionModel());
     if (spans)
@@ -262,8 +263,9 @@ void TfrmBandDesign::ShowTable()
     for (int r = 0; r < int(rows.size()); ++r) {
         const TBandRow &row = rows[std::size_t(r)];
         const TBandRowView view = BandRowView(row, s.Design(), locale());
-        const QStringList cells = BandRowCells(view, lossy, locale());
-        const bool stale = s.RowsStale() && std::size_t(r) >= s.NowRowCount();
+        const QStringList cells = BandRowCells(view, lossy, s.Goal(), locale());
+        // The load as it is follows every change, as the main window's solutions do.
+        const bool stale = s.RowsStale() && std::size_t(r) >= s.NowRowCount() && !row.NoMatch;
         for (int c = 0; c < int(columns.size()); ++c) {
             QTableWidgetItem *item = table->item(r, c);
             if (!item) {
@@ -290,9 +292,10 @@ void TfrmBandDesign::ShowTable()
             table->setSpan(r, 2, 1, int(columns.size()) - 2);
             spans = true;
         }
-        const bool same = row.Solution >= 0 ? row.Solution == chosenSolution
-                                            : chosenSolution < 0 && chosenLine && !row.Cable.Lines.empty() &&
-                                                  row.Cable.Lines.front() == *chosenLine;
+        const bool same = row.NoMatch         ? chosenNoMatch
+                          : row.Solution >= 0 ? row.Solution == chosenSolution
+                                              : chosenSolution < 0 && chosenLine && !row.Cable.Lines.empty() &&
+                                                    row.Cable.Lines.front() == *chosenLine;
         if (same && chosen < 0)
             chosen = r;
     }
@@ -335,9 +338,13 @@ QString TfrmBandDesign::LimitLine() const
 {
     if (!session->HasBand())
         return {};
-    std::optional<double> best;
-    if (session->Rows().size() > session->NowRowCount())
-        best = session->Rows()[session->NowRowCount()].Score.WorstSwr;
+    // The band's best row, as it was ranked.
+    std::optional<TBandBest> best;
+    if (session->Rows().size() > session->NowRowCount()) {
+        const TBandRow &row = session->Rows()[session->NowRowCount()];
+        if (!row.NoMatch)
+            best = TBandBest{session->Goal(), RankedFigures(row.Score, row.Loss), session->SwrLimit()};
+    }
     return LimitText(session->Limit(), best, session->Longest(), locale());
 }
 
@@ -357,6 +364,7 @@ void TfrmBandDesign::tblBandDesignsSelect(QObject *)
     if (const std::optional<std::size_t> r = SelectedRow()) {
         const TBandRow &row = session->Rows()[*r];
         chosenSolution = row.Solution;
+        chosenNoMatch = row.NoMatch;
         chosenLine.reset();
         if (row.Solution < 0 && !row.Cable.Lines.empty())
             chosenLine = row.Cable.Lines.front();
@@ -372,8 +380,9 @@ void TfrmBandDesign::ShowSelected()
     const std::optional<std::size_t> r = SelectedRow();
     const TBandRow *row = r ? &session->Rows()[*r] : nullptr;
     ui->btnCopyBand->setEnabled(row != nullptr);
-    ui->btnExportBand->setEnabled(session->HasBand() && row && row->Designed);
-    ui->btnUseCable->setEnabled(row && row->Solution < 0 && !row->Cable.Lines.empty() &&
+    // The load as it is has no sections to export or cable to use.
+    ui->btnExportBand->setEnabled(session->HasBand() && row && row->Designed && !row->NoMatch);
+    ui->btnUseCable->setEnabled(row && row->Solution < 0 && !row->NoMatch && !row->Cable.Lines.empty() &&
                                 row->Cable.Lines.front().Source == TLineSource::Catalogue);
     // A row without lengths (a refusal, a load problem) has nothing to build.
     ui->btnBuild->setEnabled(session->HasBand() && row && row->Designed);

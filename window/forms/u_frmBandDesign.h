@@ -73,7 +73,8 @@ private:
     TBandSession *session;
     bool spans = false; // whether a row's failure spans its cells
     // The row chosen, kept across new results: the main window's solution,
-    // or the first line of a row of the search's.
+    // the first line of a row of the search's, or the load with no match.
     int chosenSolution = -1;
     std::optional<TLineChoice> chosenLine;
+    bool chosenNoMatch = false;
 };

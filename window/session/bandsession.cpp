@@ -50,25 +50,23 @@ struct TBandSession::TRunInputs {
     std::shared_ptr<const TMeasurement> Measurement;
     Complex Typed;
     TFrequencyRange Band;
+    // With the Z0 line's loss figure where the search is lossy; its
+    // candidates then parted by loss figure.
     TBandSearchSettings Settings;
     TBandCandidates Candidates;
-    TLine Z0Line; // with its loss figure, for the losses
     TBandSamples Samples;
 
     bool SameSearch(const TRunInputs &o) const
     {
         return Measurement == o.Measurement && Typed == o.Typed && Band == o.Band && Settings == o.Settings &&
-               Candidates == o.Candidates && Z0Line == o.Z0Line;
+               Candidates == o.Candidates;
     }
 };
 
-// What a run found: the rows best first, the rows split where the cables'
-// loss figures differ, and each split row's losses (none where a line has
-// no figure).
+// What a run found: the rows best first, with their losses where they were
+// searched through them.
 struct TBandSession::TRunOutcome {
     TBandDesignResult Result;
-    std::vector<TBandDesignRow> Split;
-    std::vector<std::optional<TBandLoss>> SplitLoss;
 };
 
 // A run: its inputs, the flag that ends it and each impedance's share of its
@@ -270,6 +268,11 @@ void TBandSession::Refresh()
     settings.Goal = goal;
     settings.SwrLimit = swrLimit;
     settings.LongestWavelengths = longest;
+    // Through the lines' loss where lossy and the Z0 line has a figure; a
+    // Z1 line without one is searched lossless all the same.
+    const bool lossy = inputs.Lossy && inputs.Z0Line.Line.Loss.Known;
+    if (lossy)
+        settings.Loss0 = inputs.Z0Line.Line.Loss;
     // The design's own Z1 line: a catalogue row, or a row of its own
     // ("User defined", or a measured cable).
     const TLineChoice &z1 = inputs.Z1Line;
@@ -278,7 +281,8 @@ void TBandSession::Refresh()
     else
         runInputs->Candidates = CatalogueCandidates(
             settings.Z0, z1.Source == TLineSource::Catalogue ? std::nullopt : std::optional<TLineChoice>(z1));
-    runInputs->Z0Line = inputs.Z0Line.Line;
+    if (lossy)
+        runInputs->Candidates = SplitByLossFigure(runInputs->Candidates);
     candidates = runInputs->Candidates;
     current = runInputs;
 
@@ -316,33 +320,44 @@ std::vector<TBandRow> TBandSession::NowRows() const
             row.Score = BandScoreOfSolution(samples, w, solution, swrLimit);
             if (inputs.Lossy && inputs.Z0Line.Line.Loss.Known && inputs.Z1Line.Line.Loss.Known)
                 row.Loss = BandLossOf(samples, {inputs.Z0Line.Line, inputs.Z1Line.Line}, solution.L2.Metres,
-                                      solution.L1.Metres);
+                                      solution.L1.Metres, swrLimit);
         }
         now.push_back(row);
     }
     return now;
 }
 
+// The load on the feed line as it is, for comparison: no sections, and with
+// loss none lost in them, the mismatch alone.
+TBandRow TBandSession::NoMatchRow() const
+{
+    TBandRow row;
+    row.NoMatch = true;
+    const TBandSamples &samples = current->Samples;
+    row.Score = BandScore(samples, inputs.Working(), {0, 0}, swrLimit);
+    if (inputs.Lossy)
+        row.Loss = BandLossOf(samples, {inputs.Z0Line.Line, inputs.Z0Line.Line}, 0, 0, swrLimit);
+    return row;
+}
+
 void TBandSession::AssembleRows()
 {
     rows = NowRows();
     nowCount = rows.size();
-    if (!shown)
+    if (!current)
         return;
-    const bool lossy = inputs.Lossy;
-    const std::vector<TBandDesignRow> &designs = lossy ? shown->Split : shown->Result.Rows;
-    for (std::size_t r = 0; r < designs.size(); ++r) {
-        const TBandDesignRow &design = designs[r];
-        TBandRow row;
-        row.Cable = design.Cable;
-        row.Designed = true;
-        row.L2 = design.L2;
-        row.L1 = design.L1;
-        row.Score = design.Score;
-        if (lossy && r < shown->SplitLoss.size())
-            row.Loss = shown->SplitLoss[r];
-        rows.push_back(row);
-    }
+    if (shown)
+        for (const TBandDesignRow &design : shown->Result.Rows) {
+            TBandRow row;
+            row.Cable = design.Cable;
+            row.Designed = true;
+            row.L2 = design.L2;
+            row.L1 = design.L1;
+            row.Score = design.Score;
+            row.Loss = design.Loss;
+            rows.push_back(row);
+        }
+    rows.push_back(NoMatchRow());
 }
 
 // ---------------------------------------------------------------------------
@@ -363,7 +378,7 @@ void TBandSession::StartRun(std::shared_ptr<const TRunInputs> runInputs)
         LowerThisThread();
         const TRunInputs &in = *started->Inputs;
         std::atomic<double> &progress = started->Progress[g];
-        return SearchBandGroup(in.Samples, in.Settings, in.Candidates.Groups[g].Z1, started->Cancel,
+        return SearchBandGroup(in.Samples, in.Settings, in.Candidates.Groups[g], started->Cancel,
                                [&progress](double fraction) { progress.store(fraction, std::memory_order_relaxed); });
     };
     const auto assemble = [started](QFuture<std::optional<TBandGroupDesign>> found) -> TOutcomePointer {
@@ -380,17 +395,6 @@ void TBandSession::StartRun(std::shared_ptr<const TRunInputs> runInputs)
         }
         auto outcome = std::make_shared<TRunOutcome>();
         outcome->Result = AssembleBandDesign(in.Samples, in.Settings, in.Candidates, each);
-        outcome->Split = SplitByLoss(outcome->Result.Rows);
-        // Each cable's own loss figure, the Z0 line's for the other section.
-        for (const TBandDesignRow &row : outcome->Split) {
-            if (started->Cancel.load(std::memory_order_relaxed))
-                return nullptr;
-            const TLine &z1 = row.Cable.Lines.front().Line;
-            std::optional<TBandLoss> loss;
-            if (z1.Loss.Known && in.Z0Line.Loss.Known)
-                loss = BandLossOf(in.Samples, {in.Z0Line, z1}, row.L2.Metres, row.L1.Metres);
-            outcome->SplitLoss.push_back(loss);
-        }
         return outcome;
     };
     QFuture<TOutcomePointer> future =
@@ -471,7 +475,10 @@ std::optional<TBandRowCurves> TBandSession::Curves(std::size_t index) const
     const std::vector<double> frequencies =
         CurveFrequencies(*span, BandTuning::EvenSamples, inputs.Measurement.get(), inputs.FreqMHz);
     const TCurveLoad load{inputs.Measurement.get(), Complex(inputs.RL, inputs.XL)};
-    if (index < rows.size() && rows[index].Designed) {
+    if (index < rows.size() && rows[index].NoMatch) {
+        // The load's own SWR, the same with loss or without.
+        curves.Row = BandCurve(RowLines(rows[index], false), 0, 0, load, frequencies);
+    } else if (index < rows.size() && rows[index].Designed) {
         const TBandRow &row = rows[index];
         curves.Row = BandCurve(RowLines(row, false), row.L2.Metres, row.L1.Metres, load, frequencies);
         if (inputs.Lossy && row.Loss)

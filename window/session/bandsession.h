@@ -79,8 +79,9 @@ public:
     TBandSearchProblem SearchProblem() const { return searchProblem; }
     const TBandCandidates &Candidates() const { return candidates; }
     const TBodeFano &Limit() const { return limit; }
-    // The main window's two solutions, then the search's rows best first:
-    // split by the cables' loss figures where lossy.
+    // The main window's two solutions, then the search's rows best first
+    // (one for each cable loss figure where lossy), then the load with no
+    // match (NoMatch), wherever there is a band.
     const std::vector<TBandRow> &Rows() const { return rows; }
     std::size_t NowRowCount() const { return nowCount; }
     // Whether the search's rows are an earlier run's, a new one going.
@@ -131,6 +132,7 @@ private:
     void RunFinished(QFutureWatcherBase *finished);
     void AssembleRows();
     std::vector<TBandRow> NowRows() const;
+    TBandRow NoMatchRow() const;
     TDesignLines RowLines(const TBandRow &row, bool lossy) const;
 
     TDesignSession *design;

@@ -38,8 +38,42 @@ QString LossCell(const std::optional<double> &db, const QLocale &locale)
 
 QString GoalText(TBandGoal goal)
 {
-    return goal == TBandGoal::MostUnderLimit ? Tr("the most of the band under the SWR limit")
-                                             : Tr("the lowest worst SWR in the band");
+    switch (goal) {
+    case TBandGoal::LowestWorstSwr:
+        break;
+    case TBandGoal::MostUnderLimit:
+        return Tr("the most of the band under the SWR limit");
+    case TBandGoal::MostPower:
+        return Tr("the most power to the antenna");
+    }
+    return Tr("the lowest worst SWR in the band");
+}
+
+// A number of any size: three decimals where that shows it, else four
+// significant digits, "2.4e+23", where fixed point would run to dozens of
+// digits or show none.
+QString GeneralText(double value, const QLocale &locale)
+{
+    if (value == 0 || (std::abs(value) >= 1e-3 && std::abs(value) < 1e6))
+        return FixedText(value, 3, locale);
+    QString text = QString::number(value, 'g', 4);
+    const QString point = locale.decimalPoint();
+    if (point != u".")
+        text.replace(u'.', point);
+    return text;
+}
+
+// Whether the columns hold the worst loss: with loss, and under the loss
+// goal without it (the mismatch loss alone).
+bool HasWorstLoss(bool lossy, TBandGoal goal)
+{
+    return lossy || goal == TBandGoal::MostPower;
+}
+
+// A row of the search's or the main window's lengths, or "—" for no match.
+QString LengthCell(const TBandRowView &row, double value, const QLocale &locale)
+{
+    return row.NoMatch ? QStringLiteral("\u2014") : FixedText(value, 3, locale);
 }
 
 } // namespace
@@ -52,6 +86,11 @@ QString BandProblemText(const TBandLoadOutcome &outcome, double lowerMHz, double
     case TBandLoadProblem::EmptyBand:
         return Tr("The band's lower edge, %1, is not below its upper edge, %2.")
             .arg(MHzText(lowerMHz, locale), MHzText(upperMHz, locale));
+    case TBandLoadProblem::NoFrequencies:
+        return Tr("The band from %1 to %2 MHz cannot be designed on: its %3 evenly spaced frequencies are not "
+                  "finite and increasing.")
+            .arg(GeneralText(lowerMHz, locale), GeneralText(upperMHz, locale))
+            .arg(BandTuning::EvenSamples);
     case TBandLoadProblem::Uncovered: {
         QStringList parts;
         for (const TFrequencyRange &part : outcome.Uncovered)
@@ -76,7 +115,8 @@ QString SearchProblemText(TBandSearchProblem problem)
     case TBandSearchProblem::NoSamples:
         return Tr("The band has no load to design on.");
     case TBandSearchProblem::BadLine:
-        return Tr("A line's impedance is not above 0 Ω, or its velocity factor is not above 0 and at most 1.");
+        return Tr("A line's impedance is not above 0 Ω, its velocity factor is not above 0 and at most 1, or its "
+                  "loss figure is negative.");
     case TBandSearchProblem::BadLongest:
         return Tr("The longest section must be 0.25 to 2 wavelengths.");
     case TBandSearchProblem::BadLimit:
@@ -115,6 +155,14 @@ QString CableNames(const TBandCable &cable, const QLocale &locale)
 TBandRowView BandRowView(const TBandRow &row, const TDesignOutcome &design, const QLocale &locale)
 {
     TBandRowView view;
+    if (row.NoMatch) {
+        view.NoMatch = true;
+        view.Cables = QStringLiteral("\u2014");
+        view.Design = NoMatchName();
+        view.Score = row.Score;
+        view.Loss = row.Loss;
+        return view;
+    }
     view.Cables = CableNames(row.Cable, locale);
     view.Design = row.Solution >= 0 ? NowDesignName(std::size_t(row.Solution)) : BandDesignName();
     view.Z1 = row.Cable.Z1;
@@ -140,6 +188,11 @@ QString BandDesignName()
     return Tr("band");
 }
 
+QString NoMatchName()
+{
+    return Tr("no match");
+}
+
 QString SwrLimitName()
 {
     return Tr("SWR limit");
@@ -150,18 +203,20 @@ QString BodeFanoName()
     return Tr("Bode–Fano limit");
 }
 
-QStringList BandColumns(bool lossy)
+QStringList BandColumns(bool lossy, TBandGoal goal)
 {
     QStringList columns{Tr("Z1 cable"),   Tr("Design"),    Tr("ℓ2 (m)"),    Tr("ℓ1 (m)"),
                         Tr("ℓ2 (ft)"),    Tr("ℓ1 (ft)"),   Tr("Worst SWR"), Tr("Under the limit (%)")};
     if (lossy)
         columns << Tr("Worst SWR with loss") << Tr("Loss at centre (dB)");
+    if (HasWorstLoss(lossy, goal))
+        columns << Tr("Worst loss (dB)");
     return columns;
 }
 
-QStringList BandRowCells(const TBandRowView &row, bool lossy, const QLocale &locale)
+QStringList BandRowCells(const TBandRowView &row, bool lossy, TBandGoal goal, const QLocale &locale)
 {
-    const int count = lossy ? 10 : 8;
+    const qsizetype count = BandColumns(lossy, goal).size();
     QStringList cells{row.Cables, row.Design};
     if (!row.Failure.isEmpty()) {
         cells << row.Failure;
@@ -169,28 +224,38 @@ QStringList BandRowCells(const TBandRowView &row, bool lossy, const QLocale &loc
             cells << QString();
         return cells;
     }
-    cells << FixedText(row.L2.Metres, 3, locale) << FixedText(row.L1.Metres, 3, locale)
-          << FixedText(row.L2.Feet, 3, locale) << FixedText(row.L1.Feet, 3, locale)
-          << SwrCell(row.Score.WorstSwr, locale) << FixedText(100 * row.Score.ShareUnder, 1, locale);
+    // With loss the share counts what the feed line sees through it.
+    const double share = lossy && row.Loss ? row.Loss->ShareUnder : row.Score.ShareUnder;
+    cells << LengthCell(row, row.L2.Metres, locale) << LengthCell(row, row.L1.Metres, locale)
+          << LengthCell(row, row.L2.Feet, locale) << LengthCell(row, row.L1.Feet, locale)
+          << SwrCell(row.Score.WorstSwr, locale) << FixedText(100 * share, 1, locale);
     if (lossy) {
         if (row.Loss)
-            cells << SwrCell(row.Loss->WorstSwr, locale) << LossCell(row.Loss->CentreLossDb, locale);
+            cells << SwrCell(row.Loss->WorstSwr, locale) << LossCell(row.Loss->CentreLossDb, locale)
+                  << LossCell(row.Loss->WorstLossDb, locale);
         else
-            cells << Tr("loss unknown") << Tr("loss unknown");
+            cells << Tr("loss unknown") << Tr("loss unknown") << Tr("loss unknown");
+    } else if (HasWorstLoss(lossy, goal)) {
+        cells << LossCell(row.Score.WorstLossDb, locale);
     }
     return cells;
 }
 
-QString LimitText(const TBodeFano &limit, std::optional<double> bestSwr, double longestWavelengths,
+QString LimitText(const TBodeFano &limit, const std::optional<TBandBest> &best, double longestWavelengths,
                   const QLocale &locale)
 {
     const QString centre = MHzText(limit.CentreMHz, locale);
     QString text;
     switch (limit.Case) {
     case TBodeFanoCase::Applies:
-        text = Tr("No lossless matching network can keep the SWR under %1 across this band for a load like "
-                  "this one (Bode–Fano limit for Q = %2 at the band's centre).")
-                   .arg(FixedText(limit.MinSwr, 2, locale), FixedText(limit.Q, 1, locale));
+        if (limit.MinSwr < BandTuning::NearPerfectSwr)
+            text = Tr("The load's Q at the band's centre, %1, is low enough for a near-perfect match across this "
+                      "band (Bode–Fano limit %2).")
+                       .arg(FixedText(limit.Q, 1, locale), FixedText(limit.MinSwr, 2, locale));
+        else
+            text = Tr("No lossless matching network can keep the SWR under %1 across this band for a load like "
+                      "this one (Bode–Fano limit for Q = %2 at the band's centre).")
+                       .arg(FixedText(limit.MinSwr, 2, locale), FixedText(limit.Q, 1, locale));
         break;
     case TBodeFanoCase::TypedLoad:
         text = Tr("The Bode–Fano limit needs a measured load: a typed load is one impedance, with no slope "
@@ -226,10 +291,39 @@ QString LimitText(const TBodeFano &limit, std::optional<double> bestSwr, double 
                    .arg(FixedText(100 * limit.FractionalBandwidth, 1, locale),
                         FixedText(100 * BodeFanoTuning::WidestBand, 0, locale));
         break;
+    case TBodeFanoCase::NoFiniteLimit:
+        if (limit.Q > 0)
+            text = Tr("The Bode–Fano limit gives no finite SWR for this band: the load's Q at the band's centre, "
+                      "%1, is %2; no lossless network can match a load this reactive across it.")
+                       .arg(centre, GeneralText(limit.Q, locale));
+        else
+            text = Tr("The Bode–Fano limit cannot be estimated: the load's Q at the band's centre, %1, is not a "
+                      "finite number.")
+                       .arg(centre);
+        break;
     }
-    if (bestSwr)
+    if (!best)
+        return text;
+    const QString longest = FixedText(longestWavelengths, 2, locale);
+    const TBandRanked &figures = best->Figures;
+    switch (best->Goal) {
+    case TBandGoal::LowestWorstSwr:
         text += u' ' + Tr("The best pair of sections up to %1 λ reaches %2.")
-                           .arg(FixedText(longestWavelengths, 2, locale), SwrText(*bestSwr, locale));
+                           .arg(longest, SwrText(figures.WorstSwr, locale));
+        break;
+    case TBandGoal::MostUnderLimit:
+        text += u' ' + Tr("The best pair of sections up to %1 λ keeps %2 % of the band under %3.")
+                           .arg(longest, FixedText(100 * figures.ShareUnder, 1, locale),
+                                FixedText(best->SwrLimit, 2, locale));
+        break;
+    case TBandGoal::MostPower:
+        text += u' ' + Tr("The best pair of sections up to %1 λ loses %2 dB at worst.")
+                           .arg(longest, LossCell(figures.WorstLossDb, locale));
+        break;
+    }
+    if (limit.Case == TBodeFanoCase::Applies && figures.ThroughLoss && figures.WorstSwr < limit.MinSwr)
+        text += u' ' + Tr("With loss its SWR, %1, lies below that limit: the cables' loss lowers it, not the match.")
+                           .arg(SwrText(figures.WorstSwr, locale));
     return text;
 }
 
@@ -247,8 +341,9 @@ QString BandCopyText(const TBandRowView &row, const TBandCopyContext &context, c
                                  : Tr("Load: %1, typed, held constant across the band")
                                        .arg(LoadText(in.RL, in.XL, locale)));
     }
-    lines << Tr("Z1 line (ℓ2): %1, %2 Ω, velocity factor %3")
-                 .arg(row.Cables, FixedText(row.Z1, 0, locale), FixedText(row.VF1, 2, locale));
+    if (!row.NoMatch)
+        lines << Tr("Z1 line (ℓ2): %1, %2 Ω, velocity factor %3")
+                     .arg(row.Cables, FixedText(row.Z1, 0, locale), FixedText(row.VF1, 2, locale));
     lines << Tr("Goal: %1; SWR limit %2; sections up to %3 λ")
                  .arg(GoalText(context.Goal), FixedText(context.SwrLimit, 2, locale),
                       FixedText(context.LongestWavelengths, 2, locale));
@@ -256,10 +351,14 @@ QString BandCopyText(const TBandRowView &row, const TBandCopyContext &context, c
     if (!row.Failure.isEmpty()) {
         lines << QStringLiteral("  ") + row.Failure;
     } else {
-        lines << Tr("  ℓ2, Z1 section at the feed line: %1 m, %2 ft")
-                     .arg(FixedText(row.L2.Metres, 3, locale), FixedText(row.L2.Feet, 3, locale));
-        lines << Tr("  ℓ1, Z0 section at the load: %1 m, %2 ft")
-                     .arg(FixedText(row.L1.Metres, 3, locale), FixedText(row.L1.Feet, 3, locale));
+        if (row.NoMatch) {
+            lines << Tr("  No sections: the load on the feed line as it is");
+        } else {
+            lines << Tr("  ℓ2, Z1 section at the feed line: %1 m, %2 ft")
+                         .arg(FixedText(row.L2.Metres, 3, locale), FixedText(row.L2.Feet, 3, locale));
+            lines << Tr("  ℓ1, Z0 section at the load: %1 m, %2 ft")
+                         .arg(FixedText(row.L1.Metres, 3, locale), FixedText(row.L1.Feet, 3, locale));
+        }
         lines << (std::isfinite(row.Score.WorstSwr)
                       ? Tr("  Worst SWR in the band: %1 at %2")
                             .arg(SwrCell(row.Score.WorstSwr, locale), MHzText(row.Score.WorstMHz, locale))
@@ -267,12 +366,20 @@ QString BandCopyText(const TBandRowView &row, const TBandCopyContext &context, c
         lines << Tr("  Under SWR %1: %2 % of the band")
                      .arg(FixedText(context.SwrLimit, 2, locale), FixedText(100 * row.Score.ShareUnder, 1, locale));
         if (context.Lossy) {
-            if (row.Loss)
+            if (row.Loss) {
                 lines << Tr("  With loss: worst SWR %1, loss %2 dB at %3")
                              .arg(SwrCell(row.Loss->WorstSwr, locale), LossCell(row.Loss->CentreLossDb, locale),
                                   MHzText((context.LowerMHz + context.UpperMHz) / 2, locale));
-            else
+                lines << Tr("  With loss: %1 % of the band under SWR %2; at worst %3 dB lost from the feed line "
+                            "to the load")
+                             .arg(FixedText(100 * row.Loss->ShareUnder, 1, locale),
+                                  FixedText(context.SwrLimit, 2, locale), LossCell(row.Loss->WorstLossDb, locale));
+            } else {
                 lines << Tr("  With loss: loss unknown (a line has no loss figure)");
+            }
+        } else if (context.Goal == TBandGoal::MostPower) {
+            lines << Tr("  At worst %1 dB lost from the feed line to the load (the mismatch alone)")
+                         .arg(LossCell(row.Score.WorstLossDb, locale));
         }
     }
     if (!context.Limit.isEmpty())

@@ -37,22 +37,26 @@ QString SameAsZ0Text(const std::vector<TLineChoice> &lines, double z0Ohms, const
 QString CableNames(const TBandCable &cable, const QLocale &locale);
 
 // What a row's design is: "now, solution 1", "now, solution 2" (solution 0
-// or 1 of the main window) or "band".
+// or 1 of the main window), "band", or "no match" for the load as it is.
 QString NowDesignName(std::size_t solution);
 QString BandDesignName();
+QString NoMatchName();
 
 // The names of the plot's two limit lines: the SWR limit and the Bode-Fano
 // limit's SWR.
 QString SwrLimitName();
 QString BodeFanoName();
 
-// The results table's column captions; with loss, two more.
-QStringList BandColumns(bool lossy);
+// The results table's column captions; with loss three more, the worst SWR
+// with loss, the loss at the centre and the worst loss; without loss under
+// the loss goal the worst loss alone.
+QStringList BandColumns(bool lossy, TBandGoal goal);
 
 // One row of the results as the window shows it.
 struct TBandRowView {
     QString Cables;
     QString Design;
+    bool NoMatch = false; // the load as it is: no lengths
     // Where a "now" row has no design, why (the refusal or the load's
     // problem); nothing below counts then.
     QString Failure;
@@ -70,18 +74,32 @@ struct TBandRowView {
 TBandRowView BandRowView(const TBandRow &row, const TDesignOutcome &design, const QLocale &locale);
 
 // A row's cells, in the columns' order: the cables, the design, l2 and l1 in
-// metres, then in feet (3 decimals), the worst SWR (3 decimals, "∞" where
-// infinite) and the share under the limit (%, 1 decimal); with loss the
-// worst SWR with loss and the loss at the centre in dB (2 decimals), or
-// "loss unknown" in both. A row without a design has its failure in the
+// metres, then in feet (3 decimals, "—" for no match), the worst SWR (3
+// decimals, "∞" where infinite) and the share under the limit (%, 1
+// decimal; through the loss where lossy and the row has it); with loss the
+// worst SWR with loss, the loss at the centre and the worst loss in dB (2
+// decimals), or "loss unknown" in each; without loss under the loss goal the
+// worst loss, the mismatch's. A row without a design has its failure in the
 // first length's cell and the others empty.
-QStringList BandRowCells(const TBandRowView &row, bool lossy, const QLocale &locale);
+QStringList BandRowCells(const TBandRowView &row, bool lossy, TBandGoal goal, const QLocale &locale);
+
+// The band's best row as the limit line quotes it: by the goal, its figures
+// as it was ranked.
+struct TBandBest {
+    TBandGoal Goal = TBandGoal::LowestWorstSwr;
+    TBandRanked Figures;
+    double SwrLimit = 2;
+};
 
 // The physical limit for the band: the least SWR any lossless network could
-// keep across it for a load like the measured one, or which condition of
-// the estimate fails, with the numbers; then, where there are results, what
-// the best pair of sections up to `longestWavelengths` reaches.
-QString LimitText(const TBodeFano &limit, std::optional<double> bestSwr, double longestWavelengths,
+// keep across it for a load like the measured one (or that its Q is low
+// enough for a near-perfect match), or which condition of the estimate
+// fails, with the numbers; then, where there are results, what the best pair
+// of sections up to `longestWavelengths` does by the goal: the worst SWR it
+// reaches, the share of the band it keeps under the limit, or the most it
+// loses; and where its SWR with loss lies below the limit, that the loss
+// lowers it.
+QString LimitText(const TBodeFano &limit, const std::optional<TBandBest> &best, double longestWavelengths,
                   const QLocale &locale);
 
 // What Copy puts on the clipboard besides the row.

@@ -1,6 +1,7 @@
 // The Z1 lines a band design tries: the catalogue's cables grouped by
 // impedance and velocity factor (read off the table by hand), a line of the
-// user's own, and lines of the Z0 line's impedance left out.
+// user's own, lines of the Z0 line's impedance left out, and the groups of a
+// search through the lines' loss, one for each loss figure.
 #include "calc/band/bandcandidates.h"
 #include "calc/cables/coax.h"
 #include "tests/support/bandfixtures.h"
@@ -23,6 +24,8 @@ private slots:
     void catalogueGroups();
     void singleCable_data();
     void singleCable();
+    void splitByLossFigure_data();
+    void splitByLossFigure();
 };
 
 // The catalogue's cables as searches: one per impedance other than the Z0
@@ -140,6 +143,80 @@ void TestBandCandidates::singleCable()
         QCOMPARE(candidates.Groups.front().Cables.size(), std::size_t(1));
         QCOMPARE(OwnLine(candidates.Groups.front().Cables.front()), index < 0);
     }
+}
+
+// Through the lines' loss the cables of one impedance and velocity factor
+// part by loss figure, each figure a search of its own: of the 75 ohm cables
+// of velocity factor 0.66, RG-11 (8238), the RG-11A family (RG-11A, RG-12,
+// RG-12A, RG-216), RG-59 (8241) and RG-59B (8263) each have their own; the
+// cables without a figure (the 75 ohm hardline and twin lead, RG-133A) stay
+// in a lossless search of their impedance; a measured cable of the user's own
+// is a search of its own. Read off the loss table by hand.
+void TestBandCandidates::splitByLossFigure_data()
+{
+    QTest::addColumn<double>("z1");
+    QTest::addColumn<double>("vf1");
+    QTest::addColumn<QList<QList<int>>>("lossy");    // the lossy groups' rows, by catalogue row
+    QTest::addColumn<QList<int>>("lossless");        // the row of the lossless group
+
+    QTest::newRow("75 ohm, 0.66: four figures") << 75.0 << 0.66
+                                                << QList<QList<int>>{{9}, {11, 12, 13, 34}, {24}, {26}, {}}
+                                                << QList<int>{};
+    QTest::newRow("75 ohm, 0.81: the hardline, no figure") << 75.0 << 0.81 << QList<QList<int>>{} << QList<int>{40};
+    QTest::newRow("75 ohm, 0.67: the twin lead, no figure") << 75.0 << 0.67 << QList<QList<int>>{} << QList<int>{41};
+    QTest::newRow("95 ohm, 0.66: RG-133A, no figure") << 95.0 << 0.66 << QList<QList<int>>{} << QList<int>{31};
+    QTest::newRow("95 ohm, 0.86: RG-62B") << 95.0 << 0.86 << QList<QList<int>>{{30}} << QList<int>{};
+}
+
+void TestBandCandidates::splitByLossFigure()
+{
+    QFETCH(double, z1);
+    QFETCH(double, vf1);
+    QFETCH(QList<QList<int>>, lossy);
+    QFETCH(QList<int>, lossless);
+
+    // With a measured 75 ohm cable of velocity factor 0.66 (the empty row).
+    const TLineChoice own = MeasuredLine({75, 0.66, {true, 0.2, 0.001, false}}, 5);
+    const TBandCandidates catalogue = CatalogueCandidates(50, own);
+    const TBandCandidates split = SplitByLossFigure(catalogue);
+    QCOMPARE(split.SameAsZ0, catalogue.SameAsZ0);
+    QList<QList<int>> lossyFound;
+    QList<int> losslessFound;
+    std::size_t lines = 0, searches = 0;
+    for (const TBandCableGroup &group : split.Groups) {
+        for (const TBandCable &cable : group.Cables) {
+            lines += cable.Lines.size();
+            // A lossy group is one row of one figure.
+            if (group.Loss.Known) {
+                QCOMPARE(group.Cables.size(), std::size_t(1));
+                QCOMPARE(cable.VF1, group.VF1);
+                for (const TLineChoice &line : cable.Lines)
+                    QCOMPARE(line.Line.Loss, group.Loss);
+            } else {
+                for (const TLineChoice &line : cable.Lines)
+                    QVERIFY(!line.Line.Loss.Known);
+            }
+            if (group.Z1 != z1 || cable.VF1 != vf1)
+                continue;
+            const std::vector<int> rows = Indices(cable.Lines);
+            if (group.Loss.Known)
+                lossyFound.append(QList<int>(rows.begin(), rows.end()));
+            else
+                losslessFound = QList<int>(rows.begin(), rows.end());
+        }
+        ++searches;
+    }
+    QCOMPARE(lossyFound, lossy);
+    QCOMPARE(losslessFound, lossless);
+    // Every line once, and more searches than before.
+    std::size_t before = 0;
+    for (const TBandCableGroup &group : catalogue.Groups)
+        for (const TBandCable &cable : group.Cables)
+            before += cable.Lines.size();
+    QCOMPARE(lines, before);
+    QVERIFY(searches > catalogue.Groups.size());
+    // A search already through loss stays as it is.
+    QCOMPARE(SplitByLossFigure(split), split);
 }
 
 QTEST_APPLESS_MAIN(TestBandCandidates)

@@ -1,6 +1,7 @@
 // The load across a band: 201 evenly spaced samples with both edges and the
 // measured points inside; bands the measurement does not cover, bands that
-// are empty, and an open circuit inside the band.
+// are empty or whose samples are not finite and increasing, samples damaged
+// by hand, and an open circuit inside the band.
 #include "calc/band/bandload.h"
 #include "tests/support/bandfixtures.h"
 
@@ -24,6 +25,10 @@ private slots:
     void bandSamples();
     void badBand_data();
     void badBand();
+    void unsampledBand_data();
+    void unsampledBand();
+    void damagedSamples_data();
+    void damagedSamples();
     void uncoveredBand_data();
     void uncoveredBand();
     void noFiniteLoad();
@@ -88,6 +93,86 @@ void TestBandLoad::badBand()
     QFETCH(double, upper);
     QCOMPARE(ResolveBandLoad(Rlc80(), lower, upper).Problem, TBandLoadProblem::EmptyBand);
     QCOMPARE(ResolveBandLoad(Complex(50, 0), lower, upper).Problem, TBandLoadProblem::EmptyBand);
+}
+
+// Edges far beyond what the boxes allow, whose evenly spaced frequencies are
+// not finite and increasing or have no finite wavelength: refused before any
+// sample is taken, typed or measured.
+void TestBandLoad::unsampledBand_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+
+    QTest::newRow("an upper edge of 5.4e306 MHz: the steps overflow") << 1.0 << 5.4e306;
+    QTest::newRow("the largest edges") << 1e308 << std::numeric_limits<double>::max();
+    QTest::newRow("5e-324 to 1e-323 MHz: the samples repeat") << 5e-324 << 1e-323;
+    QTest::newRow("1e-320 to 2e-320 MHz: no finite wavelength") << 1e-320 << 2e-320;
+    QTest::newRow("a band one rounding wide") << 1.0 << std::nextafter(1.0, 2.0);
+}
+
+void TestBandLoad::unsampledBand()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    TMeasurement wide;
+    wide.ReferenceOhms = 50;
+    wide.Points = {{lower / 2, {0.2, 0}}, {upper, {0.3, 0.1}}};
+    for (const TBandLoadOutcome &outcome :
+         {ResolveBandLoad(Complex(100, 20), lower, upper), ResolveBandLoad(wide, lower, upper)}) {
+        QCOMPARE(outcome.Problem, TBandLoadProblem::NoFrequencies);
+        QVERIFY(outcome.Samples.Even.empty());
+        QVERIFY(!ValidBandSamples(outcome.Samples));
+    }
+}
+
+// Samples that are not a resolved band's, as a damaged caller might hand them
+// on: each refused.
+void TestBandLoad::damagedSamples_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::newRow("as resolved") << 0;
+    QTest::newRow("an even sample not a number") << 1;
+    QTest::newRow("two even samples swapped") << 2;
+    QTest::newRow("an even sample at infinity") << 3;
+    QTest::newRow("a load that is not finite") << 4;
+    QTest::newRow("a measured point outside the band") << 5;
+    QTest::newRow("measured points out of order") << 6;
+    QTest::newRow("the centre outside the band") << 7;
+    QTest::newRow("a sample missing") << 8;
+}
+
+void TestBandLoad::damagedSamples()
+{
+    QFETCH(int, damage);
+    TBandSamples s = ResolveBandLoad(Rlc80(), BandLower, BandUpper).Samples;
+    QVERIFY(s.Measured.size() > 2);
+    switch (damage) {
+    case 1:
+        s.Even[7].MHz = std::nan("");
+        break;
+    case 2:
+        std::swap(s.Even[7].MHz, s.Even[8].MHz);
+        break;
+    case 3:
+        s.Even[200].MHz = s.UpperMHz = Infinity;
+        break;
+    case 4:
+        s.Even[100].Ohms = {Infinity, 0};
+        break;
+    case 5:
+        s.Measured.back().MHz = 4.2;
+        break;
+    case 6:
+        std::swap(s.Measured[0], s.Measured[1]);
+        break;
+    case 7:
+        s.CentreMHz = 5;
+        break;
+    case 8:
+        s.Even.pop_back();
+        break;
+    }
+    QCOMPARE(ValidBandSamples(s), damage == 0);
 }
 
 // Which part of the band the sweep (3.0 to 4.5 MHz) leaves out.

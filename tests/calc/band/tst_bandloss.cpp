@@ -1,6 +1,7 @@
-// A design's worst SWR across the band and its loss at the centre through
-// the lines' loss figures, against the tests' own lossy line
-// (tests/support/lossyoracle.h); and rows parted by loss figure.
+// A design's worst SWR across the band, its share under the limit, its loss
+// at the centre and its worst loss from the feed line to the load through the
+// lines' loss figures, against the tests' own lossy line
+// (tests/support/lossyoracle.h) and the power balance of a source driving it.
 #include "calc/band/bandloss.h"
 #include "calc/cables/coaxloss.h"
 #include "tests/support/bandfixtures.h"
@@ -23,7 +24,7 @@ private slots:
     void bandLoss();
     void bandLossOfOddLoads_data();
     void bandLossOfOddLoads();
-    void splitByLoss();
+    void lossHidesAMismatch();
 };
 
 // With the lines' loss figures: the worst SWR over the band's samples and the
@@ -56,15 +57,25 @@ void TestBandLoss::bandLoss()
     const TTestLoad load{measured ? &Rlc80() : nullptr, typed};
     const TBandSamples samples = measured ? Samples80() : TypedSamples(typed, BandLower, BandUpper);
 
-    const TBandLoss loss = BandLossOf(samples, {LineOf(z0), LineOf(z1)}, l2, l1);
-    double worst = 0, worstAt = 0;
+    const TBandLoss loss = BandLossOf(samples, {LineOf(z0), LineOf(z1)}, l2, l1, 2);
+    double worst = 0, worstAt = 0, worstLoss = 0;
     for (const double f : BandFrequencies(load, BandLower, BandUpper)) {
         const double swr = OracleLossyMatch(z0, z1, l2, l1, load.At(f), f).Swr;
         if (swr > worst) {
             worst = swr;
             worstAt = f;
         }
+        worstLoss = std::max(worstLoss, OraclePowerBalanceDb(z0, z1, l2, l1, load.At(f), f));
     }
+    const std::vector<double> even = EvenFrequencies(BandLower, BandUpper);
+    double under = 0;
+    for (std::size_t k = 0; k < even.size(); ++k)
+        if (OracleLossyMatch(z0, z1, l2, l1, load.At(even[k]), even[k]).Swr <= 2)
+            under += (k == 0 || k + 1 == even.size()) ? 0.5 : 1;
+    QCOMPARE(loss.ShareUnder, under / (EvenCount - 1));
+    QVERIFY(loss.WorstLossDb);
+    QVERIFY2(std::abs(*loss.WorstLossDb - worstLoss) < 1e-9,
+             qPrintable(QStringLiteral("%1, expected %2").arg(*loss.WorstLossDb, 0, 'g', 12).arg(worstLoss, 0, 'g', 12)));
     QVERIFY2(std::abs(loss.WorstSwr - worst) < 1e-9 * worst,
              qPrintable(QStringLiteral("%1, expected %2").arg(loss.WorstSwr, 0, 'g', 12).arg(worst, 0, 'g', 12)));
     QVERIFY2(std::abs(loss.WorstMHz - worstAt) < 1e-9, qPrintable(QString::number(loss.WorstMHz, 'g', 12)));
@@ -87,11 +98,12 @@ void TestBandLoss::bandLossOfOddLoads_data()
     QTest::addColumn<double>("x");
     QTest::addColumn<bool>("resolved");
     QTest::addColumn<double>("centreLoss"); // NaN: none
+    QTest::addColumn<double>("worstLoss");  // NaN: none
     QTest::addColumn<bool>("finiteSwr");
 
-    QTest::newRow("a reactance: infinite loss") << 0.0 << 50.0 << true << qInf() << true;
-    QTest::newRow("an active load: none") << -40.0 << 5.0 << true << qQNaN() << false;
-    QTest::newRow("no samples") << 50.0 << 0.0 << false << qQNaN() << false;
+    QTest::newRow("a reactance: infinite loss") << 0.0 << 50.0 << true << qInf() << qInf() << true;
+    QTest::newRow("an active load: none") << -40.0 << 5.0 << true << qQNaN() << qQNaN() << false;
+    QTest::newRow("no samples") << 50.0 << 0.0 << false << qQNaN() << qQNaN() << false;
 }
 
 void TestBandLoss::bandLossOfOddLoads()
@@ -100,46 +112,49 @@ void TestBandLoss::bandLossOfOddLoads()
     QFETCH(double, x);
     QFETCH(bool, resolved);
     QFETCH(double, centreLoss);
+    QFETCH(double, worstLoss);
     QFETCH(bool, finiteSwr);
 
     const Oracle::TLossyCable z0{50, 0.66, 0.4532, 0.0089}, z1{75, 0.75, 0.1821, 0.00055};
     const TBandSamples samples = resolved ? TypedSamples({r, x}, BandLower, BandUpper) : TBandSamples{};
-    const TBandLoss loss = BandLossOf(samples, {LineOf(z0), LineOf(z1)}, 9.8, 2.2);
+    const TBandLoss loss = BandLossOf(samples, {LineOf(z0), LineOf(z1)}, 9.8, 2.2, 2);
     QCOMPARE(loss.CentreLossDb.has_value(), !qIsNaN(centreLoss));
     if (loss.CentreLossDb)
         QCOMPARE(*loss.CentreLossDb, centreLoss);
+    QCOMPARE(loss.WorstLossDb.has_value(), !qIsNaN(worstLoss));
+    if (loss.WorstLossDb)
+        QCOMPARE(*loss.WorstLossDb, worstLoss);
     QVERIFY(!std::isnan(loss.WorstSwr));
     QCOMPARE(std::isfinite(loss.WorstSwr), finiteSwr);
     if (finiteSwr)
         QVERIFY(loss.WorstSwr > 1);
 }
 
-// The 75 ohm cables of velocity factor 0.66 share one row; with loss they
-// part by figure: RG-11 (8238), the RG-11A family (RG-11A, RG-12, RG-12A,
-// RG-216), RG-59 (8241) and RG-59B (8263) each have their own.
-void TestBandLoss::splitByLoss()
+// Two wavelengths of RG-58A (8259) at 29 MHz, 13.65 m, lose about 1.2 dB
+// each way and turn a load of SWR 3 (150 ohms on 50) into 2.2 with no match
+// at all; yet the load gets less power than with no cable, whose mismatch
+// alone loses 10 log10(4 S / (S + 1)^2) = 1.25 dB: loss hides a mismatch but
+// cannot win the loss goal.
+void TestBandLoss::lossHidesAMismatch()
 {
-    const auto row = [](std::vector<TLineChoice> lines) {
-        TBandDesignRow r;
-        r.Cable = {75, 0.66, std::move(lines)};
-        r.L2.Metres = 12.5;
-        r.Score.WorstSwr = 1.8;
-        return r;
-    };
-    std::vector<TLineChoice> catalogue;
-    for (const int index : {9, 11, 12, 13, 24, 26, 34})
-        catalogue.push_back(*CatalogueLine(index));
-    const TLineChoice own = MeasuredLine({75, 0.66, {true, 0.2, 0.001, false}}, 5);
-    const std::vector<TBandDesignRow> split = SplitByLoss({row(catalogue), row({own}), row({*CatalogueLine(31)})});
-    std::vector<std::vector<int>> indices;
-    for (const TBandDesignRow &r : split) {
-        indices.push_back(Indices(r.Cable.Lines));
-        QCOMPARE(r.L2.Metres, 12.5);
-        QCOMPARE(r.Score.WorstSwr, 1.8);
+    const TLine rg58 = CatalogueLine(20)->Line;
+    const Oracle::TLossyCable cable{50, 0.66, rg58.Loss.K1, rg58.Loss.K2};
+    QVERIFY(std::abs(MatchedLossDbPer100Ft(rg58.Loss, 29) * 13.65 / Oracle::MetresPer100Ft - 1.2) < 0.1);
+    const TBandSamples samples = TypedSamples(150, 28.9, 29.1);
+    const TBandLoss loss = BandLossOf(samples, {rg58, rg58}, 0, 13.65, 2);
+    QVERIFY2(std::abs(loss.WorstSwr - 2.2) < 0.05, qPrintable(QString::number(loss.WorstSwr)));
+    double worst = 0, worstLoss = 0;
+    for (const double f : EvenFrequencies(28.9, 29.1)) {
+        worst = std::max(worst, OracleLossyMatch(cable, cable, 0, 13.65, 150, f).Swr);
+        worstLoss = std::max(worstLoss, OraclePowerBalanceDb(cable, cable, 0, 13.65, 150, f));
     }
-    const std::vector<std::vector<int>> expected{{9}, {11, 12, 13, 34}, {24}, {26}, {}, {31}};
-    QCOMPARE(indices, expected);
-    QCOMPARE(split[4].Cable.Lines, std::vector<TLineChoice>{own});
+    QVERIFY(std::abs(loss.WorstSwr - worst) < 1e-9 * worst);
+    QVERIFY(loss.WorstLossDb && std::abs(*loss.WorstLossDb - worstLoss) < 1e-9);
+    const double alone = -10 * std::log10(4 * 3.0 / 16);
+    QVERIFY2(*loss.WorstLossDb > alone + 1, qPrintable(QString::number(*loss.WorstLossDb)));
+    const TBandLoss none = BandLossOf(samples, {rg58, rg58}, 0, 0, 2);
+    QVERIFY(none.WorstLossDb && std::abs(*none.WorstLossDb - alone) < 1e-9);
+    QVERIFY(std::abs(none.WorstSwr - 3) < 1e-9);
 }
 
 QTEST_APPLESS_MAIN(TestBandLoss)

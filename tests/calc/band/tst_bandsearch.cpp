@@ -1,10 +1,14 @@
 // The search for the best pair of lengths on a band: held against a brute
 // force over both lengths written here and against the worked figures of the
-// 80 m case; one search for the cables of one impedance; the longest section;
-// the settings it refuses; and how a run stops when cancelled.
+// 80 m case, through lossless lines and through lossy ones (the tests' own,
+// tests/support/lossyoracle.h), for every goal; one search for the cables of
+// one impedance; the rows through loss before those without a figure; the
+// longest section; the settings it refuses; inputs far beyond the boxes that
+// once broke it; and how a run stops when cancelled.
 #include "calc/band/bandsearch.h"
 #include "tests/support/bandfixtures.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
@@ -20,19 +24,27 @@ using namespace BandFixtures;
 
 Q_DECLARE_METATYPE(TBandSearchProblem)
 Q_DECLARE_METATYPE(TBandSearchSettings)
+Q_DECLARE_METATYPE(TBandGoal)
 
 class TestBandSearch : public QObject {
     Q_OBJECT
 
 private slots:
     void searchAgainstBruteForce();
+    void lossySearchAgainstBruteForce_data();
+    void lossySearchAgainstBruteForce();
+    void lossGoalWithoutLoss();
     void rowsOfOneImpedance();
+    void rowsThroughLossFirst_data();
+    void rowsThroughLossFirst();
     void longestSection();
     void badSettings_data();
     void badSettings();
     void cancelledBeforeStart();
     void cancelledFromProgress();
     void cancelledFromAnotherThread();
+    void farBeyondTheBoxes_data();
+    void farBeyondTheBoxes();
 };
 
 namespace {
@@ -156,6 +168,169 @@ private:
     }
 };
 
+// The lossy brute force: the 80 m case through 50 ohm cable of RG-58A's
+// figures (VF 0.66) to the load and 75 ohm cable of RG-6's (VF 0.75) at the
+// feed line, both lengths on a 2 degree grid from 0 to 360 degrees over the
+// 201 evenly spaced frequencies, then a coordinate search from the best cell
+// over every frequency of the band with a step halving from 2 to 0.002
+// degrees. With the load's current 1 A carried back to V and I at the feed
+// (the two-port of each line, tests/support/bandfixtures.h), the feed line
+// sees (V - Z0 I) / (V + Z0 I), and a source of EMF V + Z0 I and internal
+// resistance Z0 offers |V + Z0 I|^2 / (8 Z0) of which the load takes 1/2 RL.
+const Oracle::TLossyCable LossyZ0{50, 0.66, 0.4532, 0.0089}, LossyZ1{75, 0.75, 0.1821, 0.00055};
+
+struct TLossyBest {
+    double Swr = Infinity;
+    double LossDb = Infinity;
+    double Theta2 = 0, Theta1 = 0; // degrees
+};
+
+class TLossyBruteForce {
+public:
+    TLossyBruteForce()
+    {
+        const TTestLoad load{&Rlc80(), {}};
+        for (const double f : EvenFrequencies(BandLower, BandUpper))
+            Even.push_back(Frequency(f, load.At(f)));
+        for (const double f : BandFrequencies(load, BandLower, BandUpper))
+            All.push_back(Frequency(f, load.At(f)));
+    }
+
+    // Both goals' best, each from one pass over the grid and a polish.
+    std::pair<TLossyBest, TLossyBest> Search() const
+    {
+        constexpr int cells = 181; // 0, 2, ..., 360 degrees
+        const std::size_t count = Even.size();
+        // Per frequency: V and I at the junction for each Z0 length, and the
+        // Z1 section's cosh, Zc sinh and sinh / Zc for each Z1 length, as
+        // real numbers: an unoptimised build runs them many times faster.
+        std::vector<double> junction(count * cells * 4), section(count * cells * 6);
+        for (std::size_t k = 0; k < count; ++k)
+            for (int c = 0; c < cells; ++c) {
+                Complex v = Even[k].Load, i = 1;
+                Through(v, i, Even[k].Z0, Metres0(2.0 * c));
+                double *j = &junction[(k * cells + std::size_t(c)) * 4];
+                j[0] = v.real(), j[1] = v.imag(), j[2] = i.real(), j[3] = i.imag();
+                const Complex gl = Even[k].Z1.Gamma * Metres1(2.0 * c);
+                const Complex ch = std::cosh(gl), zs = Even[k].Z1.Zc * std::sinh(gl), sz = std::sinh(gl) / Even[k].Z1.Zc;
+                double *a = &section[(k * cells + std::size_t(c)) * 6];
+                a[0] = ch.real(), a[1] = ch.imag(), a[2] = zs.real(), a[3] = zs.imag(), a[4] = sz.real(), a[5] = sz.imag();
+            }
+        TLossyBest swrBest, lossBest;
+        double bestWorst2 = Infinity, bestPower = Infinity;
+        const double z0 = LossyZ0.Ohms;
+        for (int i = 0; i < cells; ++i)
+            for (int m = 0; m < cells; ++m) {
+                double worst2 = 0, power = 0;
+                for (std::size_t k = 0; k < count; ++k) {
+                    const double *j = &junction[(k * cells + std::size_t(i)) * 4];
+                    const double *a = &section[(k * cells + std::size_t(m)) * 6];
+                    // V' = ch V + zs I, I' = sz V + ch I.
+                    const double vRe = a[0] * j[0] - a[1] * j[1] + a[2] * j[2] - a[3] * j[3];
+                    const double vIm = a[0] * j[1] + a[1] * j[0] + a[2] * j[3] + a[3] * j[2];
+                    const double iRe = a[4] * j[0] - a[5] * j[1] + a[0] * j[2] - a[1] * j[3];
+                    const double iIm = a[4] * j[1] + a[5] * j[0] + a[0] * j[3] + a[1] * j[2];
+                    const double minusRe = vRe - z0 * iRe, minusIm = vIm - z0 * iIm;
+                    const double plusRe = vRe + z0 * iRe, plusIm = vIm + z0 * iIm;
+                    const double plus2 = plusRe * plusRe + plusIm * plusIm;
+                    worst2 = std::max(worst2, (minusRe * minusRe + minusIm * minusIm) / plus2);
+                    power = std::max(power, plus2 / (4 * z0 * Even[k].Load.real()));
+                }
+                if (worst2 < bestWorst2) {
+                    bestWorst2 = worst2;
+                    swrBest = {0, 0, 2.0 * m, 2.0 * i};
+                }
+                if (power < bestPower) {
+                    bestPower = power;
+                    lossBest = {0, 0, 2.0 * m, 2.0 * i};
+                }
+            }
+        return {Polish(swrBest, false), Polish(lossBest, true)};
+    }
+
+    // The worst SWR and the worst loss over every frequency of the band.
+    TLossyBest At(double theta2, double theta1) const
+    {
+        TLossyBest at{0, 0, theta2, theta1};
+        const double l2 = Metres1(theta2), l1 = Metres0(theta1);
+        for (const TFrequency &f : All) {
+            Complex v = f.Load, i = 1;
+            Through(v, i, f.Z0, l1);
+            Through(v, i, f.Z1, l2);
+            at.Swr = std::max(at.Swr, Oracle::Swr(std::abs((v - LossyZ0.Ohms * i) / (v + LossyZ0.Ohms * i))));
+            at.LossDb = std::max(
+                at.LossDb, 10 * std::log10(std::norm(v + LossyZ0.Ohms * i) / (4 * LossyZ0.Ohms * f.Load.real())));
+        }
+        return at;
+    }
+
+private:
+    struct TFrequency {
+        double MHz;
+        Complex Load;
+        Oracle::TPerMetre Z0, Z1;
+    };
+    std::vector<TFrequency> Even, All;
+
+    static TFrequency Frequency(double f, Complex load)
+    {
+        return {f, load, Oracle::PerMetre(LossyZ0, f), Oracle::PerMetre(LossyZ1, f)};
+    }
+
+    // Metres of each cable for an angle at the band's centre, in degrees.
+    static double Metres0(double degrees) { return degrees / 360 * Oracle::Lambda(BandCentre) * LossyZ0.VelocityFactor; }
+    static double Metres1(double degrees) { return degrees / 360 * Oracle::Lambda(BandCentre) * LossyZ1.VelocityFactor; }
+
+    // The two-port of a line of these constants, as ThroughCable() has it.
+    static void Through(Complex &v, Complex &i, const Oracle::TPerMetre &line, double metres)
+    {
+        const Complex gl = line.Gamma * metres;
+        const Complex near = v * std::cosh(gl) + i * line.Zc * std::sinh(gl);
+        i = v * std::sinh(gl) / line.Zc + i * std::cosh(gl);
+        v = near;
+    }
+
+    TLossyBest Polish(TLossyBest best, bool loss) const
+    {
+        best = At(best.Theta2, best.Theta1);
+        for (double step = 2; step >= 0.002; step /= 2) {
+            bool moved = true;
+            while (moved) {
+                moved = false;
+                for (const auto &[d2, d1] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const TLossyBest c = At(std::clamp(best.Theta2 + d2 * step, 0.0, 360.0),
+                                            std::clamp(best.Theta1 + d1 * step, 0.0, 360.0));
+                    if (loss ? c.LossDb < best.LossDb : c.Swr < best.Swr) {
+                        best = c;
+                        moved = true;
+                    }
+                }
+            }
+        }
+        return best;
+    }
+};
+
+const std::pair<TLossyBest, TLossyBest> &LossyBruteForce()
+{
+    static const std::pair<TLossyBest, TLossyBest> best = TLossyBruteForce().Search();
+    return best;
+}
+
+// The 80 m case's settings for the lossy lines above.
+TBandSearchSettings LossySettings80(TBandGoal goal)
+{
+    TBandSearchSettings settings = Settings80(goal);
+    settings.Loss0 = LineOf(LossyZ0).Loss;
+    return settings;
+}
+
+TBandCableGroup LossyGroup75()
+{
+    const TLine z1 = LineOf(LossyZ1);
+    return {75, {{75, 0.75, {UserDefinedLine(75, 0.75)}}}, 0.75, z1.Loss};
+}
+
 // One run of the search for the 75 ohm cables on the 80 m case, shared by
 // the tests that look at its result.
 struct TRun80 {
@@ -207,6 +382,61 @@ void TestBandSearch::searchAgainstBruteForce()
     QVERIFY(share->Score.WorstSwr >= best.Score.WorstSwr);
 }
 
+// Through lossy lines, against the lossy brute force: under the lowest worst
+// SWR the worst SWR with loss within 0.5 % of the brute force's, under the
+// loss goal the worst loss within 0.02 dB; the loss goal's design loses no
+// more than the SWR goal's, whose SWR the loss helps lower; and the figures
+// the search ranked by are the brute force's lines' at the lengths found.
+void TestBandSearch::lossySearchAgainstBruteForce_data()
+{
+    QTest::addColumn<TBandGoal>("goal");
+    QTest::newRow("lowest worst SWR") << TBandGoal::LowestWorstSwr;
+    QTest::newRow("most power to the antenna") << TBandGoal::MostPower;
+}
+
+void TestBandSearch::lossySearchAgainstBruteForce()
+{
+    QFETCH(TBandGoal, goal);
+    const auto &[swrReference, lossReference] = LossyBruteForce();
+    std::atomic<bool> cancel{false};
+    const std::optional<TBandGroupDesign> design =
+        SearchBandGroup(Samples80(), LossySettings80(goal), LossyGroup75(), cancel);
+    QVERIFY(design && design->Loss && design->Loss->WorstLossDb);
+    const TBandLoss &loss = *design->Loss;
+    if (goal == TBandGoal::LowestWorstSwr)
+        QVERIFY2(loss.WorstSwr <= 1.005 * swrReference.Swr,
+                 qPrintable(QString("%1 against %2").arg(loss.WorstSwr, 0, 'g', 8).arg(swrReference.Swr, 0, 'g', 8)));
+    else
+        QVERIFY2(*loss.WorstLossDb <= lossReference.LossDb + 0.02,
+                 qPrintable(QString("%1 against %2").arg(*loss.WorstLossDb).arg(lossReference.LossDb)));
+    // Each goal's best is no worse by its own figure than the other's best.
+    QVERIFY(swrReference.Swr <= lossReference.Swr * (1 + 1e-9));
+    QVERIFY(lossReference.LossDb <= swrReference.LossDb + 1e-9);
+
+    // The figures at the lengths found, by the brute force's own lines.
+    const double degrees2 = design->Angles.Theta2 * 180 / Pi, degrees1 = design->Angles.Theta1 * 180 / Pi;
+    const TLossyBest at = TLossyBruteForce().At(degrees2, degrees1);
+    QVERIFY2(std::abs(loss.WorstSwr - at.Swr) <= 1e-9 * at.Swr, qPrintable(QString::number(loss.WorstSwr)));
+    QVERIFY2(std::abs(*loss.WorstLossDb - at.LossDb) <= 1e-9, qPrintable(QString::number(*loss.WorstLossDb)));
+}
+
+// Lossless, the loss goal ranks by the mismatch loss, -10 log10(1 - |Gamma|^2),
+// which rises with the SWR: the same design as the lowest worst SWR's, its
+// worst loss the mismatch at that SWR.
+void TestBandSearch::lossGoalWithoutLoss()
+{
+    std::atomic<bool> cancel{false};
+    const std::optional<TBandGroupDesign> worst =
+        SearchBandGroup(Samples80(), Settings80(TBandGoal::LowestWorstSwr), 75, cancel);
+    const std::optional<TBandGroupDesign> power = SearchBandGroup(Samples80(), Settings80(TBandGoal::MostPower), 75, cancel);
+    QVERIFY(worst && power);
+    QVERIFY(!power->Loss);
+    QCOMPARE(power->Angles.Theta2, worst->Angles.Theta2);
+    QCOMPARE(power->Angles.Theta1, worst->Angles.Theta1);
+    const double gamma = (power->Score.WorstSwr - 1) / (power->Score.WorstSwr + 1);
+    QVERIFY(std::abs(power->Score.WorstLossDb + 10 * std::log10(1 - gamma * gamma)) < 1e-9);
+}
+
 // One search serves every 75 ohm cable: one row per velocity factor naming
 // its cables, the same electrical lengths and SWR, metres in proportion to
 // the velocity factor, so that the rows run from the lowest velocity factor
@@ -246,6 +476,63 @@ void TestBandSearch::rowsOfOneImpedance()
     QVERIFY(std::is_sorted(progress.begin(), progress.end()));
     QVERIFY(progress.front() >= 0);
     QCOMPARE(progress.back(), 1.0);
+}
+
+// Rows searched through loss come before those searched lossless (a Z1 line
+// without a figure), each part by the goal's figure through its own lines;
+// ties by the shorter sections.
+void TestBandSearch::rowsThroughLossFirst_data()
+{
+    QTest::addColumn<TBandGoal>("goal");
+    QTest::addColumn<QStringList>("order");
+    // A: SWR with loss 1.5, 60 % under, 0.9 dB at worst; B: 1.3, 40 %, 1.1
+    // dB; C: 1.3, 40 %, 1.1 dB but longer; D and E without a figure, SWR
+    // 1.1 and 1.2 (better, lossless, than either).
+    QTest::newRow("lowest worst SWR") << TBandGoal::LowestWorstSwr << QStringList{"B", "C", "A", "D", "E"};
+    QTest::newRow("most under the limit") << TBandGoal::MostUnderLimit << QStringList{"A", "B", "C", "E", "D"};
+    QTest::newRow("most power") << TBandGoal::MostPower << QStringList{"A", "B", "C", "D", "E"};
+}
+
+void TestBandSearch::rowsThroughLossFirst()
+{
+    QFETCH(TBandGoal, goal);
+    QFETCH(QStringList, order);
+    struct TRow {
+        const char *Name;
+        double Swr, Share, LossDb, Theta;
+        bool Lossy;
+    };
+    const std::vector<TRow> made{{"A", 1.5, 0.6, 0.9, 1, true},
+                                 {"B", 1.3, 0.4, 1.1, 1, true},
+                                 {"C", 1.3, 0.4, 1.1, 2, true},
+                                 {"D", 1.1, 0.3, 0.05, 1, false},
+                                 {"E", 1.2, 0.5, 0.08, 1, false}};
+    TBandCandidates candidates;
+    std::vector<TBandGroupDesign> designs;
+    QStringList names;
+    for (const TRow &r : made) {
+        TBandCableGroup group{75, {{75, 0.66, {UserDefinedLine(75, 0.66)}}}, 0.66, {}};
+        TBandGroupDesign design;
+        design.Angles = {r.Theta, r.Theta};
+        design.Score = {r.Lossy ? 2.5 : r.Swr, 3.7, r.Lossy ? 0 : r.Share, r.Lossy ? 1.0 : r.LossDb};
+        if (r.Lossy) {
+            group.Loss = {true, 0.2, 0.001, false};
+            design.Loss = TBandLoss{r.Swr, 3.6, 0.4, r.Share, r.LossDb};
+        }
+        candidates.Groups.push_back(group);
+        designs.push_back(design);
+        names << QString::fromLatin1(r.Name);
+    }
+    const TBandDesignResult result = AssembleBandDesign(Samples80(), Settings80(goal), candidates, designs);
+    QStringList found;
+    for (const TBandDesignRow &row : result.Rows)
+        for (std::size_t g = 0; g < designs.size(); ++g)
+            if (row.Angles.Theta2 == designs[g].Angles.Theta2 && row.Score.WorstSwr == designs[g].Score.WorstSwr &&
+                row.Loss.has_value() == designs[g].Loss.has_value() &&
+                (!row.Loss || row.Loss->WorstLossDb == designs[g].Loss->WorstLossDb) &&
+                row.Score.ShareUnder == designs[g].Score.ShareUnder)
+                found << names[qsizetype(g)];
+    QCOMPARE(found, order);
 }
 
 // Sections of half a wave at most: the best valley (0.779 wavelengths of
@@ -376,6 +663,84 @@ void TestBandSearch::cancelledFromAnotherThread()
     QVERIFY(!result);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(returned - set);
     QVERIFY2(took.count() < 500, qPrintable(QString::number(took.count())));
+}
+
+// Inputs far beyond what the window's boxes allow, each of which once broke
+// the search, through the band check and the search alike: edges whose
+// frequencies overflow or repeat are refused before a search (and so are
+// samples that say otherwise); edges of 1.1e45 MHz and more give finite
+// lengths at finite frequencies; and a Z1 line of 4.8 megohms, whose
+// refinement crept along a ridge for millions of steps, ends soon.
+void TestBandSearch::farBeyondTheBoxes_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<double>("z1");
+    QTest::addColumn<bool>("lossy");
+    QTest::addColumn<bool>("sampled");
+
+    QTest::newRow("an upper edge of 5.4e306 MHz") << 1.0 << 5.4e306 << 75.0 << false << false;
+    QTest::newRow("a band of 5e-324 to 1e-323 MHz") << 5e-324 << 1e-323 << 75.0 << false << false;
+    QTest::newRow("edges of 1.1e45 MHz") << 1.1e45 << 1.2e45 << 75.0 << false << true;
+    QTest::newRow("edges of 1.1e45 MHz, lossy") << 1.1e45 << 1.2e45 << 75.0 << true << true;
+    QTest::newRow("edges of 1e306 MHz") << 1e306 << 1.1e306 << 75.0 << false << true;
+    QTest::newRow("a Z1 of 4.8 megohms") << 29.9184 << 30.0 << 4.8e6 << false << true;
+    QTest::newRow("a Z1 of 4.8 megohms, lossy") << 29.9184 << 30.0 << 4.8e6 << true << true;
+}
+
+void TestBandSearch::farBeyondTheBoxes()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(double, z1);
+    QFETCH(bool, lossy);
+    QFETCH(bool, sampled);
+    const TBandLoadOutcome band = ResolveBandLoad(Complex(2010.24, -448.357), lower, upper);
+    QCOMPARE(band.Problem == TBandLoadProblem::None, sampled);
+    TBandSearchSettings settings;
+    settings.Z0 = 136.843;
+    settings.VF0 = 0.999136;
+    settings.SwrLimit = 2.02075;
+    settings.LongestWavelengths = 0.944016;
+    if (lossy)
+        settings.Loss0 = LineOf(LossyZ0).Loss;
+    TBandCandidates candidates = SingleCandidate(settings.Z0, UserDefinedLine(z1, 0.66));
+    if (lossy)
+        candidates.Groups.front().Loss = LineOf(LossyZ1).Loss, candidates.Groups.front().VF1 = 0.66;
+    std::atomic<bool> cancel{false};
+    if (!sampled) {
+        // Samples that claim the band all the same, as a damaged caller might
+        // give them: refused.
+        TBandSamples claimed;
+        claimed.LowerMHz = lower;
+        claimed.UpperMHz = upper;
+        claimed.CentreMHz = (lower + upper) / 2;
+        for (const double f : EvenlySpaced(lower, upper, EvenCount))
+            claimed.Even.push_back({f, {100, 0}});
+        QCOMPARE(CheckBandSearch(claimed, settings, candidates), TBandSearchProblem::NoSamples);
+        const std::optional<TBandDesignResult> result = RunBandDesign(claimed, settings, candidates, cancel);
+        QVERIFY(result && result->Problem == TBandSearchProblem::NoSamples && result->Rows.empty());
+        return;
+    }
+    QElapsedTimer took;
+    took.start();
+    const std::optional<TBandDesignResult> result = RunBandDesign(band.Samples, settings, candidates, cancel);
+    QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(result && result->Problem == TBandSearchProblem::None);
+    QCOMPARE(result->Rows.size(), std::size_t(1));
+    const TBandDesignRow &row = result->Rows.front();
+    const double longest = settings.LongestWavelengths * 2 * Pi;
+    QVERIFY(row.Angles.Theta2 >= 0 && row.Angles.Theta2 <= longest);
+    QVERIFY(row.Angles.Theta1 >= 0 && row.Angles.Theta1 <= longest);
+    for (const double figure : {row.L2.Metres, row.L1.Metres, row.L2.Feet, row.L1.Feet, row.Score.WorstMHz,
+                                row.Score.ShareUnder, row.Score.WorstSwr, row.Score.WorstLossDb})
+        QVERIFY2(std::isfinite(figure) && figure >= 0, qPrintable(QString::number(figure)));
+    QVERIFY(row.Score.WorstMHz >= lower && row.Score.WorstMHz <= upper);
+    QCOMPARE(row.Loss.has_value(), lossy);
+    if (lossy) {
+        QVERIFY(std::isfinite(row.Loss->WorstSwr) && row.Loss->WorstSwr >= 1);
+        QVERIFY(row.Loss->WorstLossDb && std::isfinite(*row.Loss->WorstLossDb));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestBandSearch)

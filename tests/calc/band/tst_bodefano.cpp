@@ -1,7 +1,7 @@
 // The Bode-Fano limit of a measured load over a band: its Q from the
 // measured impedance around the band's centre, the least reflection any
-// lossless match could hold across the band, and why the limit does not
-// apply.
+// lossless match could hold across the band, why the limit does not apply,
+// and that a limit said to apply is always a finite one.
 //
 // The loads are the tests' own. A series RLC circuit, Z = R + j R Q0 (f/f0 -
 // f0/f), has the Yaghjian-Best Q of wL/R = Q0 f/f0 above its resonance and
@@ -62,6 +62,8 @@ private slots:
     void limit();
     void doesNotApply_data();
     void doesNotApply();
+    void nearlyOpenLoads_data();
+    void nearlyOpenLoads();
 };
 
 void TestBodeFano::q_data()
@@ -175,6 +177,17 @@ void TestBodeFano::doesNotApply_data()
                                 << TBodeFanoCase::TooFewPoints << none << none;
     QTest::newRow("three points at one frequency") << At({3.7, 3.75, 3.75, 3.75, 3.8}, SeriesRlc(60, 13, 3.75))
                                                    << 3.74 << 3.76 << TBodeFanoCase::TooFewPoints << none << none;
+    // Against a reference of 1e306 ohms, z = 1 + j 20 (f - 13.585) per ohm of
+    // it: R is 1e306 ohms and the reactance's slope times the centre,
+    // 2.7e308, overflows: a Q that is no number.
+    TMeasurement huge;
+    huge.ReferenceOhms = 1e306;
+    for (const double f : Steps(12.0, 15.2, 0.01)) {
+        const Complex z(1, 20 * (f - 13.585));
+        huge.Points.push_back({f, (z - 1.0) / (z + 1.0)});
+    }
+    QTest::newRow("a Q beyond every number") << huge << 12.43 << 14.74 << TBodeFanoCase::NoFiniteLimit << 1e306
+                                             << 0.0;
 }
 
 void TestBodeFano::doesNotApply()
@@ -195,6 +208,50 @@ void TestBodeFano::doesNotApply()
         QVERIFY2(std::abs(limit.ROhms - r) <= 0.01 * std::abs(r), qPrintable(QString::number(limit.ROhms)));
     if (!std::isnan(q))
         QVERIFY2(std::abs(limit.Q - q) <= 0.01 * std::max(q, 1.0), qPrintable(QString::number(limit.Q)));
+}
+
+// A measured load all but open across 12.43 to 14.74 MHz, |Gamma| a hair
+// below 1 or at it, its phase turning slowly or fast: its resistance is lost
+// in the rounding and its Q is whatever the rounding makes it. Whatever the
+// case, a limit said to apply has a finite Q and a finite SWR of at least 1.
+// A pure reactance, j X with X / 50 ohms = 0.25 or 0.5 per MHz off 13.585
+// MHz (a reflection of exactly 1 but for the rounding), has no limit to
+// apply.
+void TestBodeFano::nearlyOpenLoads_data()
+{
+    QTest::addColumn<double>("below");     // 1 - |Gamma|
+    QTest::addColumn<double>("turning");   // radians per MHz; 0: the pure reactance
+    QTest::addColumn<double>("reactance"); // X / 50 ohms per MHz of the pure reactance
+    for (const double below : {1e-9, 1e-13, 1e-15, 2e-16, 0.0})
+        for (const double turning : {0.05, 0.5, 3.0})
+            QTest::addRow("1 - |Gamma| = %g, %g rad/MHz", below, turning) << below << turning << 0.0;
+    QTest::newRow("a pure reactance, 0.25 per MHz") << 0.0 << 0.0 << 0.25;
+    QTest::newRow("a pure reactance, 0.5 per MHz") << 0.0 << 0.0 << 0.5;
+}
+
+void TestBodeFano::nearlyOpenLoads()
+{
+    QFETCH(double, below);
+    QFETCH(double, turning);
+    QFETCH(double, reactance);
+    TMeasurement m;
+    m.ReferenceOhms = 50;
+    for (const double f : Steps(12.0, 15.2, 0.01)) {
+        const Complex z(0, reactance * (f - 13.585));
+        m.Points.push_back({f, reactance > 0 ? (z - 1.0) / (z + 1.0)
+                                             : (1 - below) * std::polar(1.0, 0.001 - turning * (f - 13.585))});
+    }
+    const TBodeFano limit = BodeFanoLimit(m, 12.43, 14.74);
+    QVERIFY(std::isfinite(limit.Q) && limit.Q >= 0);
+    if (reactance > 0)
+        QVERIFY2(limit.Case != TBodeFanoCase::Applies, qPrintable(QString::number(limit.MinSwr)));
+    if (limit.Case == TBodeFanoCase::Applies) {
+        QVERIFY2(std::isfinite(limit.MinSwr) && limit.MinSwr >= 1, qPrintable(QString::number(limit.MinSwr)));
+        QVERIFY(limit.MinReflection >= 0 && limit.MinReflection < 1);
+        QVERIFY(limit.Q >= 2);
+    } else {
+        QCOMPARE(limit.MinSwr, 1.0);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestBodeFano)

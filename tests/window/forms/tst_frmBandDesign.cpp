@@ -19,6 +19,7 @@
 #include "touchstone/touchstone.h"
 #include "window/files/touchstonefile.h"
 #include "window/forms/u_frmBandDesign.h"
+#include "window/text/numbertext.h"
 #include "window/widgets/tswrplot.h"
 
 #include <QCheckBox>
@@ -82,10 +83,20 @@ QStringList Rows(const TfrmBandDesign *band)
     return Cells(Child<QTableWidget>(band, "tblBandDesigns"));
 }
 
-// The table's rows of the band's designs (after the main window's two).
+// The table's rows of the band's designs: after the main window's two,
+// before the load with no match.
 QStringList BandRows(const TfrmBandDesign *band)
 {
-    return Rows(band).mid(2);
+    QStringList rows = Rows(band).mid(2);
+    if (!rows.isEmpty() && rows.back().section(QStringLiteral(" | "), 1, 1) == u"no match")
+        rows.removeLast();
+    return rows;
+}
+
+// The last row, the load with no match.
+QStringList NoMatchCells(const TfrmBandDesign *band)
+{
+    return Rows(band).value(Rows(band).size() - 1).split(QStringLiteral(" | "));
 }
 
 // How many of the band's rows are shown as out of date: in the palette's
@@ -141,6 +152,18 @@ QByteArray Rlc80File(int steps = 1500)
     return text;
 }
 
+// The band window on the 80 m case at 10 kHz steps, the main window's Z1
+// cable alone, settled.
+TfrmBandDesign *OpenOn80m(TMeasuredLoadFixture &f)
+{
+    f.driver.window.OpenMeasuredLoad(f.write("rlc80.s1p", Rlc80File(150)));
+    TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
+    if (!form)
+        return nullptr;
+    ChosenCableOnly(form);
+    return Settle(form) ? form : nullptr;
+}
+
 // A wide sweep, 1 to 30 MHz at 5 kHz steps, of a reflection of 0.15 whose
 // phase turns once every 0.5 MHz: thousands of samples in a wide band.
 QByteArray WideSweep()
@@ -194,6 +217,9 @@ private slots:
     void hidingCancelsTheRun();
     void earlierRowsStayUntilTheRunEnds();
     void lossyColumns();
+    void goals_data();
+    void goals();
+    void noMatchRow();
     void copyAndExport();
     void everyControlNamed();
     void frequencyBoxesKeepTheProgramsBand();
@@ -363,7 +389,8 @@ void TestFrmBandDesign::nowRowsAreTheDetails()
     ChosenCableOnly(form);
     QVERIFY(Settle(form));
     const QStringList rows = Rows(form);
-    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(NoMatchCells(form).mid(0, 6), (QStringList{"—", "no match", "—", "—", "—", "—"}));
     // The start-up design: 100 ohms at 3.7 MHz, RG-6 and RG-58A (8259).
     const QStringList lengths[] = {{"9.799", "2.223", "32.150", "7.292"}, {"20.585", "24.516", "67.536", "80.432"}};
     const TDesignOutcome &outcome = driver.window.Session()->Outcome();
@@ -399,8 +426,11 @@ void TestFrmBandDesign::nowRowsOfRefusalsAndProblems()
     ChosenCableOnly(form);
     f.driver.run("pick cbZ1 20"); // RG-58A (8259) for Z1 too: Z1 = Z0
     QVERIFY(Settle(form));
-    QCOMPARE(Rows(form), (QStringList{"RG-58A (8259) | now, solution 1 | " + Refusal + " |  |  |  |  |  |  | ",
-                                      "RG-58A (8259) | now, solution 2 | " + Refusal + " |  |  |  |  |  |  | "}));
+    QCOMPARE(Rows(form).mid(0, 2),
+             (QStringList{"RG-58A (8259) | now, solution 1 | " + Refusal + " |  |  |  |  |  |  |  | ",
+                          "RG-58A (8259) | now, solution 2 | " + Refusal + " |  |  |  |  |  |  |  | "}));
+    QCOMPARE(Rows(form).size(), 3); // and the load with no match
+    QCOMPARE(NoMatchCells(form)[1], "no match");
     QCOMPARE(Child<QLabel>(form, "lblSameAsZ0")->text(),
              "Not searched: RG-58A (8259) (50 Ω, the Z0 line's impedance: a section of it transforms nothing).");
 
@@ -428,7 +458,7 @@ void TestFrmBandDesign::nowRowsOfRefusalsAndProblems()
     QVERIFY(Settle(form));
     const QString problem = QStringLiteral("The measured load has no value at 8.000 MHz: it spans 7.000 to 7.200 MHz");
     QCOMPARE(Child<QLabel>(details, "lblStatus")->text(), problem);
-    QCOMPARE(Rows(form).first(), "RG-6 | now, solution 1 | " + problem + " |  |  |  |  |  |  | ");
+    QCOMPARE(Rows(form).first(), "RG-6 | now, solution 1 | " + problem + " |  |  |  |  |  |  |  | ");
     QCOMPARE(BandRows(form).size(), 1);
     QVERIFY(f.driver.errors.size() <= 1);
 }
@@ -448,21 +478,24 @@ void TestFrmBandDesign::overtakenByTyping()
     QVERIFY(Settle(form));
     QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandTo")->value(), 3.95);
 
+    // Through RG-58A's and RG-6's loss, as the lossy lines are from the start.
     std::atomic<bool> cancel{false};
     const TBandLoadOutcome band = ResolveBandLoad(Complex(100, 0), 3.5, 3.95);
     TBandSearchSettings settings;
     settings.Z0 = 50;
     settings.VF0 = 0.66;
+    settings.Loss0 = CatalogueLine(20)->Line.Loss;
     const std::optional<TBandDesignResult> run =
-        RunBandDesign(band.Samples, settings, SingleCandidate(50, *CatalogueLine(1)), cancel);
-    QVERIFY(run && run->Rows.size() == 1);
+        RunBandDesign(band.Samples, settings, SplitByLossFigure(SingleCandidate(50, *CatalogueLine(1))), cancel);
+    QVERIFY(run && run->Rows.size() == 1 && run->Rows.front().Loss);
     const TBandDesignRow &row = run->Rows.front();
     const QStringList cells = BandRows(form).value(0).split(QStringLiteral(" | "));
-    QCOMPARE(cells.mid(0, 8), (QStringList{"RG-6", "band", QString::number(row.L2.Metres, 'f', 3),
+    QCOMPARE(cells.mid(0, 9), (QStringList{"RG-6", "band", QString::number(row.L2.Metres, 'f', 3),
                                            QString::number(row.L1.Metres, 'f', 3), QString::number(row.L2.Feet, 'f', 3),
                                            QString::number(row.L1.Feet, 'f', 3),
                                            QString::number(row.Score.WorstSwr, 'f', 3),
-                                           QString::number(100 * row.Score.ShareUnder, 'f', 1)}));
+                                           QString::number(100 * row.Loss->ShareUnder, 'f', 1),
+                                           QString::number(row.Loss->WorstSwr, 'f', 3)}));
     // The lengths' worst SWR by the line equation, on the last band.
     QVERIFY(std::abs(OracleWorst(3.5, 3.95, 100, row.L2.Metres, row.L1.Metres) - Number(cells[6])) < 0.0006);
 }
@@ -473,13 +506,10 @@ void TestFrmBandDesign::overtakenByTyping()
 void TestFrmBandDesign::searchKeptForTheSameBand()
 {
     TMeasuredLoadFixture f;
-    f.driver.window.OpenMeasuredLoad(f.write("rlc80.s1p", Rlc80File(150)));
-    TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
+    TfrmBandDesign *form = OpenOn80m(f);
     QVERIFY(form);
-    ChosenCableOnly(form);
-    QVERIFY(Settle(form));
     const QStringList before = Rows(form);
-    QCOMPARE(before.size(), 3);
+    QCOMPARE(before.size(), 4);
 
     f.driver.type("fseFreq", "3.8");
     QTRY_VERIFY(!form->RefreshPending());
@@ -497,6 +527,7 @@ void TestFrmBandDesign::limitOnThe80mCase()
     TMeasuredLoadFixture f;
     f.driver.window.OpenMeasuredLoad(f.write("rlc80.s1p", Rlc80File()));
     QVERIFY(f.driver.window.HasMeasuredLoad());
+    f.driver.window.Session()->SetLossy(false); // the lossless limit against lossless lines
     TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
     QVERIFY(form);
     ChosenCableOnly(form);
@@ -723,6 +754,7 @@ void TestFrmBandDesign::earlierRowsStayUntilTheRunEnds()
     TMeasuredLoadFixture f;
     f.driver.window.OpenMeasuredLoad(f.write("wide.s1p", WideSweep()));
     QVERIFY(f.driver.window.HasMeasuredLoad());
+    f.driver.window.Session()->SetLossy(false); // a run of a while, not many
     TfrmBandDesign *form = OpenWithCtrlB(f.driver, "fseFreq");
     QVERIFY(form);
     ChosenCableOnly(form);
@@ -761,15 +793,22 @@ void TestFrmBandDesign::lossyColumns()
     auto *table = Child<QTableWidget>(form, "tblBandDesigns");
     auto *lossy = Child<QCheckBox>(form, "chkLossy");
     QVERIFY(lossy->isChecked());
-    QCOMPARE(table->columnCount(), 10);
+    QCOMPARE(table->columnCount(), 11);
     QCOMPARE(table->horizontalHeaderItem(8)->text(), "Worst SWR with loss");
     QCOMPARE(table->horizontalHeaderItem(9)->text(), "Loss at centre (dB)");
-    for (const QString &row : Rows(form)) {
+    QCOMPARE(table->horizontalHeaderItem(10)->text(), "Worst loss (dB)");
+    for (const QString &row : Rows(form).mid(0, Rows(form).size() - 1)) {
         const QStringList cells = row.split(QStringLiteral(" | "));
-        // Some power is lost in the sections; the SWR with loss is a number.
+        // Some power is lost in the sections; the SWR with loss is a number;
+        // the worst loss, the mismatch's with the sections', at least the
+        // sections' at the centre.
         QVERIFY2(Number(cells[9]) > 0.01 && Number(cells[9]) < 3, qPrintable(row));
         QVERIFY2(Number(cells[8]) >= 1, qPrintable(row));
+        QVERIFY2(Number(cells[10]) >= Number(cells[9]) - 0.005, qPrintable(row));
     }
+    // The load as it is loses nothing in sections, only by its mismatch.
+    QCOMPARE(NoMatchCells(form)[9], "0.00");
+    QCOMPARE(NoMatchCells(form)[8], NoMatchCells(form)[6]);
 
     lossy->click();
     QVERIFY(!driver.window.Session()->Lossy());
@@ -780,12 +819,110 @@ void TestFrmBandDesign::lossyColumns()
     Child<QCheckBox>(details, "chkLossy")->click();
     QVERIFY(Settle(form));
     QVERIFY(lossy->isChecked());
-    QCOMPARE(table->columnCount(), 10);
+    QCOMPARE(table->columnCount(), 11);
 
     driver.run("pick cbZ1 31"); // RG-133A: no loss figure
     QVERIFY(Settle(form));
-    for (const QString &row : Rows(form))
-        QVERIFY2(row.endsWith(QStringLiteral(" | loss unknown | loss unknown")), qPrintable(row));
+    for (const QString &row : Rows(form).mid(0, Rows(form).size() - 1))
+        QVERIFY2(row.endsWith(QStringLiteral(" | loss unknown | loss unknown | loss unknown")), qPrintable(row));
+    QCOMPARE(NoMatchCells(form)[9], "0.00");
+}
+
+// The three goals on the 80 m case with RG-6: the limit line says what the
+// best pair does by each; through loss the worst loss is the last column,
+// and without loss it shows under the loss goal alone, the mismatch's loss
+// at the worst SWR, 10 log10((S + 1)^2 / 4S).
+void TestFrmBandDesign::goals_data()
+{
+    QTest::addColumn<int>("goal");
+    QTest::addColumn<bool>("lossy");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("lowest worst SWR, lossy") << 0 << true << 11 << "reaches";
+    QTest::newRow("most under the limit, lossy") << 1 << true << 11 << "keeps";
+    QTest::newRow("most power, lossy") << 2 << true << 11 << "loses";
+    QTest::newRow("most power, lossless") << 2 << false << 9 << "loses";
+}
+
+void TestFrmBandDesign::goals()
+{
+    QFETCH(int, goal);
+    QFETCH(bool, lossy);
+    QFETCH(int, columns);
+    QFETCH(QString, says);
+
+    TMeasuredLoadFixture f;
+    f.driver.window.Session()->SetLossy(lossy);
+    TfrmBandDesign *form = OpenOn80m(f);
+    QVERIFY(form);
+    auto *list = Child<QComboBox>(form, "cbGoal");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->itemText(2), "Most power to the antenna");
+    list->setCurrentIndex(goal);
+    QVERIFY(Settle(form));
+    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
+    QCOMPARE(table->columnCount(), columns);
+    const QStringList cells = BandRows(form).value(0).split(QStringLiteral(" | "));
+    QCOMPARE(cells.size(), columns);
+    const QString limit = Child<QLabel>(form, "lblLimit")->text();
+    const QString best = limit.section(QStringLiteral("The best pair of sections up to 1.00 λ "), 1);
+    QVERIFY2(best.startsWith(says + u' '), qPrintable(limit));
+    if (says == u"reaches")
+        QCOMPARE(best, QStringLiteral("reaches %1.").arg(FixedText(Number(cells[lossy ? 8 : 6]), 2, QLocale::c())));
+    else if (says == u"keeps")
+        QCOMPARE(best, QStringLiteral("keeps %1 % of the band under 2.00.").arg(cells[7]));
+    else
+        QCOMPARE(best, QStringLiteral("loses %1 dB at worst.").arg(cells.back()));
+    if (columns > 8)
+        QCOMPARE(table->horizontalHeaderItem(columns - 1)->text(), "Worst loss (dB)");
+    if (!lossy && goal == 2) {
+        const double swr = Number(cells[6]);
+        QVERIFY2(std::abs(Number(cells[8]) - 10 * std::log10((swr + 1) * (swr + 1) / (4 * swr))) < 0.006,
+                 qPrintable(cells.join(u' ')));
+    }
+}
+
+// The load with no match, last, after the band's rows: its own SWR on the
+// band with nothing to cut, no cable to use or input to export; chosen, the
+// plot shows the load's own SWR, and it stays chosen through a new run.
+void TestFrmBandDesign::noMatchRow()
+{
+    TMeasuredLoadFixture f;
+    TfrmBandDesign *form = OpenOn80m(f);
+    QVERIFY(form);
+    const QStringList cells = NoMatchCells(form);
+    QCOMPARE(cells.mid(0, 6), (QStringList{"—", "no match", "—", "—", "—", "—"}));
+    // The load's own worst SWR over the band, by the tests' own reflection
+    // of the sweep (its points are the band's samples there).
+    double worst = 0;
+    for (int k = 0; k <= 50; ++k) {
+        const double mhz = 3.5 + 0.01 * k;
+        const Complex z(60, 60 * 13 * (mhz / 3.75 - 3.75 / mhz));
+        worst = std::max(worst, Oracle::Swr(Oracle::ReflectionSize(z, 50)));
+    }
+    QCOMPARE(cells[6], QString::number(worst, 'f', 3));
+    QCOMPARE(cells[8], cells[6]);
+    QCOMPARE(cells[9], "0.00");
+    const double gamma = (worst - 1) / (worst + 1);
+    QCOMPARE(cells[10], QString::number(-10 * std::log10(1 - gamma * gamma), 'f', 2));
+
+    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
+    table->selectRow(table->rowCount() - 1);
+    QVERIFY(!Child<QPushButton>(form, "btnUseCable")->isEnabled());
+    QVERIFY(!Child<QPushButton>(form, "btnExportBand")->isEnabled());
+    QVERIFY(Child<QPushButton>(form, "btnCopyBand")->isEnabled());
+    const std::optional<double> plotted = Child<TSwrPlot>(form, "plotBand")->SwrAt(0, 3.75);
+    QVERIFY(plotted && std::abs(*plotted - Oracle::Swr(Oracle::ReflectionSize(60, 50))) < 1e-9);
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(Child<QPushButton>(form, "btnCopyBand"), Qt::LeftButton);
+    QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Design: no match\n")));
+
+    Type(form, "fseSwrLimit", "2.5");
+    QVERIFY(Settle(form));
+    QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), table->rowCount() - 1);
+    QVERIFY(!Child<QPushButton>(form, "btnExportBand")->isEnabled());
+    QVERIFY(f.driver.errors.isEmpty());
 }
 
 // Copy gives the chosen row as plain text; the export writes its input

@@ -208,9 +208,15 @@ void TestFrmBuild::fromTheBandDesign()
     Type(band, "fseSwrLimit", "1.8");
     QVERIFY(QTest::qWaitFor([band] { return !band->Busy(); }, 60000));
     auto *table = Child<QTableWidget>(band, "tblBandDesigns");
-    QCOMPARE(table->rowCount(), 3);
+    // The main window's two solutions, the search's row, and no match.
+    QCOMPARE(table->rowCount(), 4);
     auto *button = Child<QPushButton>(band, "btnBuild");
     QCOMPARE(button->text(), QStringLiteral("&Build this design…"));
+    // The load with no match has nothing to build.
+    table->selectRow(3);
+    QVERIFY(Cells(table)[3].contains(QStringLiteral("no match")));
+    QVERIFY(!button->isEnabled());
+    table->selectRow(2);
 
     // The search's row, selected at first.
     QCOMPARE(table->selectionModel()->selectedRows().first().row(), 2);

@@ -2,13 +2,15 @@
 // while told to, takes up a run of changes once, shows the run of the last
 // input and never an overtaken one, keeps a run whose search did not change,
 // stops and cancels when it stops following, and can go in the middle of a
-// run.
+// run; through lossy lines its rows with a loss figure come first; and its
+// last row is the load with no match, held against the tests' own lines.
 //
 // The rows a run shows are held against the search run directly on the same
 // inputs; the search's own quality is held against the tests' brute force
 // elsewhere.
 #include "calc/band/bandload.h"
 #include "calc/band/bandsearch.h"
+#include "calc/cables/coax.h"
 #include "calc/cables/linechoice.h"
 #include "tests/support/bandfixtures.h"
 #include "window/session/bandsession.h"
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -48,16 +51,20 @@ struct TSessions {
     }
 };
 
-// The search's own result for RG-6 on a typed load across a band.
+// The search's own result for RG-6 on a typed load across a band, through
+// RG-58A's and RG-6's loss figures as the design session has them from the
+// start.
 TBandDesignRow Direct(double lower, double upper, double longest, Complex load = {100, 20})
 {
     TBandSearchSettings settings;
     settings.Z0 = 50;
     settings.VF0 = 0.66;
+    settings.Loss0 = CatalogueLine(20)->Line.Loss;
     settings.LongestWavelengths = longest;
     std::atomic<bool> cancel{false};
-    const std::optional<TBandDesignResult> run = RunBandDesign(ResolveBandLoad(load, lower, upper).Samples, settings,
-                                                               SingleCandidate(50, *CatalogueLine(1)), cancel);
+    const std::optional<TBandDesignResult> run =
+        RunBandDesign(ResolveBandLoad(load, lower, upper).Samples, settings,
+                      SplitByLossFigure(SingleCandidate(50, *CatalogueLine(1))), cancel);
     return run->Rows.at(0);
 }
 
@@ -72,6 +79,9 @@ private slots:
     void aKeptRunIsNotRestarted();
     void stoppingFollowingCancels();
     void destroyedDuringARun();
+    void rowsWithLossFirst();
+    void noMatch_data();
+    void noMatch();
 };
 
 // Nothing is worked out before it follows; then at once, and the settings'
@@ -89,9 +99,12 @@ void TestBandSession::followsOnlyWhenTold()
     s.band->SetFollowing(true);
     QCOMPARE(changed.size(), 1);
     QVERIFY(s.band->HasBand());
-    QCOMPARE(s.band->Rows().size(), std::size_t(2)); // the main window's solutions, at once
-    QVERIFY(s.Settle());
+    // The main window's solutions and the load with no match, at once.
     QCOMPARE(s.band->Rows().size(), std::size_t(3));
+    QVERIFY(s.band->Rows().back().NoMatch);
+    QVERIFY(s.Settle());
+    QCOMPARE(s.band->Rows().size(), std::size_t(4));
+    QVERIFY(s.band->Rows().back().NoMatch);
 
     changed.clear();
     s.band->SetSwrLimit(2.5);
@@ -114,7 +127,7 @@ void TestBandSession::showsTheLastInput()
     QVERIFY(s.Settle());
     std::vector<double> shownLongest;
     connect(s.band.get(), &TBandSession::Changed, [&] {
-        if (!s.band->RowsStale() && s.band->Rows().size() > 2)
+        if (!s.band->RowsStale() && s.band->Rows().size() > 3)
             shownLongest.push_back(s.band->Rows()[2].L2.Wavelengths);
     });
     for (const double longest : {2.0, 1.75, 1.5, 1.25, 0.5}) {
@@ -128,6 +141,8 @@ void TestBandSession::showsTheLastInput()
     QCOMPARE(row.L2.Metres, direct.L2.Metres);
     QCOMPARE(row.L1.Metres, direct.L1.Metres);
     QCOMPARE(row.Score.WorstSwr, direct.Score.WorstSwr);
+    QVERIFY(row.Loss && direct.Loss);
+    QCOMPARE(row.Loss->WorstSwr, direct.Loss->WorstSwr);
     // Every row shown as current was within the last run's reach.
     for (const double wavelengths : shownLongest)
         QVERIFY(wavelengths <= 0.5 + 1e-9);
@@ -180,7 +195,7 @@ void TestBandSession::stoppingFollowingCancels()
     QVERIFY(!s.band->Progress());
     QTest::qWait(100);
     QCOMPARE(s.band->Rows().at(2).L2.Metres, shown);
-    QCOMPARE(s.band->Rows().size(), std::size_t(3));
+    QCOMPARE(s.band->Rows().size(), std::size_t(4));
     QVERIFY(changed.size() <= 1);
 
     // Following again searches anew, for the settings as they now stand.
@@ -208,6 +223,117 @@ void TestBandSession::destroyedDuringARun()
     // The design session goes on alone.
     s.design.SetFrequency(3.6);
     QCOMPARE(s.design.Work().Verdict, TVerdict::Matched);
+}
+
+// Through lossy lines every row with a loss figure comes before every row
+// without one (RG-133A, the 75 ohm hardline and twin lead, searched
+// lossless), each part in order of its own worst SWR; lossless, no row has
+// a loss and the rows go by the worst SWR alone.
+void TestBandSession::rowsWithLossFirst()
+{
+    TSessions s;
+    s.band->SetOnlyChosenCable(false);
+    s.band->SetBand(7.0, 7.3);
+    s.band->SetLongest(0.5);
+    s.band->SetFollowing(true);
+    QVERIFY(s.Settle());
+    const auto bandRows = [&s] {
+        const std::vector<TBandRow> &rows = s.band->Rows();
+        return std::vector<TBandRow>(rows.begin() + std::ptrdiff_t(s.band->NowRowCount()), rows.end() - 1);
+    };
+    const std::vector<TBandRow> lossy = bandRows();
+    const auto firstUnknown =
+        std::find_if(lossy.begin(), lossy.end(), [](const TBandRow &row) { return !row.Loss.has_value(); });
+    QVERIFY(firstUnknown != lossy.begin() && firstUnknown != lossy.end());
+    QVERIFY(std::all_of(firstUnknown, lossy.end(), [](const TBandRow &row) { return !row.Loss; }));
+    QVERIFY(std::is_sorted(lossy.begin(), firstUnknown, [](const TBandRow &a, const TBandRow &b) {
+        return a.Loss->WorstSwr < b.Loss->WorstSwr;
+    }));
+    QVERIFY(std::is_sorted(firstUnknown, lossy.end(), [](const TBandRow &a, const TBandRow &b) {
+        return a.Score.WorstSwr < b.Score.WorstSwr;
+    }));
+    QStringList unknown;
+    for (auto row = firstUnknown; row != lossy.end(); ++row)
+        for (const TLineChoice &line : row->Cable.Lines)
+            unknown << QString::fromUtf8(CoaxAt(line.CatalogueIndex)->Name);
+    unknown.sort();
+    QCOMPARE(unknown, (QStringList{"Hardline (75 ohm)", "RG-133A", "Twin lead (75 ohm)"}));
+    // Each row of one loss figure.
+    for (auto row = lossy.begin(); row != firstUnknown; ++row)
+        for (const TLineChoice &line : row->Cable.Lines)
+            QCOMPARE(line.Line.Loss, row->Cable.Lines.front().Line.Loss);
+
+    s.design.SetLossy(false);
+    s.design.Work();
+    QVERIFY(s.Settle());
+    const std::vector<TBandRow> lossless = bandRows();
+    QVERIFY(lossless.size() < lossy.size());
+    QVERIFY(std::none_of(lossless.begin(), lossless.end(), [](const TBandRow &row) { return row.Loss.has_value(); }));
+    QVERIFY(std::is_sorted(lossless.begin(), lossless.end(), [](const TBandRow &a, const TBandRow &b) {
+        return a.Score.WorstSwr < b.Score.WorstSwr;
+    }));
+}
+
+// The load with no match, last: its own worst SWR and share under the limit
+// on the band by the tests' own reflection, no lengths, and with loss the
+// same SWR, no loss at the centre and the mismatch loss alone at worst,
+// -10 log10(1 - |Gamma|^2) (Pozar, Microwave Engineering, 4th ed., sec. 2.3).
+void TestBandSession::noMatch_data()
+{
+    QTest::addColumn<bool>("lossy");
+    QTest::addColumn<double>("limit");
+    QTest::newRow("lossless, limit 2") << false << 2.0;
+    QTest::newRow("lossy, limit 2") << true << 2.0;
+    QTest::newRow("lossy, limit 1.5") << true << 1.5;
+}
+
+void TestBandSession::noMatch()
+{
+    QFETCH(bool, lossy);
+    QFETCH(double, limit);
+    TSessions s;
+    s.design.SetMeasurement(std::make_shared<TMeasurement>(Rlc80()), QStringLiteral("rlc80.s1p"));
+    s.design.SetLossy(lossy);
+    s.design.Work();
+    s.band->SetSwrLimit(limit);
+    s.band->SetFollowing(true);
+    QVERIFY(s.Settle());
+    const TBandRow &row = s.band->Rows().back();
+    QVERIFY(row.NoMatch);
+    QVERIFY(!row.Designed);
+    QVERIFY(row.Cable.Lines.empty());
+
+    const TTestLoad load{&Rlc80(), {}};
+    double worst = 0, under = 0;
+    const std::vector<double> even = EvenFrequencies(BandLower, BandUpper);
+    for (std::size_t k = 0; k < even.size(); ++k)
+        if (Oracle::Swr(Oracle::ReflectionSize(load.At(even[k]), 50)) <= limit)
+            under += (k == 0 || k + 1 == even.size()) ? 0.5 : 1;
+    for (const double f : BandFrequencies(load, BandLower, BandUpper))
+        worst = std::max(worst, Oracle::Swr(Oracle::ReflectionSize(load.At(f), 50)));
+    const double gamma = (worst - 1) / (worst + 1);
+    const double mismatch = -10 * std::log10(1 - gamma * gamma);
+    QVERIFY2(std::abs(row.Score.WorstSwr - worst) < 1e-9 * worst, qPrintable(QString::number(row.Score.WorstSwr)));
+    QCOMPARE(row.Score.ShareUnder, under / (EvenCount - 1));
+    QVERIFY(std::abs(row.Score.WorstLossDb - mismatch) < 1e-9);
+    QCOMPARE(row.Loss.has_value(), lossy);
+    if (lossy) {
+        QVERIFY(std::abs(row.Loss->WorstSwr - worst) < 1e-9 * worst);
+        QCOMPARE(row.Loss->ShareUnder, under / (EvenCount - 1));
+        QVERIFY(row.Loss->CentreLossDb);
+        QVERIFY(std::abs(*row.Loss->CentreLossDb) < 1e-12);
+        QVERIFY(row.Loss->WorstLossDb);
+        QVERIFY(std::abs(*row.Loss->WorstLossDb - mismatch) < 1e-9);
+    }
+    // Its curve is the load's own SWR.
+    const std::optional<TBandRowCurves> curves = s.band->Curves(s.band->Rows().size() - 1);
+    QVERIFY(curves && !curves->Row.MHz.empty());
+    for (std::size_t k = 0; k < curves->Row.MHz.size(); k += 50)
+        QVERIFY(std::abs(curves->Row.Swr[k] - Oracle::Swr(Oracle::ReflectionSize(load.At(curves->Row.MHz[k]), 50)))
+                < 1e-9);
+    QVERIFY(curves->RowLossy.MHz.empty());
+    // Nothing to export.
+    QVERIFY(!s.band->MatchedInput(s.band->Rows().size() - 1));
 }
 
 QTEST_MAIN(TestBandSession)

@@ -6,12 +6,14 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 
 Q_DECLARE_METATYPE(TBandLoadOutcome)
 Q_DECLARE_METATYPE(TBodeFano)
 Q_DECLARE_METATYPE(TBandRowView)
-Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(TBandGoal)
+Q_DECLARE_METATYPE(std::optional<TBandBest>)
 
 namespace {
 
@@ -50,8 +52,35 @@ TBandRowView BandRow()
     row.VF1 = 0.66;
     row.L2 = {12.3456, 40.5039, 0, 0};
     row.L1 = {7.0004, 22.9672, 0, 0};
-    row.Score = {2.56473, 3.5, 0.79};
+    row.Score = {2.56473, 3.5, 0.79, 0.9297};
     return row;
+}
+
+// The same through the cables' loss: worst SWR 2.4004 at 3.5 MHz, 0.3449 dB
+// lost at the centre, 81 % under the limit, at worst 1.2345 dB lost.
+TBandRowView LossyBandRow()
+{
+    TBandRowView row = BandRow();
+    row.Loss = TBandLoss{2.4004, 3.5, 0.3449, 0.81, 1.2345};
+    return row;
+}
+
+// The load as it is, with and without loss.
+TBandRowView NoMatchRow(bool lossy)
+{
+    TBandRowView row;
+    row.NoMatch = true;
+    row.Cables = QStringLiteral("—");
+    row.Design = QStringLiteral("no match");
+    row.Score = {1.74, 7.3, 0.45, 0.3199};
+    if (lossy)
+        row.Loss = TBandLoss{1.74, 7.3, 0.0, 0.45, 0.3199};
+    return row;
+}
+
+std::optional<TBandBest> Best(TBandGoal goal, double swr, double share, double db, bool throughLoss = false)
+{
+    return TBandBest{goal, {swr, share, db, throughLoss}, 2};
 }
 
 } // namespace
@@ -95,6 +124,13 @@ void TestBandText::bandProblems_data()
         << "The measurement does not reach 6.900 to 7.000 MHz and 7.200 to 7.250 MHz of this band.";
     QTest::newRow("a point out of order") << Problem(TBandLoadProblem::Uncovered, {{7.15, 7.15}}) << 7.0 << 7.3
                                           << "The measurement does not reach 7.150 MHz of this band.";
+    QTest::newRow("edges too close for the samples")
+        << Problem(TBandLoadProblem::NoFrequencies) << 5e-324 << 1e-323
+        << "The band from 4.941e-324 to 9.881e-324 MHz cannot be designed on: its 201 evenly spaced frequencies "
+           "are not finite and increasing.";
+    QTest::newRow("edges too far out") << Problem(TBandLoadProblem::NoFrequencies) << 1.0 << 5.4e306
+                                       << "The band from 1.000 to 5.4e+306 MHz cannot be designed on: its 201 evenly "
+                                          "spaced frequencies are not finite and increasing.";
     QTest::newRow("an open circuit") << Problem(TBandLoadProblem::NoFiniteLoad, {}, 7.1) << 7.0 << 7.3
                                      << "The load is not finite at 7.100 MHz (it reflects everything there): no "
                                         "pair of sections can match it across this band.";
@@ -119,24 +155,53 @@ void TestBandText::searchProblems()
 }
 
 // The limit where it applies, or which condition of the estimate fails with
-// its numbers; then the best pair found, where there is one.
+// its numbers; then what the best pair found does by the goal, where there
+// is one, and that loss lowers its SWR where it lies below the limit.
 void TestBandText::limit_data()
 {
     QTest::addColumn<TBodeFano>("limit");
-    QTest::addColumn<std::optional<double>>("best");
+    QTest::addColumn<std::optional<TBandBest>>("best");
     QTest::addColumn<QString>("text");
 
-    const std::optional<double> none;
+    const std::optional<TBandBest> none;
+    const std::optional<TBandBest> worst = Best(TBandGoal::LowestWorstSwr, 2.5647, 0.79, 0.93);
     const QString best = QStringLiteral(" The best pair of sections up to 1.00 λ reaches 2.56.");
-    QTest::newRow("applies, the 80 m case")
-        << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << std::optional<double>(2.5647)
-        << "No lossless matching network can keep the SWR under 1.39 across this band for a load like this one "
-           "(Bode–Fano limit for Q = 13.0 at the band's centre)." + best;
-    QTest::newRow("applies, the search still running")
-        << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << none
-        << "No lossless matching network can keep the SWR under 1.39 across this band for a load like this one "
-           "(Bode–Fano limit for Q = 13.0 at the band's centre).";
-    QTest::newRow("typed load") << Limit(TBodeFanoCase::TypedLoad) << std::optional<double>(2.5647)
+    const QString eighty = QStringLiteral(
+        "No lossless matching network can keep the SWR under 1.39 across this band for a load like this one "
+        "(Bode–Fano limit for Q = 13.0 at the band's centre).");
+    QTest::newRow("applies, the 80 m case") << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << worst << eighty + best;
+    QTest::newRow("applies, the search still running") << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << none
+                                                       << eighty;
+    QTest::newRow("the share goal")
+        << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << Best(TBandGoal::MostUnderLimit, 8.76, 0.625, 3.2)
+        << eighty + " The best pair of sections up to 1.00 λ keeps 62.5 % of the band under 2.00.";
+    QTest::newRow("the loss goal")
+        << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << Best(TBandGoal::MostPower, 1.52, 0.9, 0.8412, true)
+        << eighty + " The best pair of sections up to 1.00 λ loses 0.84 dB at worst.";
+    QTest::newRow("the loss goal, a load taking no power")
+        << Limit(TBodeFanoCase::TypedLoad) << Best(TBandGoal::MostPower, 1.52, 0.9, Infinity, true)
+        << "The Bode–Fano limit needs a measured load: a typed load is one impedance, with no slope to take its Q "
+           "from. The best pair of sections up to 1.00 λ loses ∞ dB at worst.";
+    QTest::newRow("loss below the limit")
+        << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << Best(TBandGoal::LowestWorstSwr, 1.3213, 1, 0.5, true)
+        << eighty + " The best pair of sections up to 1.00 λ reaches 1.32. With loss its SWR, 1.32, lies below "
+                    "that limit: the cables' loss lowers it, not the match.";
+    QTest::newRow("loss below the limit, under the share goal")
+        << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << Best(TBandGoal::MostUnderLimit, 1.3213, 1, 0.5, true)
+        << eighty + " The best pair of sections up to 1.00 λ keeps 100.0 % of the band under 2.00. With loss its "
+                    "SWR, 1.32, lies below that limit: the cables' loss lowers it, not the match.";
+    QTest::newRow("lossless, below the limit by rounding alone")
+        << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << Best(TBandGoal::LowestWorstSwr, 1.3901, 1, 0.1)
+        << eighty + " The best pair of sections up to 1.00 λ reaches 1.39.";
+    QTest::newRow("with loss, above the limit")
+        << Limit(TBodeFanoCase::Applies, 13.04, 1.3904) << Best(TBandGoal::LowestWorstSwr, 1.45, 1, 0.5, true)
+        << eighty + " The best pair of sections up to 1.00 λ reaches 1.45.";
+    QTest::newRow("a near-perfect match") << Limit(TBodeFanoCase::Applies, 3.24, 1.0043, 50, 0.02)
+                                          << Best(TBandGoal::LowestWorstSwr, 1.0712, 1, 0.01)
+                                          << "The load's Q at the band's centre, 3.2, is low enough for a "
+                                             "near-perfect match across this band (Bode–Fano limit 1.00). The "
+                                             "best pair of sections up to 1.00 λ reaches 1.07.";
+    QTest::newRow("typed load") << Limit(TBodeFanoCase::TypedLoad) << worst
                                 << "The Bode–Fano limit needs a measured load: a typed load is one impedance, with "
                                    "no slope to take its Q from." + best;
     QTest::newRow("empty band") << Limit(TBodeFanoCase::EmptyBand) << none
@@ -151,19 +216,26 @@ void TestBandText::limit_data()
     QTest::newRow("no resistance") << Limit(TBodeFanoCase::NoResistance, 0, 1, -3.24) << none
                                    << "The Bode–Fano limit does not apply: the load's resistance at the band's "
                                       "centre, 3.750 MHz, is -3.2 Ω, not above 0.";
-    QTest::newRow("low Q") << Limit(TBodeFanoCase::LowQ, 1.44) << std::optional<double>(Infinity)
+    QTest::newRow("low Q") << Limit(TBodeFanoCase::LowQ, 1.44) << Best(TBandGoal::LowestWorstSwr, Infinity, 0, Infinity)
                            << "The Bode–Fano limit does not apply: the load's Q at the band's centre, 3.750 MHz, "
                               "is 1.4, below 2; the load is too broad for a single-resonance estimate. The best "
                               "pair of sections up to 1.00 λ reaches ∞.";
     QTest::newRow("wide band") << Limit(TBodeFanoCase::WideBand, 13, 1, 60, 0.35) << none
                                << "The Bode–Fano limit does not apply: the band is 35.0 % of its centre frequency "
                                   "wide, more than 30 %; the single-resonance estimate holds for narrower bands.";
+    QTest::newRow("a load all but open") << Limit(TBodeFanoCase::NoFiniteLimit, 2.4e23) << none
+                                         << "The Bode–Fano limit gives no finite SWR for this band: the load's Q at "
+                                            "the band's centre, 3.750 MHz, is 2.4e+23; no lossless network can match "
+                                            "a load this reactive across it.";
+    QTest::newRow("a Q that is not a number") << Limit(TBodeFanoCase::NoFiniteLimit, 0) << none
+                                              << "The Bode–Fano limit cannot be estimated: the load's Q at the band's "
+                                                 "centre, 3.750 MHz, is not a finite number.";
 }
 
 void TestBandText::limit()
 {
     QFETCH(TBodeFano, limit);
-    QFETCH(std::optional<double>, best);
+    QFETCH(std::optional<TBandBest>, best);
     QFETCH(QString, text);
     QCOMPARE(LimitText(limit, best, 1, English), text);
 }
@@ -173,60 +245,90 @@ void TestBandText::rowCells_data()
 {
     QTest::addColumn<TBandRowView>("row");
     QTest::addColumn<bool>("lossy");
+    QTest::addColumn<TBandGoal>("goal");
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QStringList>("cells");
 
+    const TBandGoal worst = TBandGoal::LowestWorstSwr, power = TBandGoal::MostPower;
     const QString cables = QStringLiteral("RG-59 (8241), RG-59B (8263)");
-    const QStringList numbers{"12.346", "7.000", "40.504", "22.967", "2.565", "79.0"};
-    QTest::newRow("lossless") << BandRow() << false << English << (QStringList{cables, "band"} + numbers);
-    TBandRowView lossy = BandRow();
-    lossy.Loss = TBandLoss{2.4004, 3.5, 0.3449};
-    QTest::newRow("with loss") << lossy << true << English
-                               << (QStringList{cables, "band"} + numbers + QStringList{"2.400", "0.34"});
+    const QStringList lengths{"12.346", "7.000", "40.504", "22.967"};
+    const QStringList numbers = lengths + QStringList{"2.565", "79.0"};
+    // With loss, the share through it.
+    const QStringList lossyNumbers = lengths + QStringList{"2.565", "81.0"};
+    QTest::newRow("lossless") << BandRow() << false << worst << English << (QStringList{cables, "band"} + numbers);
+    QTest::newRow("lossless, the share goal") << BandRow() << false << TBandGoal::MostUnderLimit << English
+                                              << (QStringList{cables, "band"} + numbers);
+    QTest::newRow("lossless, the loss goal: the mismatch loss")
+        << BandRow() << false << power << English << (QStringList{cables, "band"} + numbers + QStringList{"0.93"});
+    TBandRowView lossy = LossyBandRow();
+    QTest::newRow("with loss") << lossy << true << worst << English
+                               << (QStringList{cables, "band"} + lossyNumbers + QStringList{"2.400", "0.34", "1.23"});
+    QTest::newRow("with loss, the loss goal")
+        << lossy << true << power << English
+        << (QStringList{cables, "band"} + lossyNumbers + QStringList{"2.400", "0.34", "1.23"});
     lossy.Loss->CentreLossDb = Infinity;
-    QTest::newRow("a load taking no power") << lossy << true << English
-                                            << (QStringList{cables, "band"} + numbers + QStringList{"2.400", "∞"});
+    lossy.Loss->WorstLossDb = Infinity;
+    QTest::newRow("a load taking no power")
+        << lossy << true << worst << English
+        << (QStringList{cables, "band"} + lossyNumbers + QStringList{"2.400", "∞", "∞"});
     lossy.Loss->CentreLossDb.reset();
+    lossy.Loss->WorstLossDb.reset();
     lossy.Loss->WorstSwr = Infinity;
-    QTest::newRow("an active load") << lossy << true << English
-                                    << (QStringList{cables, "band"} + numbers + QStringList{"∞", "—"});
-    QTest::newRow("no loss figure") << BandRow() << true << English
+    QTest::newRow("an active load") << lossy << true << worst << English
+                                    << (QStringList{cables, "band"} + lossyNumbers + QStringList{"∞", "—", "—"});
+    QTest::newRow("no loss figure") << BandRow() << true << worst << English
                                     << (QStringList{cables, "band"} + numbers
-                                        + QStringList{"loss unknown", "loss unknown"});
+                                        + QStringList{"loss unknown", "loss unknown", "loss unknown"});
+    QTest::newRow("no match") << NoMatchRow(false) << false << worst << English
+                              << QStringList{"—", "no match", "—", "—", "—", "—", "1.740", "45.0"};
+    QTest::newRow("no match, the loss goal") << NoMatchRow(false) << false << power << English
+                                             << QStringList{"—", "no match", "—", "—", "—", "—", "1.740", "45.0",
+                                                            "0.32"};
+    QTest::newRow("no match, with loss")
+        << NoMatchRow(true) << true << worst << English
+        << QStringList{"—", "no match", "—", "—", "—", "—", "1.740", "45.0", "1.740", "0.00", "0.32"};
     TBandRowView hopeless = BandRow();
     hopeless.Score.WorstSwr = Infinity;
     hopeless.Score.ShareUnder = 0;
-    QTest::newRow("no finite SWR") << hopeless << false << English
+    QTest::newRow("no finite SWR") << hopeless << false << worst << English
                                    << QStringList{cables, "band", "12.346", "7.000", "40.504", "22.967", "∞", "0.0"};
-    QTest::newRow("German") << BandRow() << false << German
+    QTest::newRow("German") << BandRow() << false << worst << German
                             << QStringList{cables, "band", "12,346", "7,000", "40,504", "22,967", "2,565", "79,0"};
     TBandRowView refused;
     refused.Cables = QStringLiteral("RG-58A (8259)");
     refused.Design = QStringLiteral("now, solution 2");
     refused.Failure = QStringLiteral("Parameters cannot be used!");
-    QTest::newRow("a refusal") << refused << true << English
+    QTest::newRow("a refusal") << refused << true << worst << English
                                << QStringList{"RG-58A (8259)", "now, solution 2", "Parameters cannot be used!", "",
-                                              "", "", "", "", "", ""};
+                                              "", "", "", "", "", "", ""};
 }
 
 void TestBandText::rowCells()
 {
     QFETCH(TBandRowView, row);
     QFETCH(bool, lossy);
+    QFETCH(TBandGoal, goal);
     QFETCH(QLocale, locale);
     QFETCH(QStringList, cells);
-    QCOMPARE(BandRowCells(row, lossy, locale), cells);
+    QCOMPARE(BandRowCells(row, lossy, goal, locale), cells);
+    QCOMPARE(cells.size(), BandColumns(lossy, goal).size());
 }
 
 void TestBandText::columns()
 {
     const QStringList lossless{"Z1 cable", "Design",    "ℓ2 (m)", "ℓ1 (m)", "ℓ2 (ft)", "ℓ1 (ft)",
                                "Worst SWR", "Under the limit (%)"};
-    QCOMPARE(BandColumns(false), lossless);
-    QCOMPARE(BandColumns(true), (lossless + QStringList{"Worst SWR with loss", "Loss at centre (dB)"}));
+    const QStringList lossy =
+        lossless + QStringList{"Worst SWR with loss", "Loss at centre (dB)", "Worst loss (dB)"};
+    QCOMPARE(BandColumns(false, TBandGoal::LowestWorstSwr), lossless);
+    QCOMPARE(BandColumns(false, TBandGoal::MostUnderLimit), lossless);
+    QCOMPARE(BandColumns(false, TBandGoal::MostPower), lossless + QStringList{"Worst loss (dB)"});
+    for (const TBandGoal goal : {TBandGoal::LowestWorstSwr, TBandGoal::MostUnderLimit, TBandGoal::MostPower})
+        QCOMPARE(BandColumns(true, goal), lossy);
     QCOMPARE(NowDesignName(0), "now, solution 1");
     QCOMPARE(NowDesignName(1), "now, solution 2");
     QCOMPARE(BandDesignName(), "band");
+    QCOMPARE(NoMatchName(), "no match");
 }
 
 // Each line of a row by its name, in the row's order: catalogue cables,
@@ -281,9 +383,7 @@ void TestBandText::copyText()
     context.LongestWavelengths = 1.5;
     context.Lossy = true;
     context.Limit = QStringLiteral("The limit line.");
-    TBandRowView row = BandRow();
-    row.Loss = TBandLoss{2.4004, 3.5, 0.3449};
-    QCOMPARE(BandCopyText(row, context, English),
+    QCOMPARE(BandCopyText(LossyBandRow(), context, English),
              "Band design, 80 m: 3.500 to 4.000 MHz\n"
              "Z0 line (feed line and ℓ1): RG-58A (8259), 50 Ω, velocity factor 0.66\n"
              "Load: 100.0 + j0.0 Ω, typed, held constant across the band\n"
@@ -296,8 +396,20 @@ void TestBandText::copyText()
              "  Worst SWR in the band: 2.565 at 3.500 MHz\n"
              "  Under SWR 2.00: 79.0 % of the band\n"
              "  With loss: worst SWR 2.400, loss 0.34 dB at 3.750 MHz\n"
+             "  With loss: 81.0 % of the band under SWR 2.00; at worst 1.23 dB lost from the feed line to the load\n"
              "\n"
              "The limit line.\n");
+
+    // The load with no match, and the loss goal without loss: the mismatch alone.
+    context.Lossy = false;
+    context.Goal = TBandGoal::MostPower;
+    const QStringList noMatch = BandCopyText(NoMatchRow(false), context, English).split(u'\n');
+    QVERIFY(noMatch.contains(QStringLiteral("Design: no match")));
+    QVERIFY(noMatch.contains(QStringLiteral("  No sections: the load on the feed line as it is")));
+    QVERIFY(noMatch.contains(QStringLiteral("  Worst SWR in the band: 1.740 at 7.300 MHz")));
+    QVERIFY(noMatch.contains(QStringLiteral("  At worst 0.32 dB lost from the feed line to the load (the mismatch alone)")));
+    QVERIFY(std::none_of(noMatch.begin(), noMatch.end(), [](const QString &line) { return line.startsWith("Z1 line"); }));
+    context.Lossy = true;
 
     // A band of the user's own; a "now" row with no design.
     context.BandName.clear();

@@ -1,0 +1,214 @@
+// The band design's search from any input at all, beyond what the window's
+// boxes allow and, with "boxes", inside them: the load across the band, the
+// Bode-Fano limit and the search through lossless or lossy lines either
+// refuse their inputs or give figures that keep their promises (finite
+// lengths inside the box, finite frequencies inside the band, no figure that
+// is not a number), and never crash, hang or leak.
+//
+// The input is lines of words, each a setting, then the load:
+//   boxes                      every value taken into the range of its box
+//   band LOWER UPPER           the band, MHz
+//   z0 OHMS VF [K1 K2]         the Z0 line, with a loss figure where K1 and K2 are given
+//   goal GOAL LIMIT LONGEST    0, 1 or 2; the SWR limit; the longest section (wavelengths)
+//   lossy                      searched through the lines' loss figures
+//   cable OHMS VF [K1 K2]      a Z1 line (at most two)
+//   typed R X                  a typed load
+// and from the first other line on, the load as a Touchstone file.
+#include "calc/band/bandsearch.h"
+#include "calc/band/bodefano.h"
+#include "calc/cables/linechoice.h"
+#include "fuzzinput.h"
+#include "touchstone/touchstone.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+using namespace FuzzInput;
+
+namespace {
+
+constexpr std::size_t MostCables = 2;
+
+struct TInput {
+    double Lower = 7, Upper = 7.3;
+    TBandSearchSettings Settings;
+    bool Lossy = false;
+    std::vector<TLine> Cables;
+    std::optional<Complex> Typed;
+    std::string_view Touchstone;
+};
+
+TLine LineOf(const std::vector<std::string> &words, bool boxes)
+{
+    TLine line{Number(words, 1, 75), Number(words, 2, 0.66), {}};
+    if (words.size() >= 5)
+        line.Loss = {true, Number(words, 3, 0), Number(words, 4, 0), false};
+    if (boxes) {
+        line.Ohms = Within(line.Ohms, 1, 600);
+        line.VelocityFactor = Within(line.VelocityFactor, 0.1, 1);
+        line.Loss.K1 = Within(line.Loss.K1, 0, 10);
+        line.Loss.K2 = Within(line.Loss.K2, 0, 0.1);
+    }
+    return line;
+}
+
+TInput Read(std::string_view bytes)
+{
+    TInput in;
+    const std::vector<std::string_view> lines = Lines(bytes);
+    std::size_t k = 0;
+    bool boxes = false;
+    TLine z0{50, 0.66, {}};
+    for (; k < lines.size(); ++k) {
+        const std::vector<std::string> words = Words(lines[k]);
+        const std::string key = words.empty() ? std::string() : words.front();
+        if (key == "boxes") {
+            boxes = true;
+        } else if (key == "band") {
+            in.Lower = Number(words, 1, in.Lower);
+            in.Upper = Number(words, 2, in.Upper);
+            if (boxes) {
+                in.Lower = Within(in.Lower, LowestMHz, HighestMHz);
+                in.Upper = Within(in.Upper, LowestMHz, HighestMHz);
+            }
+        } else if (key == "z0") {
+            z0 = LineOf(words, boxes);
+        } else if (key == "goal") {
+            const double goal = Number(words, 1, 0);
+            in.Settings.Goal = goal == 1 ? TBandGoal::MostUnderLimit
+                               : goal == 2 ? TBandGoal::MostPower
+                                           : TBandGoal::LowestWorstSwr;
+            in.Settings.SwrLimit = Number(words, 2, 2);
+            in.Settings.LongestWavelengths = Number(words, 3, 1);
+            if (boxes) {
+                in.Settings.SwrLimit = Within(in.Settings.SwrLimit, 1.1, 5);
+                in.Settings.LongestWavelengths =
+                    Within(in.Settings.LongestWavelengths, BandTuning::ShortestLongest, BandTuning::LongestLongest);
+            }
+        } else if (key == "lossy") {
+            in.Lossy = true;
+        } else if (key == "cable") {
+            if (in.Cables.size() < MostCables)
+                in.Cables.push_back(LineOf(words, boxes));
+        } else if (key == "typed") {
+            Complex load(Number(words, 1, 100), Number(words, 2, 0));
+            if (boxes)
+                load = {Within(load.real(), 10, 600), Within(load.imag(), -600, 600)};
+            in.Typed = load;
+        } else {
+            break;
+        }
+    }
+    in.Settings.Z0 = z0.Ohms;
+    in.Settings.VF0 = z0.VelocityFactor;
+    if (in.Lossy)
+        in.Settings.Loss0 = z0.Loss;
+    if (in.Cables.empty())
+        in.Cables.push_back({75, 0.75, {}});
+    in.Touchstone = After(bytes, k);
+    return in;
+}
+
+bool NotNaN(double value)
+{
+    return !std::isnan(value);
+}
+
+// A length as the window shows it: finite and not negative.
+void CheckLength(const TSectionLength &length)
+{
+    for (const double v : {length.Metres, length.Feet, length.Degrees, length.Wavelengths})
+        Check(std::isfinite(v) && v >= 0);
+}
+
+void CheckSamples(const TBandSamples &samples)
+{
+    Check(ValidBandSamples(samples));
+    for (const TBandSample &s : samples.Even)
+        Check(std::isfinite(s.MHz) && s.MHz >= samples.LowerMHz && s.MHz <= samples.UpperMHz && Finite(s.Ohms));
+    for (const TBandSample &s : samples.Measured)
+        Check(std::isfinite(s.MHz) && s.MHz >= samples.LowerMHz && s.MHz <= samples.UpperMHz && Finite(s.Ohms));
+}
+
+void CheckLimit(const TBodeFano &limit)
+{
+    Check(std::isfinite(limit.Q) && limit.Q >= 0);
+    if (limit.Case == TBodeFanoCase::Applies) {
+        Check(limit.Q >= BodeFanoTuning::LowestQ);
+        Check(std::isfinite(limit.MinSwr) && limit.MinSwr >= 1);
+        Check(limit.MinReflection >= 0 && limit.MinReflection < 1);
+    }
+}
+
+void CheckRow(const TBandDesignRow &row, const TBandSamples &samples, const TBandSearchSettings &settings)
+{
+    const double longest = 2 * std::acos(-1.0) * settings.LongestWavelengths;
+    Check(row.Angles.Theta2 >= 0 && row.Angles.Theta2 <= longest);
+    Check(row.Angles.Theta1 >= 0 && row.Angles.Theta1 <= longest);
+    CheckLength(row.L2);
+    CheckLength(row.L1);
+    const TBandScore &score = row.Score;
+    Check(NotNaN(score.WorstSwr) && score.WorstSwr >= 1);
+    Check(std::isfinite(score.WorstMHz) && score.WorstMHz >= samples.LowerMHz && score.WorstMHz <= samples.UpperMHz);
+    Check(score.ShareUnder >= 0 && score.ShareUnder <= 1);
+    Check(NotNaN(score.WorstLossDb) && score.WorstLossDb >= 0);
+    if (!row.Loss)
+        return;
+    const TBandLoss &loss = *row.Loss;
+    Check(NotNaN(loss.WorstSwr) && loss.WorstSwr >= 1);
+    Check(std::isfinite(loss.WorstMHz));
+    Check(loss.ShareUnder >= 0 && loss.ShareUnder <= 1);
+    Check(!loss.CentreLossDb || NotNaN(*loss.CentreLossDb));
+    Check(!loss.WorstLossDb || (NotNaN(*loss.WorstLossDb) && *loss.WorstLossDb >= -1e-9));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const TInput in = Read(std::string_view(reinterpret_cast<const char *>(data), size));
+
+    std::optional<TMeasurement> measurement;
+    if (!in.Typed) {
+        try {
+            measurement = ParseTouchstone(in.Touchstone, "fuzz.s1p", 1);
+        } catch (const ETouchstoneError &) {
+            return 0;
+        }
+        CheckLimit(BodeFanoLimit(*measurement, in.Lower, in.Upper));
+    }
+    const TBandLoadOutcome band =
+        measurement ? ResolveBandLoad(*measurement, in.Lower, in.Upper) : ResolveBandLoad(*in.Typed, in.Lower, in.Upper);
+    if (band.Problem != TBandLoadProblem::None) {
+        Check(band.Samples.Even.empty() && !ValidBandSamples(band.Samples));
+        return 0;
+    }
+    CheckSamples(band.Samples);
+
+    TBandCandidates candidates;
+    std::size_t cables = 0;
+    for (const TLine &line : in.Cables) {
+        const TBandCandidates one = SingleCandidate(
+            in.Settings.Z0, line.Loss.Known ? MeasuredLine(line, 1) : UserDefinedLine(line.Ohms, line.VelocityFactor));
+        candidates.Groups.insert(candidates.Groups.end(), one.Groups.begin(), one.Groups.end());
+        candidates.SameAsZ0.insert(candidates.SameAsZ0.end(), one.SameAsZ0.begin(), one.SameAsZ0.end());
+        cables += one.Groups.size();
+    }
+    if (in.Lossy && in.Settings.Loss0.Known)
+        candidates = SplitByLossFigure(candidates);
+
+    const std::atomic<bool> cancel{false};
+    const std::optional<TBandDesignResult> result = RunBandDesign(band.Samples, in.Settings, candidates, cancel);
+    Check(result.has_value());
+    if (result->Problem != TBandSearchProblem::None) {
+        Check(result->Rows.empty());
+        return 0;
+    }
+    Check(result->Rows.size() == cables);
+    for (const TBandDesignRow &row : result->Rows)
+        CheckRow(row, band.Samples, in.Settings);
+    return 0;
+}
