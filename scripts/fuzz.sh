@@ -18,7 +18,12 @@ cmake --build "$build"
 rm -rf "$build/corpus" "$build/artifacts"
 mkdir -p "$build/artifacts"
 
-# fuzz TARGET SEEDS-DIR DICTIONARY MAX-LEN
+# fuzz TARGET SEEDS-DIR DICTIONARY MAX-LEN: started in the background, its
+# output in build-fuzz/TARGET.log. The targets run side by side (each a
+# process of its own, a processor each where there are enough), so that the
+# whole takes about FUZZ_SECONDS.
+pids=()
+targets=()
 fuzz() {
   local target=$1 seeds=$2 dictionary=$3 maxLen=$4
   mkdir -p "$build/corpus/$target"
@@ -27,7 +32,9 @@ fuzz() {
   "$build/$target" "$build/corpus/$target" \
     -dict="$dictionary" -artifact_prefix="$build/artifacts/$target-" \
     -seed=1 -max_len="$maxLen" -timeout=5 -malloc_limit_mb=64 -max_total_time="$seconds" \
-    -print_final_stats=1
+    -print_final_stats=1 > "$build/$target.log" 2>&1 &
+  pids+=($!)
+  targets+=("$target")
 }
 
 fuzz fuzz_touchstone tests/data fuzz/touchstone.dict 65536
@@ -35,3 +42,14 @@ fuzz fuzz_touchstone tests/data fuzz/touchstone.dict 65536
 # and a longer load file only adds points.
 fuzz fuzz_bandsearch fuzz/corpus/bandsearch fuzz/bandsearch.dict 4096
 fuzz fuzz_cablemeasure fuzz/corpus/cablemeasure fuzz/cablemeasure.dict 16384
+
+# Each target's report in turn; any target's failure fails the run.
+failed=0
+for k in "${!pids[@]}"; do
+  status=0
+  wait "${pids[$k]}" || status=$?
+  echo "=== ${targets[$k]}: exit status $status"
+  tail -n 40 "$build/${targets[$k]}.log"
+  [ "$status" -eq 0 ] || failed=1
+done
+exit "$failed"
