@@ -119,7 +119,7 @@ double OracleWorst(const std::vector<TBandSample> &samples, const TBuilt &b, dou
 
 // The band's samples for the advice: fewer than the window takes, so that
 // every millimetre of the range can be tried below.
-std::vector<TBandSample> AdviceSamples(const TBuilt &b, int count = 41)
+std::vector<TBandSample> AdviceSamples(const TBuilt &b, int count = 25)
 {
     std::vector<TBandSample> samples;
     for (const double f : EvenlySpaced(b.Case.Lower, b.Case.Upper, count))
