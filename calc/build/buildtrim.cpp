@@ -387,7 +387,8 @@ private:
         }
         const int reach = BuildTuning::TrimCutWindowSteps;
         for (;;) {
-            const TCuts next = BestOf(Around(at.Steps[0], reach, 1, most[0]), Around(at.Steps[1], reach, 1, most[1]), at);
+            const TCuts next =
+                BestOf(Around(at.Steps[0], reach, 1, most[0]), Around(at.Steps[1], reach, 1, most[1]), at);
             if (next.Steps == at.Steps)
                 return at;
             at = next;
@@ -406,7 +407,8 @@ TTrimChoice Choose(const TBuildSweep &sweep, const TTrimFit &fit, std::array<int
     for (bool changed = true; changed;) {
         changed = false;
         for (std::size_t i = 0; i < 2; ++i)
-            if (cuts.Steps[i] > 0 && !(cuts.Steps[i] * CutStep >= BuildTuning::TrimLeastCutErrors * fit.StandardError[i])) {
+            if (cuts.Steps[i] > 0 &&
+                !(cuts.Steps[i] * CutStep >= BuildTuning::TrimLeastCutErrors * fit.StandardError[i])) {
                 most[i] = 0;
                 changed = true;
             }
@@ -441,8 +443,8 @@ std::array<TLengthRange, 2> TrimRanges(const TTrimDesign &design)
     for (std::size_t i = 0; i < 2; ++i) {
         const double metres = design.Metres[i];
         const double wavelength = Wavelength(LineOf(design.Lines, i), design.Band.ToMHz);
-        const double half = std::min(std::max(BuildTuning::TrimLeastRangeMetres, BuildTuning::TrimRangeFraction * metres),
-                                     BuildTuning::TrimMostRangeWavelengths * wavelength);
+        const double wide = std::max(BuildTuning::TrimLeastRangeMetres, BuildTuning::TrimRangeFraction * metres);
+        const double half = std::min(wide, BuildTuning::TrimMostRangeWavelengths * wavelength);
         ranges[i] = {std::max(0.0, metres - half), metres + half};
     }
     return ranges;
@@ -482,7 +484,8 @@ TTrimFit FitBuiltMatch(const TTrimDesign &design, const TMeasurement &input)
     // that the valley of the best fit cannot fall between two values.
     std::array<std::vector<double>, 2> grid;
     for (std::size_t i = 0; i < 2; ++i) {
-        const double step = BuildTuning::TrimGridStepWavelengths * Wavelength(LineOf(design.Lines, i), out.Fitted.ToMHz);
+        const double step =
+            BuildTuning::TrimGridStepWavelengths * Wavelength(LineOf(design.Lines, i), out.Fitted.ToMHz);
         const double width = out.Range[i].Highest - out.Range[i].Lowest;
         const double steps = std::ceil(width / step);
         const int count = std::max(BuildTuning::TrimGridLeastValues, Finite(steps) ? int(std::min(steps, 1e3)) + 1 : 0);

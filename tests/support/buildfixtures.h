@@ -64,7 +64,8 @@ inline TMeasurement BuiltSweep(const Oracle::TLossyCable &z0, const Oracle::TLos
 // The same as a Touchstone 1.1 file, in MHz and RI, 17 digits.
 inline QByteArray TouchstoneText(const TMeasurement &sweep)
 {
-    QByteArray text = "! a built match of the tests' own\n# MHz S RI R " + QByteArray::number(sweep.ReferenceOhms) + "\n";
+    QByteArray text = "! a built match of the tests' own\n# MHz S RI R " + QByteArray::number(sweep.ReferenceOhms);
+    text += '\n';
     for (const TMeasuredPoint &p : sweep.Points)
         text += QByteArray::number(p.MHz, 'g', 17) + ' ' + QByteArray::number(p.Gamma.real(), 'g', 17) + ' ' +
                 QByteArray::number(p.Gamma.imag(), 'g', 17) + '\n';
@@ -87,8 +88,8 @@ inline TLengths Matched(Complex zl, double z0, double z1, double vf0, double vf1
 {
     constexpr double pi = std::numbers::pi;
     const double r = zl.real() / z0, x = zl.imag() / z0, n = z1 / z0;
-    const double t2 = (solution == 1 ? 1 : -1) *
-                      std::sqrt(((r - 1) * (r - 1) + x * x) / (r * (n - 1 / n) * (n - 1 / n) - (r - 1) * (r - 1) - x * x));
+    const double t2 = (solution == 1 ? 1 : -1) * std::sqrt(((r - 1) * (r - 1) + x * x) /
+                                                           (r * (n - 1 / n) * (n - 1 / n) - (r - 1) * (r - 1) - x * x));
     const double t1 = ((n - r / n) * t2 + x) / (r + x * n * t2 - 1);
     const auto angle = [](double t) { return std::fmod(std::atan(t) + pi, pi); };
     const auto metres = [mhz](double theta, double vf) { return theta / (2 * pi) * Oracle::Lambda(mhz) * vf; };

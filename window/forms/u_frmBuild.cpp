@@ -224,7 +224,8 @@ void TfrmBuild::ShowCurves(TSwrPlot &plot) const
     };
     const TTrimOutcome &trim = outcome.Trim;
     QList<QList<QPointF>> curves{designed};
-    const QList<QPointF> measured = points(trim.MeasuredMHz, trim.MeasuredSwr), after = points(trim.AfterMHz, trim.AfterSwr);
+    const QList<QPointF> measured = points(trim.MeasuredMHz, trim.MeasuredSwr);
+    const QList<QPointF> after = points(trim.AfterMHz, trim.AfterSwr);
     if (!measured.isEmpty() || !after.isEmpty())
         curves << measured << after;
     // The design frequency is marked where the design has one.

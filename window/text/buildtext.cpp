@@ -173,14 +173,21 @@ QString CutsText(const TTrimChoice &choice, const QLocale &locale)
 }
 
 // "Cut ℓ2 in two steps, with a sweep between: 37.7 cm first, then what the
-// new sweep advises." for each cut over 20 cm.
-QStringList TwoStepLines(const TTrimChoice &choice, const QLocale &locale)
+// new sweep advises." for each cut over 20 cm, after `way` where given
+// ("With ℓ1 as it is, cut ℓ2 ...").
+QStringList TwoStepLines(const TTrimChoice &choice, const QLocale &locale, const QString &way = {})
 {
     QStringList lines;
     for (std::size_t i = 0; i < 2; ++i)
-        if (choice.FirstStepMetres[i] > 0)
-            lines << Tr("Cut %1 in two steps, with a sweep between: %2 first, then what the new sweep advises.")
-                         .arg(SectionName(i), CentimetresText(choice.FirstStepMetres[i], locale));
+        if (choice.FirstStepMetres[i] > 0) {
+            QString step = Tr("cut %1 in two steps, with a sweep between: %2 first, then what the new sweep advises.")
+                               .arg(SectionName(i), CentimetresText(choice.FirstStepMetres[i], locale));
+            if (way.isEmpty())
+                step[0] = step[0].toUpper();
+            else
+                step = Tr("%1, %2").arg(way, step);
+            lines << step;
+        }
     return lines;
 }
 
@@ -266,34 +273,43 @@ QStringList TrimAdviceLines(const TTrimAdvice &advice, const QLocale &locale)
             if (!(choice.CutMetres[i] > 0))
                 left << Tr("%1: leave it.").arg(SectionName(i));
         if (cuts.isEmpty())
-            lines << left.join(u' ') + u' ' + Tr("The worst SWR in the band is %1.").arg(SwrText(choice.WorstAfter, locale));
+            lines << left.join(u' ') + u' ' +
+                         Tr("The worst SWR in the band is %1.").arg(SwrText(choice.WorstAfter, locale));
         else
             lines << (QStringList{Tr("Cut %1: %2.").arg(cuts, WorstChangeText(choice, locale))} + left).join(u' ');
         return lines + TwoStepLines(choice, locale);
     }
     // A section short: say so, and give both ways on.
-    QStringList shortBy;
-    for (std::size_t i = 0; i < 2; ++i)
-        if (shortOnes[i])
-            shortBy << Tr("%1 by %2").arg(SectionName(i), CentimetresText(advice.ShortMetres[i], locale));
-    lines << Tr("%1 short: %2.")
-                 .arg(shortOnes[0] && shortOnes[1] ? Tr("Both sections are") : Tr("%1 is").arg(SectionsText(shortOnes)),
-                      shortBy.join(Tr(" and ")));
+    if (shortOnes[0] && shortOnes[1]) {
+        lines << Tr("Both sections are short: %1 by %2 and %3 by %4.")
+                     .arg(SectionName(0), CentimetresText(advice.ShortMetres[0], locale), SectionName(1),
+                          CentimetresText(advice.ShortMetres[1], locale));
+    } else {
+        const std::size_t i = shortOnes[0] ? 0 : 1;
+        lines << Tr("%1 is %2 short.").arg(SectionName(i), CentimetresText(advice.ShortMetres[i], locale));
+    }
     const TTrimChoice &asItIs = advice.AsItIs, &lengthened = *advice.Lengthened;
-    const QString asItIsCuts = CutsText(asItIs, locale), lengthenedCuts = CutsText(lengthened, locale);
-    const QString leave = shortOnes[0] && shortOnes[1] ? Tr("Either leave %1 as they are").arg(SectionsText(shortOnes))
-                                                       : Tr("Either leave %1 as it is").arg(SectionsText(shortOnes));
-    lines << (asItIsCuts.isEmpty() ? leave : Tr("%1 and cut %2").arg(leave, asItIsCuts)) + Tr(": %1.").arg(WorstChangeText(asItIs, locale));
+    // "<way>: the worst SWR ...", "<way> and cut ...: the worst SWR ..."
+    const auto choiceLine = [&locale](const QString &way, const TTrimChoice &choice) {
+        const QString cuts = CutsText(choice, locale);
+        return (cuts.isEmpty() ? way : Tr("%1 and cut %2").arg(way, cuts)) +
+               Tr(": %1.").arg(WorstChangeText(choice, locale));
+    };
+    lines << choiceLine(shortOnes[0] && shortOnes[1] ? Tr("Either leave %1 as they are").arg(SectionsText(shortOnes))
+                                                     : Tr("Either leave %1 as it is").arg(SectionsText(shortOnes)),
+                        asItIs);
     QStringList lengthen;
     for (std::size_t i = 0; i < 2; ++i)
         if (lengthened.LengthenMetres[i] > 0)
             lengthen << Tr("%1 by %2").arg(SectionName(i), CentimetresText(lengthened.LengthenMetres[i], locale));
-    const QString more = Tr("or lengthen %1").arg(lengthen.join(Tr(" and ")));
-    lines << (lengthenedCuts.isEmpty() ? more : Tr("%1 and cut %2").arg(more, lengthenedCuts)) + Tr(": %1.").arg(WorstChangeText(lengthened, locale));
-    lines.last()[0] = lines.last()[0].toUpper();
-    QStringList steps = TwoStepLines(asItIs, locale);
-    for (const QString &line : TwoStepLines(lengthened, locale))
-        if (!steps.contains(line))
-            steps << line;
+    lines << choiceLine(Tr("Or lengthen %1").arg(lengthen.join(Tr(" and "))), lengthened);
+    // Two steps for a long cut, said once where both ways cut the same.
+    const QString section = SectionsText(shortOnes);
+    const bool both = shortOnes[0] && shortOnes[1];
+    if (TwoStepLines(asItIs, locale) == TwoStepLines(lengthened, locale))
+        return lines + TwoStepLines(asItIs, locale, Tr("Either way"));
+    const QStringList steps = TwoStepLines(asItIs, locale,
+                                  both ? Tr("With %1 as they are").arg(section) : Tr("With %1 as it is").arg(section))
+        + TwoStepLines(lengthened, locale, Tr("With %1 lengthened").arg(section));
     return lines + steps;
 }

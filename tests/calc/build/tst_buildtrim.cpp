@@ -428,7 +428,8 @@ void TestBuildTrim::partOfTheBand()
     plan.ToMHz = 7.25;
     plan.Points = 31;
     const TMeasurement sweep =
-        BuiltSweep(b.Z0, b.Z1, b.Designed.L2 + L2Long, b.Designed.L1 + L1Long, [&b](double f) { return b.LoadAt(f); }, plan);
+        BuiltSweep(b.Z0, b.Z1, b.Designed.L2 + L2Long, b.Designed.L1 + L1Long,
+                   [&b](double f) { return b.LoadAt(f); }, plan);
     const TTrimFit fit = FitBuiltMatch(b.Design, sweep);
     QCOMPARE(fit.Refusal, TTrimRefusal::None);
     QCOMPARE(fit.Points, std::size_t(31));
@@ -447,7 +448,9 @@ void TestBuildTrim::partOfTheBand()
 // is fitted quickly.
 void TestBuildTrim::hostileSweeps_data()
 {
-    QTest::addColumn<int>("kind"); // 0 NaN points, 1 no reference, 2 empty, 3 all outside, 4 100,001 points, 5 infinite Gamma everywhere
+    // 0 NaN points, 1 no reference, 2 empty, 3 all outside, 4 100,001
+    // points, 5 an open circuit everywhere
+    QTest::addColumn<int>("kind");
     QTest::addColumn<int>("refusal"); // -1: any
 
     QTest::newRow("points of NaN among them") << 0 << int(TTrimRefusal::None);
