@@ -246,6 +246,27 @@ void OpenBuilt(TMeasuredLoadFixture &f, TfrmBuild *build, const QString &name, c
     Child<QPushButton>(build, "btnOpenBuilt")->click();
 }
 
+// The start-up design in the build window (lossy lines, 100 ohms typed),
+// and the match built 4.0 and 1.5 cm long; open() opens the window.
+struct TTrimFixture {
+    bool open()
+    {
+        CtrlShiftB(f.driver.box("fseRL"));
+        build = Opened(f.driver);
+        return build != nullptr;
+    }
+    // Opens `sweep` with the window's button, as `name`.
+    void openBuilt(const TMeasurement &sweep, const QString &name = QStringLiteral("built.s1p"))
+    {
+        OpenBuilt(f, build, name, BuildFixtures::TouchstoneText(sweep));
+    }
+
+    TMeasuredLoadFixture f;
+    TfrmBuild *build = nullptr;
+    TLengths design = StartUpLengths(1);
+    TBuiltMatch match{true, std::nullopt, design.L2 + L2Long, design.L1 + L1Long};
+};
+
 QStringList TrimTable(const TfrmBuild *build)
 {
     return Cells(Child<QTableWidget>(build, "tblTrim"));
@@ -273,9 +294,9 @@ QList<TAdvised> Advised(const QString &advice)
         for (const QRegularExpressionMatch &m : cut.globalMatch(line))
             a.Cut[m.captured(2) == u"2" ? 0 : 1] = m.captured(1).toDouble() / 100;
         const qsizetype more = line.indexOf(QStringLiteral("lengthen"));
-        if (more >= 0)
-            for (const QRegularExpressionMatch &m : lengthen.globalMatch(line.mid(more).section(QStringLiteral(" and cut"), 0, 0)))
-                a.Lengthen[m.captured(1) == u"2" ? 0 : 1] = m.captured(2).toDouble() / 100;
+        const QString lengthened = more >= 0 ? line.mid(more).section(QStringLiteral(" and cut"), 0, 0) : QString();
+        for (const QRegularExpressionMatch &m : lengthen.globalMatch(lengthened))
+            a.Lengthen[m.captured(1) == u"2" ? 0 : 1] = m.captured(2).toDouble() / 100;
         if (const QRegularExpressionMatch m = goes.match(line); m.hasMatch()) {
             a.Before = m.captured(1);
             a.After = m.captured(2);
@@ -310,6 +331,7 @@ private slots:
     void printedThroughTheModule();
     void trimOfTheBuiltMatch_data();
     void trimOfTheBuiltMatch();
+    void trimOfAnotherLoad_data();
     void trimOfAnotherLoad();
     void trimRefusesAFile_data();
     void trimRefusesAFile();
@@ -797,7 +819,8 @@ void TestFrmBuild::trimOfTheBuiltMatch()
     const QList<TAdvised> advised = Advised(advice);
     QVERIFY2(!advised.isEmpty(), qPrintable(advice));
     if (l1Long < -0.01) {
-        QVERIFY2(advice.startsWith(QStringLiteral("ℓ1 is 3.0 cm short.\nEither leave ℓ1 as it is")), qPrintable(advice));
+        QVERIFY2(advice.startsWith(QStringLiteral("ℓ1 is 3.0 cm short.\nEither leave ℓ1 as it is")),
+                 qPrintable(advice));
         QCOMPARE(advised.size(), 2);
         QCOMPARE(advised[0].Cut[1], 0.0);
         QCOMPARE(advised[1].Lengthen, (std::array<double, 2>{0, 0.03}));
@@ -828,29 +851,48 @@ void TestFrmBuild::trimOfTheBuiltMatch()
     }
 }
 
-// A sweep of another load: the fit says it does not fit, and no advice
-// follows; the measured SWR is drawn all the same.
+// A sweep of another load, or of a match built beyond the range searched:
+// the fit says it does not fit, and no advice follows (nor lengths, for the
+// range's edge); the measured SWR is drawn all the same.
+void TestFrmBuild::trimOfAnotherLoad_data()
+{
+    QTest::addColumn<bool>("otherLoad");
+    QTest::addColumn<double>("l2Long");
+
+    QTest::newRow("another load") << true << 0.0;
+    // ℓ2 is 9.8 m: its range is 5 %, 49 cm, either way.
+    QTest::newRow("l2 beyond its range") << false << 0.60;
+}
+
 void TestFrmBuild::trimOfAnotherLoad()
 {
-    TMeasuredLoadFixture f;
-    CtrlShiftB(f.driver.box("fseRL"));
-    TfrmBuild *build = Opened(f.driver);
-    QVERIFY(build);
-    const TLengths design = StartUpLengths(1);
-    BuildFixtures::TBuiltSweep plan;
-    plan.FromMHz = SpanFrom;
-    plan.ToMHz = SpanTo;
-    const TMeasurement other = BuildFixtures::BuiltSweep(StartUpCable(20, true), StartUpCable(1, true), design.L2,
-                                                         design.L1, [](double) { return Complex(25, -40); }, plan);
-    OpenBuilt(f, build, QStringLiteral("other.s1p"), BuildFixtures::TouchstoneText(other));
-    const QStringList fit = Text(build, "lblFit").split(u'\n');
+    QFETCH(bool, otherLoad);
+    QFETCH(double, l2Long);
+
+    TTrimFixture t;
+    QVERIFY(t.open());
+    t.match.L2 = t.design.L2 + l2Long;
+    TMeasurement sweep = t.match.Sweep();
+    if (otherLoad) {
+        BuildFixtures::TBuiltSweep plan;
+        plan.FromMHz = SpanFrom;
+        plan.ToMHz = SpanTo;
+        sweep = BuildFixtures::BuiltSweep(t.match.Z0(), t.match.Z1(), t.design.L2, t.design.L1,
+                                          [](double) { return Complex(25, -40); }, plan);
+    }
+    t.openBuilt(sweep, QStringLiteral("other.s1p"));
+    const QStringList fit = Text(t.build, "lblFit").split(u'\n');
     QCOMPARE(fit.size(), 2);
     QVERIFY2(fit[0].startsWith(QStringLiteral("Fitted to 201 points of other.s1p from 3.375 to 4.125 MHz: rms |ΔΓ| ")),
              qPrintable(fit[0]));
     QCOMPARE(fit[1], QStringLiteral("The measurement does not fit this design: check the load, the cables and the "
                                     "joints."));
-    QCOMPARE(Text(build, "lblTrim"), QString());
-    const auto *plot = Child<TSwrPlot>(build, "plotBuild");
+    QCOMPARE(Text(t.build, "lblTrim"), QString());
+    // The best fit of another load may lie inside the range or on its edge;
+    // one on the edge shows no lengths.
+    if (!otherLoad)
+        QCOMPARE(TrimTable(t.build), (QStringList{Metres(t.design.L2) + " |  |  | ", Metres(t.design.L1) + " |  |  | "}));
+    const auto *plot = Child<TSwrPlot>(t.build, "plotBuild");
     QVERIFY(plot->SwrAt(1, 3.75));
     QVERIFY(!plot->SwrAt(2, 3.75));
 }
@@ -876,23 +918,19 @@ void TestFrmBuild::trimRefusesAFile()
     QFETCH(QString, name);
     QFETCH(QByteArray, text);
 
-    TMeasuredLoadFixture f;
-    CtrlShiftB(f.driver.box("fseRL"));
-    TfrmBuild *build = Opened(f.driver);
-    QVERIFY(build);
-    const TLengths design = StartUpLengths(1);
-    const TBuiltMatch match{true, std::nullopt, design.L2 + L2Long, design.L1 + L1Long};
-    OpenBuilt(f, build, QStringLiteral("good.s1p"), BuildFixtures::TouchstoneText(match.Sweep()));
-    const QString fit = Text(build, "lblFit"), advice = Text(build, "lblTrim");
-    const QStringList table = TrimTable(build);
+    TTrimFixture t;
+    QVERIFY(t.open());
+    t.openBuilt(t.match.Sweep(), QStringLiteral("good.s1p"));
+    const QString fit = Text(t.build, "lblFit"), advice = Text(t.build, "lblTrim");
+    const QStringList table = TrimTable(t.build);
 
-    QFile::remove(f.folder.filePath(name));
-    OpenBuilt(f, build, name, text);
-    QCOMPARE(f.driver.asker->messages.size(), 1);
-    QVERIFY2(f.driver.asker->messages.first().startsWith(name), qPrintable(f.driver.asker->messages.first()));
-    QCOMPARE(Text(build, "lblFit"), fit);
-    QCOMPARE(Text(build, "lblTrim"), advice);
-    QCOMPARE(TrimTable(build), table);
+    OpenBuilt(t.f, t.build, name, text);
+    const QStringList &messages = t.f.driver.asker->messages;
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(name), qPrintable(messages.first()));
+    QCOMPARE(Text(t.build, "lblFit"), fit);
+    QCOMPARE(Text(t.build, "lblTrim"), advice);
+    QCOMPARE(TrimTable(t.build), table);
 }
 
 // A sweep that covers part of the band is fitted on what it covers and
@@ -926,21 +964,18 @@ void TestFrmBuild::trimOfPartOfTheBand()
     QFETCH(int, points);
     QFETCH(QStringList, fit);
 
-    TMeasuredLoadFixture f;
-    CtrlShiftB(f.driver.box("fseRL"));
-    TfrmBuild *build = Opened(f.driver);
-    QVERIFY(build);
-    const TLengths design = StartUpLengths(1);
-    const TBuiltMatch match{true, std::nullopt, design.L2 + L2Long, design.L1 + L1Long};
-    OpenBuilt(f, build, QStringLiteral("part.s1p"), BuildFixtures::TouchstoneText(match.Sweep(from, to, points)));
-    QVERIFY(f.driver.asker->messages.isEmpty());
-    QCOMPARE(Text(build, "lblFit").split(u'\n'), fit);
+    TTrimFixture t;
+    QVERIFY(t.open());
+    t.openBuilt(t.match.Sweep(from, to, points), QStringLiteral("part.s1p"));
+    QVERIFY(t.f.driver.asker->messages.isEmpty());
+    QCOMPARE(Text(t.build, "lblFit").split(u'\n'), fit);
     if (fit.size() == 1) {
-        QCOMPARE(Text(build, "lblTrim"), QString());
-        QCOMPARE(TrimTable(build), (QStringList{Metres(design.L2) + " |  |  | ", Metres(design.L1) + " |  |  | "}));
+        QCOMPARE(Text(t.build, "lblTrim"), QString());
+        QCOMPARE(TrimTable(t.build),
+                 (QStringList{Metres(t.design.L2) + " |  |  | ", Metres(t.design.L1) + " |  |  | "}));
     } else {
-        QVERIFY(!Text(build, "lblTrim").isEmpty());
-        QCOMPARE(TrimTable(build)[0].section(QStringLiteral(" | "), 1, 1), Metres(match.L2));
+        QVERIFY(!Text(t.build, "lblTrim").isEmpty());
+        QCOMPARE(TrimTable(t.build)[0].section(QStringLiteral(" | "), 1, 1), Metres(t.match.L2));
     }
 }
 
@@ -948,31 +983,27 @@ void TestFrmBuild::trimOfPartOfTheBand()
 // it, and a design held that changes its band fits the sweep again.
 void TestFrmBuild::trimForgottenWithANewDesign()
 {
-    TMeasuredLoadFixture f;
-    CtrlShiftB(f.driver.box("fseRL"));
-    TfrmBuild *build = Opened(f.driver);
-    QVERIFY(build);
-    const TLengths design = StartUpLengths(1);
-    const TBuiltMatch match{true, std::nullopt, design.L2 + L2Long, design.L1 + L1Long};
-    OpenBuilt(f, build, QStringLiteral("built.s1p"), BuildFixtures::TouchstoneText(match.Sweep()));
-    QVERIFY(Text(build, "lblFit").startsWith(QStringLiteral("Fitted to 201 points")));
+    TTrimFixture t;
+    QVERIFY(t.open());
+    t.openBuilt(t.match.Sweep());
+    QVERIFY(Text(t.build, "lblFit").startsWith(QStringLiteral("Fitted to 201 points")));
 
     // A narrower band of the user's own: the points of its span.
-    Type(build, "fseBuildFrom", "3.6");
+    Type(t.build, "fseBuildFrom", "3.6");
     // Every 3.75 kHz from 3.375 MHz: 3.5025 to 4.09875 MHz lie within 3.5 to 4.1.
     static const QRegularExpression narrower(
         QStringLiteral("^Fitted to 160 points of built\\.s1p from 3\\.50[23] to 4\\.099 MHz: rms"));
-    QVERIFY2(narrower.match(Text(build, "lblFit")).hasMatch(), qPrintable(Text(build, "lblFit")));
-    QCOMPARE(TrimTable(build)[0].section(QStringLiteral(" | "), 1, 1), Metres(match.L2));
+    QVERIFY2(narrower.match(Text(t.build, "lblFit")).hasMatch(), qPrintable(Text(t.build, "lblFit")));
+    QCOMPARE(TrimTable(t.build)[0].section(QStringLiteral(" | "), 1, 1), Metres(t.match.L2));
 
-    build->close();
-    f.driver.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f.driver.window));
-    CtrlShiftB(f.driver.box("fseRL"));
-    QCOMPARE(Opened(f.driver), build);
-    QVERIFY(Text(build, "lblFit").startsWith(QStringLiteral("Open a sweep of the built match")));
-    QCOMPARE(Text(build, "lblTrim"), QString());
-    QCOMPARE(Child<TSwrPlot>(build, "plotBuild")->CurveCount(), 1);
+    t.build->close();
+    t.f.driver.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.f.driver.window));
+    CtrlShiftB(t.f.driver.box("fseRL"));
+    QCOMPARE(Opened(t.f.driver), t.build);
+    QVERIFY(Text(t.build, "lblFit").startsWith(QStringLiteral("Open a sweep of the built match")));
+    QCOMPARE(Text(t.build, "lblTrim"), QString());
+    QCOMPARE(Child<TSwrPlot>(t.build, "plotBuild")->CurveCount(), 1);
 }
 
 // The cut sheet with the trim: its heading, the fit, the table and the advice.
@@ -980,18 +1011,17 @@ void TestFrmBuild::trimOnTheCutSheet()
 {
     if (!HasPoppler())
         QSKIP("pdftotext and pdfinfo (poppler-utils) read the PDF");
-    TMeasuredLoadFixture f;
-    CtrlShiftB(f.driver.box("fseRL"));
-    TfrmBuild *build = Opened(f.driver);
-    QVERIFY(build);
-    const TLengths design = StartUpLengths(1);
-    const TBuiltMatch match{true, std::nullopt, design.L2 + L2Long, design.L1 + 0.08};
-    OpenBuilt(f, build, QStringLiteral("built.s1p"), BuildFixtures::TouchstoneText(match.Sweep()));
+    TTrimFixture t;
+    QVERIFY(t.open());
+    // A long cut: two lines of advice.
+    t.match.L1 = t.design.L1 + 0.08;
+    t.openBuilt(t.match.Sweep());
+    TfrmBuild *build = t.build;
     QVERIFY(!Text(build, "lblTrim").isEmpty());
-    const QString path = f.folder.filePath(QStringLiteral("sheet.pdf"));
-    f.driver.asker->fileToSave = path;
+    const QString path = t.f.folder.filePath(QStringLiteral("sheet.pdf"));
+    t.f.driver.asker->fileToSave = path;
     Child<QPushButton>(build, "btnSavePdf")->click();
-    QVERIFY(f.driver.asker->warnings.isEmpty());
+    QVERIFY(t.f.driver.asker->warnings.isEmpty());
     const QString text = PdfText(path);
     QStringList expected{QStringLiteral("Trim: built.s1p"), Text(build, "lblFit"), QStringLiteral("As built (m)"),
                          QStringLiteral("Difference (cm)")};
