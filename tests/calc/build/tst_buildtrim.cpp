@@ -55,6 +55,9 @@ struct TCase {
     bool Measured = false;
     Complex Typed{100, 15};
     int Solution = 1;
+    // Where set: sections of 1.0 and 1.6 wavelengths at the band's centre
+    // in place of the formula's.
+    bool Long = false;
 };
 
 struct TBuilt {
@@ -83,7 +86,8 @@ TBuilt Built(const TCase &c)
             return BandFixtures::SeriesRlc(f, 90, 4, centre);
         });
     }
-    b.Designed = Matched(b.LoadAt(centre), 50, 75, 0.66, 0.66, centre, c.Solution);
+    b.Designed = c.Long ? TLengths{Oracle::Lambda(centre) * 0.66, 1.6 * Oracle::Lambda(centre) * 0.66}
+                        : Matched(b.LoadAt(centre), 50, 75, 0.66, 0.66, centre, c.Solution);
     b.Design.Lines = {LineOf(b.Z0), LineOf(b.Z1)};
     b.Design.Metres = {b.Designed.L2, b.Designed.L1};
     b.Design.Load = {c.Measured ? &b.Load : nullptr, c.Typed};
@@ -286,22 +290,31 @@ void TestBuildTrim::rangeOfEachLength()
 void TestBuildTrim::lengthsWithoutNoise_data()
 {
     QTest::addColumn<TCase>("design");
+    QTest::addColumn<double>("reference"); // the analyser's, in ohms
 
-    QTest::newRow("40 m, typed, lossy") << TCase{};
-    QTest::newRow("40 m, typed, lossless") << TCase{.Lossy = false};
-    QTest::newRow("40 m, measured, lossy") << TCase{.Measured = true};
-    QTest::newRow("40 m, measured, lossless") << TCase{.Lossy = false, .Measured = true};
+    QTest::newRow("40 m, typed, lossy") << TCase{} << 50.0;
+    QTest::newRow("40 m, typed, lossless") << TCase{.Lossy = false} << 50.0;
+    QTest::newRow("40 m, measured, lossy") << TCase{.Measured = true} << 50.0;
+    QTest::newRow("40 m, measured, lossless") << TCase{.Lossy = false, .Measured = true} << 50.0;
     QTest::newRow("80 m, solution 2: long sections")
-        << TCase{.Lower = 3.5, .Upper = 4.0, .Typed = {100, 15}, .Solution = 2};
-    QTest::newRow("10 m, solution 2") << TCase{.Lower = 28.0, .Upper = 29.7, .Typed = {30, -10}, .Solution = 2};
+        << TCase{.Lower = 3.5, .Upper = 4.0, .Typed = {100, 15}, .Solution = 2} << 50.0;
+    QTest::newRow("10 m, solution 2") << TCase{.Lower = 28.0, .Upper = 29.7, .Typed = {30, -10}, .Solution = 2} << 50.0;
+    // Across the span such a design has minima a half wave apart in either
+    // length; the range holds one.
+    QTest::newRow("80 m, 1.0 and 1.6 wavelengths") << TCase{.Lower = 3.5, .Upper = 4.0, .Long = true} << 50.0;
+    QTest::newRow("80 m, 1.0 and 1.6 wavelengths, measured")
+        << TCase{.Lower = 3.5, .Upper = 4.0, .Measured = true, .Long = true} << 50.0;
+    QTest::newRow("a 75 ohm analyser") << TCase{} << 75.0;
+    QTest::newRow("a 75 ohm analyser, measured load") << TCase{.Measured = true} << 75.0;
 }
 
 void TestBuildTrim::lengthsWithoutNoise()
 {
     QFETCH(TCase, design);
+    QFETCH(double, reference);
 
     const TBuilt b = Built(design);
-    const TTrimFit fit = FitBuiltMatch(b.Design, SweepOf(b, L2Long, L1Long));
+    const TTrimFit fit = FitBuiltMatch(b.Design, SweepOf(b, L2Long, L1Long, {.ReferenceOhms = reference}));
     QCOMPARE(fit.Refusal, TTrimRefusal::None);
     QCOMPARE(fit.Points, std::size_t(201));
     QVERIFY(fit.Missing.empty());
