@@ -468,7 +468,9 @@ TTrimFit FitBuiltMatch(const TTrimDesign &design, const TMeasurement &input)
     const TFitPoints fit = PointsToFit(design, input, out.Span);
     out.Points = fit.Points.size();
     if (!fit.Points.empty()) {
-        out.Fitted = {fit.Points.front().MHz, fit.Points.back().MHz};
+        const auto [lowest, highest] = std::minmax_element(
+            fit.Points.cbegin(), fit.Points.cend(), [](const TFitPoint &a, const TFitPoint &b) { return a.MHz < b.MHz; });
+        out.Fitted = {lowest->MHz, highest->MHz};
         if (!SameFrequency(out.Fitted.FromMHz, band.FromMHz) && out.Fitted.FromMHz > band.FromMHz)
             out.Missing.push_back({band.FromMHz, std::min(out.Fitted.FromMHz, band.ToMHz)});
         if (!SameFrequency(out.Fitted.ToMHz, band.ToMHz) && out.Fitted.ToMHz < band.ToMHz &&

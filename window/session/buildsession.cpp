@@ -155,12 +155,12 @@ void TBuildSession::WorkTrim(bool fit)
     built.Load = {load.Measurement.get(), load.Typed};
     built.Band = band;
     if (fit) {
-        // The sweep as it is: taken at the match's input.
-        trim.Fit = FitBuiltMatch(built, *builtSweep);
+        const TMeasurement &input = BuiltInput();
+        trim.Fit = FitBuiltMatch(built, input);
         if (outcome.Span) {
             const double z0 = outcome.Lines.Z0.Ohms;
-            for (const double mhz : PointsWithin(*builtSweep, *outcome.Span)) {
-                const TMeasuredLoad point = LoadAt(*builtSweep, mhz);
+            for (const double mhz : PointsWithin(input, *outcome.Span)) {
+                const TMeasuredLoad point = LoadAt(input, mhz);
                 trim.MeasuredMHz.push_back(mhz);
                 trim.MeasuredSwr.push_back(point.Kind == TLoadKind::Load ? SwrOf(Reflection(point.Ohms, z0))
                                                                          : std::numeric_limits<double>::infinity());

@@ -112,6 +112,10 @@ private:
     void FollowLossy();
     // The design's frequencies across the span drawn, each with its load.
     std::vector<TBandSample> SpanSamples() const;
+    // The built match's reflection at its input, as the trim takes it: the
+    // sweep as it was opened, which was taken there. (Whatever stands
+    // between the analyser and the match is to be taken out here.)
+    const TMeasurement &BuiltInput() const { return *builtSweep; }
 
     TDesignSession *designSession;
     TBuildDesign design;
