@@ -1,6 +1,7 @@
 #include "calc/build/buildtolerance.h"
 
 #include "calc/band/feedreflection.h"
+#include "calc/build/buildwave.h"
 #include "calc/cables/lossyline.h"
 #include "calc/core/constants.h"
 #include "calc/core/vectorstate.h"
@@ -14,75 +15,11 @@ namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
-// The voltage and current at one point of the match, in any common scale:
-// only their ratio counts.
-struct TWave {
-    Complex V;
-    Complex I;
-};
-
-// cosh(gl) and sinh(gl), both times exp(-gl): with e = exp(-2 gl) they are
-// (1 + e) / 2 and (1 - e) / 2, at most 1 in size since Re gamma >= 0, so a
-// long lossy line cannot overflow them. A common factor drops out of every
-// ratio taken of them.
-struct THyperbolic {
-    Complex Cosh;
-    Complex Sinh;
-};
-
-THyperbolic Hyperbolic(Complex gammaLength)
-{
-    const Complex e = std::exp(-2.0 * gammaLength);
-    return {0.5 * (1.0 + e), 0.5 * (1.0 - e)};
-}
-
-// The wave at the near end of `metres` of a line from the wave at its far
-// end, by the line's two-port (ABCD) matrix
-//   V1 = cosh(gl) V2 + Zc sinh(gl) I2,  I1 = sinh(gl) / Zc V2 + cosh(gl) I2
-// (S. J. Orfanidis, Electromagnetic Waves and Antennas, ch. 11, the
-// transmission matrix of a line segment).
-TWave Through(const TWave &far, const TLineConstants &line, double metres)
-{
-    const THyperbolic h = Hyperbolic(line.Gamma * metres);
-    return {h.Cosh * far.V + line.Zc * h.Sinh * far.I, h.Sinh / line.Zc * far.V + h.Cosh * far.I};
-}
-
-// The Z1 section seen from the feed line: for the wave (V, I) at its far
-// end, the reflection the feed line sees against z0 is
-// (P V + Q I) / (R V + S I), which is (V1 - z0 I1) / (V1 + z0 I1) by the
-// section's two-port matrix (above) and Gamma = (Z - Z0) / (Z + Z0)
-// (Pozar, Microwave Engineering, 4th ed., eq. 2.35).
-struct TFeed {
-    Complex P, Q, R, S;
-};
-
-TFeed Feed(const TLineConstants &line, double metres, double z0)
-{
-    const THyperbolic h = Hyperbolic(line.Gamma * metres);
-    const Complex a = h.Cosh, b = line.Zc * h.Sinh, c = h.Sinh / line.Zc, d = h.Cosh;
-    return {a - z0 * c, b - z0 * d, a + z0 * c, b + z0 * d};
-}
-
-// |Gamma|^2 the feed line sees, |P V + Q I|^2 / |R V + S I|^2, in real
-// arithmetic: the box's inner loop runs it thousands of times a sample. A
-// wave that leaves no finite ratio reads as a reflection beyond 1, an
-// infinite SWR.
-inline double ReflectionSquared(const TFeed &feed, double vRe, double vIm, double iRe, double iIm)
-{
-    const double pRe = feed.P.real(), pIm = feed.P.imag(), qRe = feed.Q.real(), qIm = feed.Q.imag();
-    const double rRe = feed.R.real(), rIm = feed.R.imag(), sRe = feed.S.real(), sIm = feed.S.imag();
-    const double aRe = pRe * vRe - pIm * vIm + qRe * iRe - qIm * iIm;
-    const double aIm = pRe * vIm + pIm * vRe + qRe * iIm + qIm * iRe;
-    const double bRe = rRe * vRe - rIm * vIm + sRe * iRe - sIm * iIm;
-    const double bIm = rRe * vIm + rIm * vRe + sRe * iIm + sIm * iRe;
-    const double g2 = (aRe * aRe + aIm * aIm) / (bRe * bRe + bIm * bIm);
-    return std::isnan(g2) ? Infinity : g2;
-}
-
-double ReflectionSquared(const TFeed &feed, const TWave &wave)
-{
-    return ReflectionSquared(feed, wave.V.real(), wave.V.imag(), wave.I.real(), wave.I.imag());
-}
+using BuildWave::Feed;
+using BuildWave::ReflectionSquared;
+using BuildWave::TFeed;
+using BuildWave::Through;
+using BuildWave::TWave;
 
 double SwrOfSquared(double g2)
 {
@@ -418,6 +355,24 @@ TCutTolerance LargestCutError(const TBuildSweep &sweep, TBuildSection section, d
     // the first over it: rounded down, that last step is the error.
     out.Metres = (limitingStep - 1) * BuildTuning::CutStepMetres;
     return out;
+}
+
+std::vector<double> WorstOverLengths(const TBuildSweep &sweep, const std::vector<double> &l2Metres,
+                                     const std::vector<double> &l1Metres)
+{
+    ClearVectorUpperState();
+    std::vector<double> worst(l2Metres.size() * l1Metres.size(), -1);
+    const bool lengths = std::all_of(l2Metres.cbegin(), l2Metres.cend(), ValidLength) &&
+                         std::all_of(l1Metres.cbegin(), l1Metres.cend(), ValidLength);
+    if (!sweep.Valid() || !lengths) {
+        std::fill(worst.begin(), worst.end(), Infinity);
+        return worst;
+    }
+    const TGrid grid{l2Metres, l1Metres, {sweep.Lines().Z1.VelocityFactor}, {sweep.Lines().Z0.VelocityFactor}};
+    ForEachCombination(sweep, grid, [&](std::size_t, std::size_t c, double g2) { worst[c] = std::max(worst[c], g2); });
+    for (double &w : worst)
+        w = SwrOfSquared(w);
+    return worst;
 }
 
 TBoxWorst WorstOverBox(const TBuildSweep &sweep, const TBuildTolerances &tolerances)

@@ -105,6 +105,13 @@ struct TCutTolerance {
 // its whole length do not count.
 TCutTolerance LargestCutError(const TBuildSweep &sweep, TBuildSection section, double swrLimit);
 
+// The worst SWR over the samples for every pair of the given lengths, the
+// velocity factors nominal: l2Metres[i] with l1Metres[j] at
+// [i * l1Metres.size() + j]. Infinite for every pair where the sweep is not
+// valid or a length is negative or not finite.
+std::vector<double> WorstOverLengths(const TBuildSweep &sweep, const std::vector<double> &l2Metres,
+                                     const std::vector<double> &l1Metres);
+
 // The box of errors: each length within CutMetres of its design (and not
 // below 0), each line's velocity factor within VfFraction of its own (and
 // at most 1).

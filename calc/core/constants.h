@@ -145,4 +145,39 @@ inline constexpr int RangeGridPoints = 5;
 // The SWR limit of a design that comes with none of its own.
 inline constexpr double SwrLimit = 2;
 
+// The trim of a built match. Each as-built length is looked for within the
+// larger of 20 cm and 5 % of its design either way, never more than an
+// eighth of a wavelength in its line at the band's upper edge, so that no
+// half-wave alias lies in the range.
+inline constexpr double TrimLeastRangeMetres = 0.20;
+inline constexpr double TrimRangeFraction = 0.05;
+inline constexpr double TrimMostRangeWavelengths = 0.125;
+// The fit's grid: a step of at most this share of a wavelength in the line
+// at the highest frequency fitted, and at least this many values along
+// each length; then a refinement from this many of its best local minima,
+// of at most this many steps each.
+inline constexpr double TrimGridStepWavelengths = 1.0 / 48;
+inline constexpr int TrimGridLeastValues = 9;
+inline constexpr int TrimFitStarts = 3;
+inline constexpr int TrimFitSteps = 100;
+// A best fit within this of its range's edge lies on it.
+inline constexpr double TrimEdgeMetres = 1e-7;
+// The fewest points a fit is made from, and the most: a longer sweep is
+// thinned evenly, which keeps a fit of any file quick.
+inline constexpr int TrimLeastPoints = 5;
+inline constexpr int TrimMostPoints = 4001;
+// An rms |Gamma_model - Gamma_measured| above this does not fit the design.
+inline constexpr double TrimMisfitRms = 0.05;
+// Cuts are given to the millimetre; the search for the best of them takes a
+// grid of at most this many values along each, refines this many of its
+// best local minima, and ends by looking this many millimetres either way.
+inline constexpr double TrimCutStepMetres = 0.001;
+inline constexpr int TrimCutGridValues = 33;
+inline constexpr int TrimCutStarts = 4;
+inline constexpr int TrimCutWindowSteps = 5;
+// A cut smaller than this many of its standard errors is not advised.
+inline constexpr double TrimLeastCutErrors = 2;
+// A cut longer than this is made in two steps, with a sweep between.
+inline constexpr double TrimOneStepMetres = 0.20;
+
 } // namespace BuildTuning

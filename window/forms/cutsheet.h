@@ -25,3 +25,9 @@ struct TCutSheetContent {
 // and its note, the tolerance, the plot, the further sections, and the
 // program at the foot. The one place the sheet is composed.
 Sheet::TSheet CutSheet(const TCutSheetContent &content);
+
+// The trim's section for TCutSheetContent::Sections: its heading, what the
+// fit says, the table of the lengths as built, and the advice where there
+// is one.
+QList<Sheet::TBlock> TrimSection(const QString &heading, const QString &fit, const Sheet::TTable &table,
+                                 const QString &advice);

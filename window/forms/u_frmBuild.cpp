@@ -2,7 +2,9 @@
 #include "ui_u_frmBuild.h"
 
 #include "window/files/pdffile.h"
+#include "window/files/touchstonefile.h"
 #include "window/session/buildsession.h"
+#include "window/support/asker.h"
 #include "window/support/bind.h"
 #include "window/support/plotpicture.h"
 #include "window/support/printing.h"
@@ -10,6 +12,7 @@
 #include "window/text/buildtext.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -31,6 +34,7 @@ TfrmBuild::TfrmBuild(TBuildSession *session, QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     ui->tblCutList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->tblCutList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ui->tblTrim->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The problem line keeps its room, so that the table does not jump.
     QSizePolicy statusPolicy = ui->lblStatus->sizePolicy();
     statusPolicy.setRetainSizeWhenHidden(true);
@@ -44,6 +48,7 @@ TfrmBuild::TfrmBuild(TBuildSession *session, QWidget *parent)
     Bind(this, ui->fseBuildLimit, &TFloatSpinEdit::valueChanged, &TfrmBuild::fseBuildLimitChange);
     Bind(this, ui->fseCutTolerance, &TFloatSpinEdit::valueChanged, &TfrmBuild::fseToleranceChange);
     Bind(this, ui->fseVfTolerance, &TFloatSpinEdit::valueChanged, &TfrmBuild::fseToleranceChange);
+    Bind(this, ui->btnOpenBuilt, &QPushButton::clicked, &TfrmBuild::btnOpenBuiltClick);
     Bind(this, ui->btnSavePdf, &QPushButton::clicked, &TfrmBuild::btnSavePdfClick);
     Bind(this, ui->btnPrint, &QPushButton::clicked, &TfrmBuild::btnPrintClick);
     Bind(this, ui->btnClose, &QPushButton::clicked, &TfrmBuild::btnCloseClick);
@@ -106,12 +111,14 @@ void TfrmBuild::ShowSession()
     ui->lblStatus->setVisible(!problem.isEmpty());
     const bool results = designed && outcome.HasBand && outcome.Workable;
     ShowCutList();
+    ShowTrim();
     ui->lblTolerance->setText(results ? ToleranceText(session->Tolerances(), outcome.OverBox.Worst.Swr,
                                                       outcome.Designed.Swr, locale)
                                       : QString());
     ShowCurves(*ui->plotBuild);
     ui->btnSavePdf->setEnabled(results);
     ui->btnPrint->setEnabled(results);
+    ui->btnOpenBuilt->setEnabled(results);
 }
 
 void TfrmBuild::ShowCutList()
@@ -139,6 +146,58 @@ void TfrmBuild::ShowCutList()
         }
 }
 
+// The trim: each section as designed and as built, what the fit says, and
+// the advice where the fit explains the sweep.
+void TfrmBuild::ShowTrim()
+{
+    const TBuildOutcome &outcome = session->Outcome();
+    const bool results = session->HasDesign() && outcome.HasBand && outcome.Workable;
+    const TTrimOutcome &trim = outcome.Trim;
+    const TBuildDesign &design = session->Design();
+    const double designed[2] = {design.L2Metres, design.L1Metres};
+    QTableWidget *table = ui->tblTrim;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QStringList cells =
+            results ? TrimCells(designed[r], trim.Measured ? trim.Fit : TTrimFit{}, std::size_t(r), locale())
+                    : QStringList();
+        for (int c = 0; c < table->columnCount(); ++c) {
+            QTableWidgetItem *item = table->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                table->setItem(r, c, item);
+            }
+            item->setText(cells.value(c));
+        }
+    }
+    const QString name = QString::fromStdString(session->BuiltSweepName());
+    QStringList fit;
+    if (results)
+        fit = trim.Measured ? FitLines(trim.Fit, name, locale()) : QStringList{NoBuiltSweepText()};
+    ui->lblFit->setText(fit.join(u'\n'));
+    ui->lblTrim->setText(results && trim.Advice ? TrimAdviceLines(*trim.Advice, locale()).join(u'\n') : QString());
+}
+
+void TfrmBuild::btnOpenBuiltClick(QObject *)
+{
+    if (!ui->btnOpenBuilt->isEnabled())
+        return;
+    const QString path = Asker().OpenFileName(this, tr("Open measurement of the built match"), lastFolder,
+                                              tr("Touchstone files (*.s1p *.ts);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    lastFolder = QFileInfo(path).absolutePath();
+    std::shared_ptr<const TMeasurement> sweep;
+    try {
+        sweep = std::make_shared<const TMeasurement>(OpenMeasurement(path));
+    } catch (const std::exception &error) {
+        // The reader's message, naming the file; the sweep held stays.
+        Asker().Message(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    session->SetBuiltSweep(std::move(sweep), QFileInfo(path).fileName().toStdString());
+}
+
 void TfrmBuild::ShowCurves(TSwrPlot &plot) const
 {
     const TBuildOutcome &outcome = session->Outcome();
@@ -156,8 +215,21 @@ void TfrmBuild::ShowCurves(TSwrPlot &plot) const
         lowest << QPointF(range.MHz[k], range.Lowest[k]);
         highest << QPointF(range.MHz[k], range.Highest[k]);
     }
+    // The built match as measured and after the cuts, where there are.
+    const auto points = [](const std::vector<double> &mhz, const std::vector<double> &swr) {
+        QList<QPointF> curve;
+        for (std::size_t k = 0; k < mhz.size() && k < swr.size(); ++k)
+            curve << QPointF(mhz[k], swr[k]);
+        return curve;
+    };
+    const TTrimOutcome &trim = outcome.Trim;
+    QList<QList<QPointF>> curves{designed};
+    const QList<QPointF> measured = points(trim.MeasuredMHz, trim.MeasuredSwr);
+    const QList<QPointF> after = points(trim.AfterMHz, trim.AfterSwr);
+    if (!measured.isEmpty() || !after.isEmpty())
+        curves << measured << after;
     // The design frequency is marked where the design has one.
-    plot.SetCurves(outcome.Span->FromMHz, outcome.Span->ToMHz, session->Design().Origin.FreqMHz, {designed});
+    plot.SetCurves(outcome.Span->FromMHz, outcome.Span->ToMHz, session->Design().Origin.FreqMHz, curves);
     plot.SetBand(session->Band().FromMHz, session->Band().ToMHz);
     plot.SetRange(lowest, highest);
     plot.SetLines({{session->SwrLimit(), SwrLimitName(), Qt::DashLine}});
@@ -174,17 +246,7 @@ TCutSheetContent TfrmBuild::CutSheetContent() const
     content.Lines = ui->lblBuildLines->text().split(u'\n');
     content.L2 = DrawingLengthText("\u2113" "2", design.L2Metres, locale());
     content.L1 = DrawingLengthText("\u2113" "1", design.L1Metres, locale());
-    // The cut list as the window shows it, each row named.
-    const QTableWidget *table = ui->tblCutList;
-    content.CutList.Columns << tr("Section");
-    for (int c = 0; c < table->columnCount(); ++c)
-        content.CutList.Columns << table->horizontalHeaderItem(c)->text();
-    for (int r = 0; r < table->rowCount(); ++r) {
-        QStringList row{table->verticalHeaderItem(r)->text()};
-        for (int c = 0; c < table->columnCount(); ++c)
-            row << (table->item(r, c) ? table->item(r, c)->text() : QString());
-        content.CutList.Rows << row;
-    }
+    content.CutList = SheetTable(*ui->tblCutList, tr("Section"));
     content.CutList.LeftColumns = 2;
     content.Note = ui->lblCutNote->text();
     content.Tolerance = ui->lblTolerance->text();
@@ -201,9 +263,29 @@ TCutSheetContent TfrmBuild::CutSheetContent() const
         ShowCurves(plot);
         plot.PaintPlot(painter, size, PlotPicture::LightColours(plot.palette()));
     };
+    // The trim, where a sweep of the built match is held.
+    if (session->Outcome().Trim.Measured && !ui->lblFit->text().isEmpty())
+        content.Sections << TrimSection(tr("Trim: %1").arg(QString::fromStdString(session->BuiltSweepName())),
+                                        ui->lblFit->text(), SheetTable(*ui->tblTrim, tr("Section")),
+                                        ui->lblTrim->text());
     content.Program = QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(),
                                                   QCoreApplication::applicationVersion());
     return content;
+}
+
+Sheet::TTable TfrmBuild::SheetTable(const QTableWidget &table, const QString &firstColumn)
+{
+    Sheet::TTable sheet;
+    sheet.Columns << firstColumn;
+    for (int c = 0; c < table.columnCount(); ++c)
+        sheet.Columns << table.horizontalHeaderItem(c)->text();
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList row{table.verticalHeaderItem(r)->text()};
+        for (int c = 0; c < table.columnCount(); ++c)
+            row << (table.item(r, c) ? table.item(r, c)->text() : QString());
+        sheet.Rows << row;
+    }
+    return sheet;
 }
 
 void TfrmBuild::PaintCutSheet(QPainter &painter, const QRectF &page) const

@@ -9,6 +9,7 @@
 
 class QPainter;
 class QRectF;
+class QTableWidget;
 class TBuildSession;
 class TSwrPlot;
 namespace Ui {
@@ -17,7 +18,8 @@ class TfrmBuild;
 
 // From the design to the bench: the cut list of one design, how precisely
 // each section must be cut, the worst case over the tolerances of the
-// build, and a cut sheet to save or print. A window of its own beside the
+// build, the trim of the match as built from a sweep of it, and a cut
+// sheet to save or print. A window of its own beside the
 // main window, not modal; it never ends the program. It shows the build
 // session, which keeps its design until another is built.
 class TfrmBuild : public QWidget {
@@ -37,6 +39,7 @@ private:
     void fseBuildBandChange(QObject *Sender);
     void fseBuildLimitChange(QObject *Sender);
     void fseToleranceChange(QObject *Sender);
+    void btnOpenBuiltClick(QObject *Sender);
     void btnSavePdfClick(QObject *Sender);
     void btnPrintClick(QObject *Sender);
     void btnCloseClick(QObject *Sender);
@@ -45,11 +48,16 @@ private:
     void ShowInputs();
     void ShowSession();
     void ShowCutList();
+    void ShowTrim();
     // The design across the span on `plot`: the window's, or the sheet's.
     void ShowCurves(TSwrPlot &plot) const;
     TCutSheetContent CutSheetContent() const;
     QString SheetTitle() const;
 
+    // The rows of a table as the window shows them, each named, for the sheet.
+    static Sheet::TTable SheetTable(const QTableWidget &table, const QString &firstColumn);
+
     std::unique_ptr<Ui::TfrmBuild> ui;
     TBuildSession *session;
+    QString lastFolder;
 };

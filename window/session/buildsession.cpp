@@ -3,9 +3,11 @@
 #include "calc/band/bandcurves.h"
 #include "calc/band/bandpresets.h"
 #include "calc/core/constants.h"
+#include "calc/load/measuredload.h"
 #include "window/session/bandsession.h"
 #include "window/session/designsession.h"
 
+#include <limits>
 #include <numbers>
 
 TBuildSession::TBuildSession(TDesignSession *design, QObject *parent)
@@ -24,6 +26,9 @@ void TBuildSession::SetDesign(const TBuildDesign &newDesign)
 {
     design = newDesign;
     hasDesign = true;
+    // A sweep of the match built before is no sweep of this one.
+    builtSweep.reset();
+    builtSweepName.clear();
     band = design.Band;
     swrLimit = design.SwrLimit;
     Work();
@@ -47,6 +52,13 @@ void TBuildSession::SetTolerances(const TBuildTolerances &newTolerances)
     Work(TWork::OverBox);
 }
 
+void TBuildSession::SetBuiltSweep(std::shared_ptr<const TMeasurement> sweep, const std::string &name)
+{
+    builtSweep = std::move(sweep);
+    builtSweepName = builtSweep ? name : std::string();
+    Work(TWork::Trim);
+}
+
 // The design session tells of every change; only its switch counts here.
 void TBuildSession::FollowLossy()
 {
@@ -61,6 +73,7 @@ void TBuildSession::Work(TWork what)
     if (what == TWork::All) {
         outcome = {};
         outcome.Lossy = Lossy();
+        outcome.Trim.Measured = builtSweep != nullptr;
     }
     if (!hasDesign) {
         emit Changed();
@@ -76,6 +89,11 @@ void TBuildSession::Work(TWork what)
             outcome.Lines.Z0.Loss = outcome.Lines.Z1.Loss = {};
     }
     if (!outcome.HasBand) {
+        emit Changed();
+        return;
+    }
+    if (what == TWork::Trim) {
+        WorkTrim(true);
         emit Changed();
         return;
     }
@@ -100,16 +118,63 @@ void TBuildSession::Work(TWork what)
         // measured points too, and at the frequency the design was made for.
         outcome.Span = BandSpan(band.FromMHz, band.ToMHz, LowestMHz, HighestMHz, load.Measurement.get());
         outcome.Range = {};
-        if (outcome.Span) {
-            const TCurveLoad curveLoad{load.Measurement.get(), load.Typed};
-            const std::vector<double> frequencies = CurveFrequencies(*outcome.Span, BandTuning::EvenSamples,
-                                                                     load.Measurement.get(), design.Origin.FreqMHz);
-            const TBuildSweep span(CurveSampleList(curveLoad, frequencies), outcome.Lines, design.L2Metres,
-                                   design.L1Metres);
-            outcome.Range = RangeOverBox(span, tolerances);
-        }
+        if (outcome.Span)
+            outcome.Range = RangeOverBox(TBuildSweep(SpanSamples(), outcome.Lines, design.L2Metres, design.L1Metres),
+                                         tolerances);
+        // The advice weighs a short section against the cut tolerance.
+        WorkTrim(what == TWork::All);
     }
     emit Changed();
+}
+
+std::vector<TBandSample> TBuildSession::SpanSamples() const
+{
+    if (!outcome.Span)
+        return {};
+    const TBuildLoad &load = design.Load;
+    const TCurveLoad curveLoad{load.Measurement.get(), load.Typed};
+    return CurveSampleList(curveLoad, CurveFrequencies(*outcome.Span, BandTuning::EvenSamples, load.Measurement.get(),
+                                                       design.Origin.FreqMHz));
+}
+
+void TBuildSession::WorkTrim(bool fit)
+{
+    TTrimOutcome &trim = outcome.Trim;
+    if (fit)
+        trim = {};
+    trim.Measured = builtSweep != nullptr;
+    trim.Advice.reset();
+    trim.AfterMHz.clear();
+    trim.AfterSwr.clear();
+    if (!builtSweep || !outcome.HasBand || !outcome.Workable)
+        return;
+    const TBuildLoad &load = design.Load;
+    TTrimDesign built;
+    built.Lines = outcome.Lines;
+    built.Metres = {design.L2Metres, design.L1Metres};
+    built.Load = {load.Measurement.get(), load.Typed};
+    built.Band = band;
+    if (fit) {
+        const TMeasurement &input = BuiltInput();
+        trim.Fit = FitBuiltMatch(built, input);
+        if (outcome.Span) {
+            const double z0 = outcome.Lines.Z0.Ohms;
+            for (const double mhz : PointsWithin(input, *outcome.Span)) {
+                const TMeasuredLoad point = LoadAt(input, mhz);
+                trim.MeasuredMHz.push_back(mhz);
+                trim.MeasuredSwr.push_back(point.Kind == TLoadKind::Load ? SwrOf(Reflection(point.Ohms, z0))
+                                                                         : std::numeric_limits<double>::infinity());
+            }
+        }
+    }
+    trim.Advice = AdviseTrim(BandSampleList(outcome.BandLoad.Samples), built, trim.Fit, tolerances.CutMetres);
+    if (trim.Advice && outcome.Span) {
+        const TSectionPair &after = trim.Advice->AsItIs.Metres;
+        const TBuildSweep span(SpanSamples(), outcome.Lines, after[0], after[1]);
+        for (const TBandSample &sample : span.Samples())
+            trim.AfterMHz.push_back(sample.MHz);
+        trim.AfterSwr = span.Swr();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -3,15 +3,32 @@
 #include "calc/band/bandload.h"
 #include "calc/build/builddesign.h"
 #include "calc/build/buildtolerance.h"
+#include "calc/build/buildtrim.h"
 #include "calc/match/design.h"
 
 #include <QObject>
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <string>
 
 class TBandSession;
 class TDesignSession;
+
+// What a sweep of the built match tells: its lengths as built, the cuts
+// advised where they fit, and across the span drawn around the band the
+// built match's SWR as measured and the SWR expected after the cuts.
+struct TTrimOutcome {
+    bool Measured = false; // whether a sweep of the built match is held
+    TTrimFit Fit;
+    std::optional<TTrimAdvice> Advice;
+    // Measured: each point of the sweep inside the span, its SWR against
+    // the Z0 line's nominal impedance (as the design's). After: the design
+    // with the cuts of Advice->AsItIs.
+    std::vector<double> MeasuredMHz, MeasuredSwr;
+    std::vector<double> AfterMHz, AfterSwr;
+};
 
 // What follows from a design to build, its band, its limit and the
 // tolerances: the cut list's figures, the worst SWR as designed and over
@@ -39,6 +56,8 @@ struct TBuildOutcome {
     // Across the span: the design's SWR and its range over the tolerances.
     std::optional<TFrequencyRange> Span;
     TBoxRange Range;
+
+    TTrimOutcome Trim;
 };
 
 // The design held by the build window, and everything worked out from it.
@@ -51,8 +70,8 @@ class TBuildSession : public QObject {
 public:
     explicit TBuildSession(TDesignSession *design, QObject *parent = nullptr);
 
-    // A new design replaces the one held, with its band and its limit; the
-    // tolerances stay as they are.
+    // A new design replaces the one held, with its band and its limit, and
+    // forgets the sweep of the built match; the tolerances stay as they are.
     void SetDesign(const TBuildDesign &design);
     bool HasDesign() const { return hasDesign; }
     const TBuildDesign &Design() const { return design; }
@@ -66,6 +85,13 @@ public:
     void SetTolerances(const TBuildTolerances &tolerances);
     const TBuildTolerances &Tolerances() const { return tolerances; }
 
+    // The sweep of the built match, taken where the load's measurement was
+    // (at the match's input), named by its file; kept until another design
+    // is built or another sweep opened.
+    void SetBuiltSweep(std::shared_ptr<const TMeasurement> sweep, const std::string &name);
+    bool HasBuiltSweep() const { return builtSweep != nullptr; }
+    const std::string &BuiltSweepName() const { return builtSweepName; }
+
     // Whether the lines are taken with their loss: the design session's switch.
     bool Lossy() const;
 
@@ -76,11 +102,20 @@ signals:
 
 private:
     // What a change asks to be worked out again: the cut list depends on
-    // the limit and not on the tolerances, the worst case and the range the
-    // other way round; the band and the lines change everything.
-    enum class TWork { All, CutList, OverBox };
+    // the limit and not on the tolerances, the worst case, the range and
+    // the trim's advice the other way round; a sweep of the built match
+    // the trim alone; the band and the lines change everything.
+    enum class TWork { All, CutList, OverBox, Trim };
     void Work(TWork what = TWork::All);
+    // The trim: the fit where `fit`, and the advice from it.
+    void WorkTrim(bool fit);
     void FollowLossy();
+    // The design's frequencies across the span drawn, each with its load.
+    std::vector<TBandSample> SpanSamples() const;
+    // The built match's reflection at its input, as the trim takes it: the
+    // sweep as it was opened, which was taken there. (Whatever stands
+    // between the analyser and the match is to be taken out here.)
+    const TMeasurement &BuiltInput() const { return *builtSweep; }
 
     TDesignSession *designSession;
     TBuildDesign design;
@@ -88,6 +123,8 @@ private:
     TFrequencyRange band;
     double swrLimit = 2;
     TBuildTolerances tolerances{0.01, 0.01};
+    std::shared_ptr<const TMeasurement> builtSweep;
+    std::string builtSweepName;
     TBuildOutcome outcome;
 };
 

@@ -134,3 +134,182 @@ QString DrawingLengthText(const char *symbol, double metres, const QLocale &loca
     return QStringLiteral("%1 = %2 m\n%3")
         .arg(QString::fromUtf8(symbol), FixedText(metres, 3, locale), FeetInchesText(metres));
 }
+
+// ---------------------------------------------------------------------------
+// The trim
+
+namespace {
+
+const char *const SectionNames[2] = {"\u2113" "2", "\u2113" "1"};
+
+QString SectionName(std::size_t section)
+{
+    return QString::fromUtf8(SectionNames[section]);
+}
+
+QString CentimetresText(double metres, const QLocale &locale)
+{
+    return Tr("%1 cm").arg(FixedText(metres * 100, 1, locale));
+}
+
+// "the worst SWR in the band goes from 1.71 to 1.53", or "stays at 1.53"
+// where the two read the same.
+QString WorstChangeText(const TTrimChoice &choice, const QLocale &locale)
+{
+    const QString before = SwrText(choice.WorstBefore, locale), after = SwrText(choice.WorstAfter, locale);
+    if (before == after)
+        return Tr("the worst SWR in the band stays at %1").arg(after);
+    return Tr("the worst SWR in the band goes from %1 to %2").arg(before, after);
+}
+
+// "3.8 cm from ℓ2 and 0.6 cm from ℓ1": the cuts of a choice; empty where none.
+QString CutsText(const TTrimChoice &choice, const QLocale &locale)
+{
+    QStringList cuts;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (choice.CutMetres[i] > 0)
+            cuts << Tr("%1 from %2").arg(CentimetresText(choice.CutMetres[i], locale), SectionName(i));
+    return cuts.join(Tr(" and "));
+}
+
+// "Cut ℓ2 in two steps, with a sweep between: 37.7 cm first, then what the
+// new sweep advises." for each cut over 20 cm, after `way` where given
+// ("With ℓ1 as it is, cut ℓ2 ...").
+QStringList TwoStepLines(const TTrimChoice &choice, const QLocale &locale, const QString &way = {})
+{
+    QStringList lines;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (choice.FirstStepMetres[i] > 0) {
+            QString step = Tr("cut %1 in two steps, with a sweep between: %2 first, then what the new sweep advises.")
+                               .arg(SectionName(i), CentimetresText(choice.FirstStepMetres[i], locale));
+            if (way.isEmpty())
+                step[0] = step[0].toUpper();
+            else
+                step = Tr("%1, %2").arg(way, step);
+            lines << step;
+        }
+    return lines;
+}
+
+// "ℓ2 and ℓ1": the sections where `which` holds.
+QString SectionsText(const std::array<bool, 2> &which)
+{
+    QStringList names;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (which[i])
+            names << SectionName(i);
+    return names.join(Tr(" and "));
+}
+
+} // namespace
+
+QStringList TrimCells(double designedMetres, const TTrimFit &fit, std::size_t section, const QLocale &locale)
+{
+    QStringList cells{Finite(designedMetres) ? FixedText(designedMetres, 3, locale) : QString()};
+    const bool found = fit.Refusal == TTrimRefusal::None && section < 2 && Finite(fit.Metres[section]);
+    if (!found)
+        return cells << QString() << QString() << QString();
+    const double built = fit.Metres[section], error = fit.StandardError[section];
+    const double difference = (built - designedMetres) * 100;
+    QString differenceText = FixedText(difference, 1, locale);
+    if (Finite(difference) && difference > 0 && differenceText != FixedText(0, 1, locale))
+        differenceText.prepend(u'+');
+    return cells << FixedText(built, 3, locale)
+                 << (Finite(error) ? FixedText(error * 1000, 1, locale) : Tr("unknown"))
+                 << (Finite(difference) ? differenceText : QString());
+}
+
+QStringList FitLines(const TTrimFit &fit, const QString &fileName, const QLocale &locale)
+{
+    const auto span = [&locale](const TFrequencyRange &range) {
+        return Tr("%1 to %2").arg(FixedText(range.FromMHz, 3, locale), MHzText(range.ToMHz, locale));
+    };
+    switch (fit.Refusal) {
+    case TTrimRefusal::NoDesign:
+        return {Tr("%1 cannot be fitted to this design: its reference resistance, the band or the lines cannot be "
+                   "worked with.")
+                    .arg(fileName)};
+    case TTrimRefusal::TooFewPoints:
+        return {Tr("%1 has %2 from %3, the band and a quarter of its width either side, where the load is known: "
+                   "the fit needs at least %4.")
+                    .arg(fileName,
+                         fit.Points == 0   ? Tr("no points")
+                         : fit.Points == 1 ? Tr("only 1 point")
+                                           : Tr("only %1 points").arg(fit.Points),
+                         span(fit.Span), QString::number(BuildTuning::TrimLeastPoints))};
+    case TTrimRefusal::None:
+    case TTrimRefusal::OnEdge:
+        break;
+    }
+    QStringList lines{Tr("Fitted to %1 points of %2 from %3: rms |ΔΓ| %4.")
+                          .arg(fit.Points)
+                          .arg(fileName, span(fit.Fitted), FixedText(fit.Rms, 4, locale))};
+    if (!fit.Missing.empty()) {
+        QStringList parts;
+        for (const TFrequencyRange &part : fit.Missing)
+            parts << span(part);
+        lines << Tr("%1 does not reach %2 of the band: the fit uses the rest.").arg(fileName, parts.join(Tr(" and ")));
+    }
+    if (!fit.Fits())
+        lines << Tr("The measurement does not fit this design: check the load, the cables and the joints.");
+    return lines;
+}
+
+QString NoBuiltSweepText()
+{
+    return Tr("Open a sweep of the built match, taken at its input, to find its lengths as built and what to cut.");
+}
+
+QStringList TrimAdviceLines(const TTrimAdvice &advice, const QLocale &locale)
+{
+    const std::array<bool, 2> shortOnes{advice.ShortMetres[0] > 0, advice.ShortMetres[1] > 0};
+    QStringList lines;
+    if (!advice.Lengthened) {
+        // Every section not cut is named: the fit cannot tell its cut from none.
+        const TTrimChoice &choice = advice.AsItIs;
+        const QString cuts = CutsText(choice, locale);
+        QStringList left;
+        for (std::size_t i = 0; i < 2; ++i)
+            if (!(choice.CutMetres[i] > 0))
+                left << Tr("%1: leave it.").arg(SectionName(i));
+        if (cuts.isEmpty())
+            lines << left.join(u' ') + u' ' +
+                         Tr("The worst SWR in the band is %1.").arg(SwrText(choice.WorstAfter, locale));
+        else
+            lines << (QStringList{Tr("Cut %1: %2.").arg(cuts, WorstChangeText(choice, locale))} + left).join(u' ');
+        return lines + TwoStepLines(choice, locale);
+    }
+    // A section short: say so, and give both ways on.
+    if (shortOnes[0] && shortOnes[1]) {
+        lines << Tr("Both sections are short: %1 by %2 and %3 by %4.")
+                     .arg(SectionName(0), CentimetresText(advice.ShortMetres[0], locale), SectionName(1),
+                          CentimetresText(advice.ShortMetres[1], locale));
+    } else {
+        const std::size_t i = shortOnes[0] ? 0 : 1;
+        lines << Tr("%1 is %2 short.").arg(SectionName(i), CentimetresText(advice.ShortMetres[i], locale));
+    }
+    const TTrimChoice &asItIs = advice.AsItIs, &lengthened = *advice.Lengthened;
+    // "<way>: the worst SWR ...", "<way> and cut ...: the worst SWR ..."
+    const auto choiceLine = [&locale](const QString &way, const TTrimChoice &choice) {
+        const QString cuts = CutsText(choice, locale);
+        return (cuts.isEmpty() ? way : Tr("%1 and cut %2").arg(way, cuts)) +
+               Tr(": %1.").arg(WorstChangeText(choice, locale));
+    };
+    lines << choiceLine(shortOnes[0] && shortOnes[1] ? Tr("Either leave %1 as they are").arg(SectionsText(shortOnes))
+                                                     : Tr("Either leave %1 as it is").arg(SectionsText(shortOnes)),
+                        asItIs);
+    QStringList lengthen;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (lengthened.LengthenMetres[i] > 0)
+            lengthen << Tr("%1 by %2").arg(SectionName(i), CentimetresText(lengthened.LengthenMetres[i], locale));
+    lines << choiceLine(Tr("Or lengthen %1").arg(lengthen.join(Tr(" and "))), lengthened);
+    // Two steps for a long cut, said once where both ways cut the same.
+    const QString section = SectionsText(shortOnes);
+    const bool both = shortOnes[0] && shortOnes[1];
+    if (TwoStepLines(asItIs, locale) == TwoStepLines(lengthened, locale))
+        return lines + TwoStepLines(asItIs, locale, Tr("Either way"));
+    const QStringList steps = TwoStepLines(asItIs, locale,
+                                  both ? Tr("With %1 as they are").arg(section) : Tr("With %1 as it is").arg(section))
+        + TwoStepLines(lengthened, locale, Tr("With %1 lengthened").arg(section));
+    return lines + steps;
+}

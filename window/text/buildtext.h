@@ -2,6 +2,7 @@
 
 #include "calc/build/builddesign.h"
 #include "calc/build/buildtolerance.h"
+#include "calc/build/buildtrim.h"
 
 #include <QLocale>
 #include <QString>
@@ -38,3 +39,27 @@ QString ToleranceText(const TBuildTolerances &tolerances, double worstSwr, doubl
 
 // A length as the drawing writes it: "ℓ2 = 17.280 m" over "56 ft 8 3/8 in".
 QString DrawingLengthText(const char *symbol, double metres, const QLocale &locale);
+
+// One row of the trim's table for section 0 (l2) or 1 (l1), in its
+// columns' order: the length as designed and as built (metres, 3
+// decimals), the standard error ("± (mm)", 1 decimal; "unknown" where the
+// sweep cannot tell it) and the difference ("Difference (cm)", 1 decimal,
+// "+" for long). Only the first where the fit found no lengths.
+QStringList TrimCells(double designedMetres, const TTrimFit &fit, std::size_t section, const QLocale &locale);
+
+// What the fit of the sweep `fileName` says, a line each: the points fitted
+// and the rms |ΔΓ|; the part of the band the sweep does not cover; and,
+// where the measurement does not explain the design or its best fit lies
+// on the edge of its range, "The measurement does not fit this design:
+// check the load, the cables and the joints." Or the one line of a sweep
+// that cannot be fitted.
+QStringList FitLines(const TTrimFit &fit, const QString &fileName, const QLocale &locale);
+
+// What to do where no sweep of the built match is held.
+QString NoBuiltSweepText();
+
+// The advice in words: "Cut 3.8 cm from ℓ2 and 0.6 cm from ℓ1: the worst
+// SWR in the band goes from 1.71 to 1.53.", each section not cut named
+// ("ℓ1: leave it."), a short section's two choices, and a cut over 20 cm
+// in two steps; a line each.
+QStringList TrimAdviceLines(const TTrimAdvice &advice, const QLocale &locale);

@@ -5,11 +5,12 @@
 // worst case over the box of all four errors against a brute-force grid.
 // The lossless and lossy lines are those of tests/support/lineoracle.h and
 // lossyoracle.h; the lengths come from the textbook series-section formula
-// below, never from the program.
+// (tests/support/buildfixtures.h), never from the program.
 #include "calc/build/buildtolerance.h"
 #include "calc/core/constants.h"
 #include "calc/core/frequencies.h"
 #include "tests/support/bandfixtures.h"
+#include "tests/support/buildfixtures.h"
 #include "tests/support/designfixtures.h"
 
 #include <QtTest>
@@ -21,33 +22,12 @@
 #include <vector>
 
 using namespace BandFixtures;
+using BuildFixtures::Matched;
+using BuildFixtures::TLengths;
 
 namespace {
 
 constexpr double Millimetre = 0.001;
-
-// The two ways of matching a load zl on a z0 line with a z1 section
-// (n = z1 / z0, r + jx = zl / z0):
-//   tan^2(b l2) = ((r - 1)^2 + x^2) / (r (n - 1/n)^2 - (r - 1)^2 - x^2),
-//   tan(b l1) = ((n - r/n) tan(b l2) + x) / (r + x n tan(b l2) - 1)
-// (F. A. Regier, "Series-Section Transmission-Line Impedance Matching", QST,
-// July 1978), solution 1 with the positive root and solution 2 with the
-// negative, each angle taken in [0, pi); as lengths in metres at mhz.
-struct TLengths {
-    double L2 = 0;
-    double L1 = 0;
-};
-
-TLengths Matched(Complex zl, double z0, double z1, double vf0, double vf1, double mhz, int solution)
-{
-    const double r = zl.real() / z0, x = zl.imag() / z0, n = z1 / z0;
-    const double t2 = (solution == 1 ? 1 : -1) *
-                      std::sqrt(((r - 1) * (r - 1) + x * x) / (r * (n - 1 / n) * (n - 1 / n) - (r - 1) * (r - 1) - x * x));
-    const double t1 = ((n - r / n) * t2 + x) / (r + x * n * t2 - 1);
-    const auto angle = [](double t) { return std::fmod(std::atan(t) + Pi, Pi); };
-    const auto metres = [mhz](double theta, double vf) { return theta / (2 * Pi) * Oracle::Lambda(mhz) * vf; };
-    return {metres(angle(t2), vf1), metres(angle(t1), vf0)};
-}
 
 // A cable of the tests' own with a velocity factor off by `error`, a
 // fraction of its own.

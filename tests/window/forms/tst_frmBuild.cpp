@@ -2,13 +2,18 @@
 // way of opening it (the band design's rows, the details' solutions, Ctrl+Shift+B
 // in either window), its buttons off where there are no lengths, the design
 // kept while the main window changes, the band, the limit and the
-// tolerances edited, and the cut sheet saved as a PDF and printed, read back
-// with pdftotext. The lengths come from the textbook series-section formula
-// (F. A. Regier, QST, July 1978) and the SWRs from the tests' own line
-// equation (tests/support/lineoracle.h), never from the program.
+// tolerances edited, the cut sheet saved as a PDF and printed, read back
+// with pdftotext, and the trim of a built match from its sweep, written by
+// the tests' own lossy lines (tests/support/buildfixtures.h). The lengths
+// come from the textbook series-section formula (F. A. Regier, QST, July
+// 1978) and the SWRs from the tests' own line equations
+// (tests/support/lineoracle.h, lossyoracle.h), never from the program.
+#include "tests/support/buildfixtures.h"
+#include "tests/support/designfixtures.h"
 #include "tests/support/formfixtures.h"
 #include "tests/support/lineoracle.h"
 
+#include "calc/cables/linechoice.h"
 #include "calc/core/frequencies.h"
 #include "window/forms/u_frmBandDesign.h"
 #include "window/forms/u_frmBuild.h"
@@ -132,7 +137,11 @@ QString PdfText(const QString &path)
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return QStringLiteral("(pdftotext failed: %1)").arg(QString::fromUtf8(process.readAllStandardError()));
     QString text = QString::fromUtf8(process.readAllStandardOutput());
-    text.replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+    text.replace(QChar(0xFB00), QStringLiteral("ff"))
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"))
+        .replace(QChar(0xFB03), QStringLiteral("ffi"))
+        .replace(QChar(0xFB04), QStringLiteral("ffl"));
     return text.simplified();
 }
 
@@ -165,6 +174,140 @@ bool PrintSupportLoaded()
     return maps.readAll().contains("libQt6PrintSupport");
 }
 
+// ---------------------------------------------------------------------------
+// The trim
+
+constexpr double L2Long = 0.040, L1Long = 0.015;
+// The band of the start-up design's Ctrl+Shift+B, and a quarter of its
+// width either side.
+constexpr double TrimLower = 3.5, TrimUpper = 4.0, SpanFrom = 3.375, SpanTo = 4.125;
+
+// A start-up cable (RG-6 is row 1, RG-58A (8259) row 20) as the tests' own
+// lossy line takes it: the catalogue's impedance, velocity factor and loss
+// figure, or none.
+Oracle::TLossyCable StartUpCable(int row, bool lossy)
+{
+    const TLine line = CatalogueLine(row)->Line;
+    return {line.Ohms, line.VelocityFactor, lossy ? line.Loss.K1 : 0, lossy ? line.Loss.K2 : 0};
+}
+
+// A load of the tests' own for the measured case: a series RLC circuit of
+// 100 ohms and Q 2 resonant at 3.7 MHz, Z = R + j R Q (f/f0 - f0/f),
+// swept every 10 kHz from 3.2 to 4.3 MHz. At 3.7 MHz it is the typed
+// start-up load, so that both designs have the formula's lengths.
+TMeasurement RlcLoad()
+{
+    return DesignFixtures::Sweep(3.2, 4.3, 111, 50,
+                                 [](double f) { return Complex(100, 200 * (f / 3.7 - 3.7 / f)); });
+}
+
+// The match the tests build: its cables and lengths, on a typed load of
+// 100 ohms or on the RLC load as the tests read a sweep.
+struct TBuiltMatch {
+    bool Lossy = true;
+    std::optional<TMeasurement> Load;
+    double L2 = 0, L1 = 0;
+
+    Complex LoadAt(double f) const { return Load ? Oracle::SweepLoad(*Load, f).value() : Complex(100, 0); }
+    Oracle::TLossyCable Z0() const { return StartUpCable(20, Lossy); }
+    Oracle::TLossyCable Z1() const { return StartUpCable(1, Lossy); }
+
+    // The analyser's sweep at the match's input.
+    TMeasurement Sweep(double from = SpanFrom, double to = SpanTo, int points = 201, double noise = 0) const
+    {
+        BuildFixtures::TBuiltSweep plan;
+        plan.FromMHz = from;
+        plan.ToMHz = to;
+        plan.Points = points;
+        plan.Noise = noise;
+        return BuildFixtures::BuiltSweep(Z0(), Z1(), L2, L1, [this](double f) { return LoadAt(f); }, plan);
+    }
+
+    // The worst SWR in the band at the given lengths by the tests' own
+    // lines: at 201 evenly spaced frequencies and the measured points inside.
+    double Worst(double l2, double l1) const
+    {
+        std::vector<double> frequencies = EvenlySpaced(TrimLower, TrimUpper, 201);
+        if (Load)
+            for (const TMeasuredPoint &p : Load->Points)
+                if (p.MHz > TrimLower * (1 + 1e-9) && p.MHz < TrimUpper * (1 - 1e-9))
+                    frequencies.push_back(p.MHz);
+        double worst = 0;
+        for (const double f : frequencies)
+            worst = std::max(worst, BandFixtures::OracleLossyMatch(Z0(), Z1(), l2, l1, LoadAt(f), f).Swr);
+        return worst;
+    }
+};
+
+// The built match's sweep opened with the window's button, as `name`.
+void OpenBuilt(TMeasuredLoadFixture &f, TfrmBuild *build, const QString &name, const QByteArray &text)
+{
+    f.driver.asker->fileToOpen = f.write(name, text);
+    Child<QPushButton>(build, "btnOpenBuilt")->click();
+}
+
+// The start-up design in the build window (lossy lines, 100 ohms typed),
+// and the match built 4.0 and 1.5 cm long; open() opens the window.
+struct TTrimFixture {
+    bool open()
+    {
+        CtrlShiftB(f.driver.box("fseRL"));
+        build = Opened(f.driver);
+        return build != nullptr;
+    }
+    // Opens `sweep` with the window's button, as `name`.
+    void openBuilt(const TMeasurement &sweep, const QString &name = QStringLiteral("built.s1p"))
+    {
+        OpenBuilt(f, build, name, BuildFixtures::TouchstoneText(sweep));
+    }
+
+    TMeasuredLoadFixture f;
+    TfrmBuild *build = nullptr;
+    TLengths design = StartUpLengths(1);
+    TBuiltMatch match{true, std::nullopt, design.L2 + L2Long, design.L1 + L1Long};
+};
+
+QStringList TrimTable(const TfrmBuild *build)
+{
+    return Cells(Child<QTableWidget>(build, "tblTrim"));
+}
+
+// Each line of the advice that says what the worst SWR comes to: the cuts
+// and lengthenings it names, in metres, and the SWR it says before and
+// after ("stays at" and "is" give both the same).
+struct TAdvised {
+    std::array<double, 2> Cut{}, Lengthen{};
+    QString Before, After;
+};
+
+QList<TAdvised> Advised(const QString &advice)
+{
+    static const QRegularExpression cut(QStringLiteral("(\\d+\\.\\d) cm from ℓ([12])"));
+    static const QRegularExpression lengthen(QStringLiteral("ℓ([12]) by (\\d+\\.\\d) cm"));
+    static const QRegularExpression goes(QStringLiteral("goes from (\\S+) to (\\S+)\\.")),
+        stays(QStringLiteral("(?:stays at|is) (\\S+)\\.$"));
+    QList<TAdvised> found;
+    for (const QString &line : advice.split(u'\n')) {
+        if (!line.contains(QStringLiteral("the worst SWR in the band"), Qt::CaseInsensitive))
+            continue;
+        TAdvised a;
+        for (const QRegularExpressionMatch &m : cut.globalMatch(line))
+            a.Cut[m.captured(2) == u"2" ? 0 : 1] = m.captured(1).toDouble() / 100;
+        const qsizetype more = line.indexOf(QStringLiteral("lengthen"));
+        const QString lengthened = more >= 0 ? line.mid(more).section(QStringLiteral(" and cut"), 0, 0) : QString();
+        for (const QRegularExpressionMatch &m : lengthen.globalMatch(lengthened))
+            a.Lengthen[m.captured(1) == u"2" ? 0 : 1] = m.captured(2).toDouble() / 100;
+        if (const QRegularExpressionMatch m = goes.match(line); m.hasMatch()) {
+            a.Before = m.captured(1);
+            a.After = m.captured(2);
+        } else if (const QRegularExpressionMatch s = stays.match(line); s.hasMatch()) {
+            a.Before = a.After = s.captured(1);
+        }
+        found << a;
+    }
+    return found;
+}
+
 } // namespace
 
 class TestFrmBuild : public QObject {
@@ -186,6 +329,16 @@ private slots:
     void cutSheetAsPdf();
     void cutSheetThatCannotBeWritten();
     void printedThroughTheModule();
+    void trimOfTheBuiltMatch_data();
+    void trimOfTheBuiltMatch();
+    void trimOfAnotherLoad_data();
+    void trimOfAnotherLoad();
+    void trimRefusesAFile_data();
+    void trimRefusesAFile();
+    void trimOfPartOfTheBand_data();
+    void trimOfPartOfTheBand();
+    void trimForgottenWithANewDesign();
+    void trimOnTheCutSheet();
     void everyControlNamed();
 };
 
@@ -607,6 +760,285 @@ void TestFrmBuild::printedThroughTheModule()
                                     QStringLiteral("ℓ1 = %1 m").arg(Metres(lengths.L1)), QStringLiteral("RG-6"),
                                     Text(build, "lblTolerance").simplified()})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\nnot in:\n") + text));
+}
+
+// The trim as a user meets it: before a sweep, a hint; the sweep of a
+// match built long (or one section short), typed and measured loads, lossy
+// and lossless; the lengths found, the fit, and advice whose figures the
+// tests' own lines confirm; the plot with the measured SWR and the SWR
+// after the cuts.
+void TestFrmBuild::trimOfTheBuiltMatch_data()
+{
+    QTest::addColumn<bool>("measured");
+    QTest::addColumn<bool>("lossy");
+    QTest::addColumn<double>("l2Long");
+    QTest::addColumn<double>("l1Long");
+    QTest::addColumn<QString>("difference2");
+    QTest::addColumn<QString>("difference1");
+
+    QTest::newRow("typed, lossy") << false << true << L2Long << L1Long << "+4.0" << "+1.5";
+    QTest::newRow("typed, lossless") << false << false << L2Long << L1Long << "+4.0" << "+1.5";
+    QTest::newRow("measured, lossy") << true << true << L2Long << L1Long << "+4.0" << "+1.5";
+    QTest::newRow("typed, l1 3 cm short") << false << true << L2Long << -0.03 << "+4.0" << "-3.0";
+}
+
+void TestFrmBuild::trimOfTheBuiltMatch()
+{
+    QFETCH(bool, measured);
+    QFETCH(bool, lossy);
+    QFETCH(double, l2Long);
+    QFETCH(double, l1Long);
+    QFETCH(QString, difference2);
+    QFETCH(QString, difference1);
+
+    TMeasuredLoadFixture f;
+    f.driver.window.Session()->SetLossy(lossy);
+    const TLengths design = StartUpLengths(1);
+    TBuiltMatch match{lossy, std::nullopt, design.L2 + l2Long, design.L1 + l1Long};
+    if (measured) {
+        match.Load = RlcLoad();
+        f.driver.window.OpenMeasuredLoad(f.write(QStringLiteral("rlc.s1p"), BuildFixtures::TouchstoneText(*match.Load)));
+        QCOMPARE(f.boxes(), (QStringList{"3.700", "100.0", "0.0"}));
+    }
+    CtrlShiftB(f.driver.box("fseRL"));
+    TfrmBuild *build = Opened(f.driver);
+    QVERIFY(build);
+    auto *open = Child<QPushButton>(build, "btnOpenBuilt");
+    QCOMPARE(open->text(), QStringLiteral("Open &measurement of the built match…"));
+    QVERIFY(open->isEnabled());
+    QCOMPARE(Text(build, "lblFit"), QStringLiteral("Open a sweep of the built match, taken at its input, to find its "
+                                                   "lengths as built and what to cut."));
+    QCOMPARE(TrimTable(build), (QStringList{Metres(design.L2) + " |  |  | ", Metres(design.L1) + " |  |  | "}));
+    QCOMPARE(Text(build, "lblTrim"), QString());
+
+    OpenBuilt(f, build, QStringLiteral("built.s1p"), BuildFixtures::TouchstoneText(match.Sweep()));
+    QVERIFY(f.driver.asker->messages.isEmpty());
+    QCOMPARE(Text(build, "lblFit"),
+             QStringLiteral("Fitted to 201 points of built.s1p from 3.375 to 4.125 MHz: rms |ΔΓ| 0.0000."));
+    QCOMPARE(TrimTable(build), (QStringList{QStringLiteral("%1 | %2 | 0.0 | %3")
+                                                .arg(Metres(design.L2), Metres(match.L2), difference2),
+                                            QStringLiteral("%1 | %2 | 0.0 | %3")
+                                                .arg(Metres(design.L1), Metres(match.L1), difference1)}));
+
+    // The advice's figures by the tests' own lines.
+    const QString advice = Text(build, "lblTrim");
+    const QList<TAdvised> advised = Advised(advice);
+    QVERIFY2(!advised.isEmpty(), qPrintable(advice));
+    if (l1Long < -0.01) {
+        QVERIFY2(advice.startsWith(QStringLiteral("ℓ1 is 3.0 cm short.\nEither leave ℓ1 as it is")),
+                 qPrintable(advice));
+        QCOMPARE(advised.size(), 2);
+        QCOMPARE(advised[0].Cut[1], 0.0);
+        QCOMPARE(advised[1].Lengthen, (std::array<double, 2>{0, 0.03}));
+    } else {
+        QCOMPARE(advised.size(), 1);
+    }
+    const QString before = QString::number(match.Worst(match.L2, match.L1), 'f', 2);
+    for (const TAdvised &a : advised) {
+        QCOMPARE(a.Before, before);
+        const double after = match.Worst(match.L2 - a.Cut[0] + a.Lengthen[0], match.L1 - a.Cut[1] + a.Lengthen[1]);
+        QVERIFY2(std::abs(a.After.toDouble() - after) <= 0.005 + 1e-9, qPrintable(advice));
+        QVERIFY(a.After.toDouble() <= a.Before.toDouble());
+    }
+
+    // The plot: the design, the built match as measured, and after the cuts.
+    const auto *plot = Child<TSwrPlot>(build, "plotBuild");
+    QCOMPARE(plot->CurveCount(), 3);
+    QCOMPARE(plot->legend(), (QStringList{"As designed", "As built, measured", "After the cuts"}));
+    const TMeasurement sweep = match.Sweep();
+    for (const std::size_t k : {0, 50, 137, 200}) {
+        const TMeasuredPoint &p = sweep.Points[k];
+        QVERIFY(std::abs(plot->SwrAt(1, p.MHz).value() - Oracle::Swr(std::abs(p.Gamma))) < 1e-6);
+        const TAdvised &a = advised.first();
+        const double after = BandFixtures::OracleLossyMatch(match.Z0(), match.Z1(), match.L2 - a.Cut[0],
+                                                            match.L1 - a.Cut[1], match.LoadAt(p.MHz), p.MHz)
+                                 .Swr;
+        QVERIFY2(std::abs(plot->SwrAt(2, p.MHz).value() - after) < 1e-3, qPrintable(QString::number(p.MHz)));
+    }
+}
+
+// A sweep of another load, or of a match built beyond the range searched:
+// the fit says it does not fit, and no advice follows (nor lengths, for the
+// range's edge); the measured SWR is drawn all the same.
+void TestFrmBuild::trimOfAnotherLoad_data()
+{
+    QTest::addColumn<bool>("otherLoad");
+    QTest::addColumn<double>("l2Long");
+
+    QTest::newRow("another load") << true << 0.0;
+    // ℓ2 is 9.8 m: its range is 5 %, 49 cm, either way.
+    QTest::newRow("l2 beyond its range") << false << 0.60;
+}
+
+void TestFrmBuild::trimOfAnotherLoad()
+{
+    QFETCH(bool, otherLoad);
+    QFETCH(double, l2Long);
+
+    TTrimFixture t;
+    QVERIFY(t.open());
+    t.match.L2 = t.design.L2 + l2Long;
+    TMeasurement sweep = t.match.Sweep();
+    if (otherLoad) {
+        BuildFixtures::TBuiltSweep plan;
+        plan.FromMHz = SpanFrom;
+        plan.ToMHz = SpanTo;
+        sweep = BuildFixtures::BuiltSweep(t.match.Z0(), t.match.Z1(), t.design.L2, t.design.L1,
+                                          [](double) { return Complex(25, -40); }, plan);
+    }
+    t.openBuilt(sweep, QStringLiteral("other.s1p"));
+    const QStringList fit = Text(t.build, "lblFit").split(u'\n');
+    QCOMPARE(fit.size(), 2);
+    QVERIFY2(fit[0].startsWith(QStringLiteral("Fitted to 201 points of other.s1p from 3.375 to 4.125 MHz: rms |ΔΓ| ")),
+             qPrintable(fit[0]));
+    QCOMPARE(fit[1], QStringLiteral("The measurement does not fit this design: check the load, the cables and the "
+                                    "joints."));
+    QCOMPARE(Text(t.build, "lblTrim"), QString());
+    // The best fit of another load may lie inside the range or on its edge;
+    // one on the edge shows no lengths.
+    if (!otherLoad)
+        QCOMPARE(TrimTable(t.build), (QStringList{Metres(t.design.L2) + " |  |  | ", Metres(t.design.L1) + " |  |  | "}));
+    const auto *plot = Child<TSwrPlot>(t.build, "plotBuild");
+    QVERIFY(plot->SwrAt(1, 3.75));
+    QVERIFY(!plot->SwrAt(2, 3.75));
+}
+
+// A file that is not a one-port sweep: the reader's message naming it, and
+// the trim as it was.
+void TestFrmBuild::trimRefusesAFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("not Touchstone") << "notes.s1p" << QByteArray("Cut the coax long, then trim.\n");
+    QTest::newRow("a two-port") << "filter.s2p"
+                                << QByteArray("# MHz S RI R 50\n3.5 0.1 0 0.9 0 0.9 0 0.1 0\n3.6 0.1 0 0.9 0 0.9 0 "
+                                              "0.1 0\n");
+    QTest::newRow("not finite") << "built.s1p" << QByteArray("# MHz S RI R 50\n3.5 0.1 0\n3.6 nan 0\n");
+    QTest::newRow("beyond every number") << "built.s1p" << QByteArray("# MHz S RI R 50\n3.5 1e999 0\n");
+    QTest::newRow("empty") << "built.s1p" << QByteArray();
+}
+
+void TestFrmBuild::trimRefusesAFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, text);
+
+    TTrimFixture t;
+    QVERIFY(t.open());
+    t.openBuilt(t.match.Sweep(), QStringLiteral("good.s1p"));
+    const QString fit = Text(t.build, "lblFit"), advice = Text(t.build, "lblTrim");
+    const QStringList table = TrimTable(t.build);
+
+    OpenBuilt(t.f, t.build, name, text);
+    const QStringList &messages = t.f.driver.asker->messages;
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(name), qPrintable(messages.first()));
+    QCOMPARE(Text(t.build, "lblFit"), fit);
+    QCOMPARE(Text(t.build, "lblTrim"), advice);
+    QCOMPARE(TrimTable(t.build), table);
+}
+
+// A sweep that covers part of the band is fitted on what it covers and
+// says what it misses; one with fewer than 5 points there is refused.
+void TestFrmBuild::trimOfPartOfTheBand_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QStringList>("fit");
+
+    QTest::newRow("the upper part") << 3.6 << 4.125 << 106
+                                    << QStringList{"Fitted to 106 points of part.s1p from 3.600 to 4.125 MHz: rms "
+                                                   "|ΔΓ| 0.0000.",
+                                                   "part.s1p does not reach 3.500 to 3.600 MHz of the band: the fit "
+                                                   "uses the rest."};
+    QTest::newRow("four points") << 3.6 << 3.9 << 4
+                                 << QStringList{"part.s1p has only 4 points from 3.375 to 4.125 MHz, the band and a "
+                                                "quarter of its width either side, where the load is known: the fit "
+                                                "needs at least 5."};
+    QTest::newRow("another band") << 7.0 << 7.3 << 31
+                                  << QStringList{"part.s1p has no points from 3.375 to 4.125 MHz, the band and a "
+                                                 "quarter of its width either side, where the load is known: the fit "
+                                                 "needs at least 5."};
+}
+
+void TestFrmBuild::trimOfPartOfTheBand()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, points);
+    QFETCH(QStringList, fit);
+
+    TTrimFixture t;
+    QVERIFY(t.open());
+    t.openBuilt(t.match.Sweep(from, to, points), QStringLiteral("part.s1p"));
+    QVERIFY(t.f.driver.asker->messages.isEmpty());
+    QCOMPARE(Text(t.build, "lblFit").split(u'\n'), fit);
+    if (fit.size() == 1) {
+        QCOMPARE(Text(t.build, "lblTrim"), QString());
+        QCOMPARE(TrimTable(t.build),
+                 (QStringList{Metres(t.design.L2) + " |  |  | ", Metres(t.design.L1) + " |  |  | "}));
+    } else {
+        QVERIFY(!Text(t.build, "lblTrim").isEmpty());
+        QCOMPARE(TrimTable(t.build)[0].section(QStringLiteral(" | "), 1, 1), Metres(t.match.L2));
+    }
+}
+
+// A sweep belongs to the design it was opened for: another design forgets
+// it, and a design held that changes its band fits the sweep again.
+void TestFrmBuild::trimForgottenWithANewDesign()
+{
+    TTrimFixture t;
+    QVERIFY(t.open());
+    t.openBuilt(t.match.Sweep());
+    QVERIFY(Text(t.build, "lblFit").startsWith(QStringLiteral("Fitted to 201 points")));
+
+    // A narrower band of the user's own: the points of its span.
+    Type(t.build, "fseBuildFrom", "3.6");
+    // Every 3.75 kHz from 3.375 MHz: 3.5025 to 4.09875 MHz lie within 3.5 to 4.1.
+    static const QRegularExpression narrower(
+        QStringLiteral("^Fitted to 160 points of built\\.s1p from 3\\.50[23] to 4\\.099 MHz: rms"));
+    QVERIFY2(narrower.match(Text(t.build, "lblFit")).hasMatch(), qPrintable(Text(t.build, "lblFit")));
+    QCOMPARE(TrimTable(t.build)[0].section(QStringLiteral(" | "), 1, 1), Metres(t.match.L2));
+
+    t.build->close();
+    t.f.driver.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.f.driver.window));
+    CtrlShiftB(t.f.driver.box("fseRL"));
+    QCOMPARE(Opened(t.f.driver), t.build);
+    QVERIFY(Text(t.build, "lblFit").startsWith(QStringLiteral("Open a sweep of the built match")));
+    QCOMPARE(Text(t.build, "lblTrim"), QString());
+    QCOMPARE(Child<TSwrPlot>(t.build, "plotBuild")->CurveCount(), 1);
+}
+
+// The cut sheet with the trim: its heading, the fit, the table and the advice.
+void TestFrmBuild::trimOnTheCutSheet()
+{
+    if (!HasPoppler())
+        QSKIP("pdftotext and pdfinfo (poppler-utils) read the PDF");
+    TTrimFixture t;
+    QVERIFY(t.open());
+    // A long cut: two lines of advice.
+    t.match.L1 = t.design.L1 + 0.08;
+    t.openBuilt(t.match.Sweep());
+    TfrmBuild *build = t.build;
+    QVERIFY(!Text(build, "lblTrim").isEmpty());
+    const QString path = t.f.folder.filePath(QStringLiteral("sheet.pdf"));
+    t.f.driver.asker->fileToSave = path;
+    Child<QPushButton>(build, "btnSavePdf")->click();
+    QVERIFY(t.f.driver.asker->warnings.isEmpty());
+    const QString text = PdfText(path);
+    QStringList expected{QStringLiteral("Trim: built.s1p"), Text(build, "lblFit"), QStringLiteral("As built (m)"),
+                         QStringLiteral("Difference (cm)")};
+    for (const QString &line : Text(build, "lblTrim").split(u'\n'))
+        expected << line;
+    for (const QString &row : TrimTable(build))
+        expected << row.split(QStringLiteral(" | "));
+    for (const QString &part : expected)
+        QVERIFY2(text.contains(part.simplified()), qPrintable(part + QStringLiteral("\nnot in:\n") + text));
+    // The page still ends with the program.
+    QVERIFY2(text.endsWith(QCoreApplication::applicationName()), qPrintable(text.right(80)));
 }
 
 // Every box, button, table and plot has an accessible name, every box a

@@ -9,6 +9,8 @@
 
 Q_DECLARE_METATYPE(TBuildDesign)
 Q_DECLARE_METATYPE(TCutTolerance)
+Q_DECLARE_METATYPE(TTrimFit)
+Q_DECLARE_METATYPE(TTrimAdvice)
 
 namespace {
 
@@ -47,6 +49,58 @@ TCutTolerance Cut(TCutToleranceKind kind, double metres = 0)
     return cut;
 }
 
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// A fit of the trim: its lengths, their standard errors and the rms.
+TTrimFit Fit(double l2, double l1, double error2, double error1, double rms = 0.0016)
+{
+    TTrimFit fit;
+    fit.Refusal = TTrimRefusal::None;
+    fit.Span = {6.925, 7.375};
+    fit.Points = 201;
+    fit.Fitted = {6.925, 7.375};
+    fit.Metres = {l2, l1};
+    fit.StandardError = {error2, error1};
+    fit.Rms = rms;
+    return fit;
+}
+
+TTrimFit Refused(TTrimRefusal refusal, std::size_t points = 0)
+{
+    TTrimFit fit = Fit(0, 0, Infinity, Infinity, Infinity);
+    fit.Refusal = refusal;
+    fit.Points = points;
+    return fit;
+}
+
+// A way to trim: the cuts in metres, the worst SWR before and after.
+TTrimChoice Choice(double cut2, double cut1, double before, double after, double first2 = 0, double first1 = 0)
+{
+    TTrimChoice choice;
+    choice.CutMetres = {cut2, cut1};
+    choice.FirstStepMetres = {first2, first1};
+    choice.WorstBefore = before;
+    choice.WorstAfter = after;
+    return choice;
+}
+
+TTrimAdvice Advice(const TTrimChoice &asItIs)
+{
+    TTrimAdvice advice;
+    advice.AsItIs = asItIs;
+    return advice;
+}
+
+TTrimAdvice ShortAdvice(double short2, double short1, const TTrimChoice &asItIs, TTrimChoice lengthened)
+{
+    TTrimAdvice advice;
+    advice.ShortMetres = {short2, short1};
+    advice.AsItIs = asItIs;
+    lengthened.LengthenMetres = {short2, short1};
+    advice.Lengthened = lengthened;
+    return advice;
+}
+
 } // namespace
 
 class TestBuildText : public QObject {
@@ -63,6 +117,12 @@ private slots:
     void tolerance_data();
     void tolerance();
     void drawingLength();
+    void trimCells_data();
+    void trimCells();
+    void fitLines_data();
+    void fitLines();
+    void adviceLines_data();
+    void adviceLines();
 };
 
 // The line at the top: the band design's row with its band and cable (and
@@ -244,6 +304,173 @@ void TestBuildText::drawingLength()
 {
     QCOMPARE(DrawingLengthText("\u2113" "2", 17.280, QLocale::c()), QStringLiteral("ℓ2 = 17.280 m\n56 ft 8 3/8 in"));
     QCOMPARE(DrawingLengthText("\u2113" "1", 2.063, German), QStringLiteral("ℓ1 = 2,063 m\n6 ft 9 1/4 in"));
+}
+
+// A row of the trim's table: both lengths, the standard error in mm and
+// the difference in cm with its sign; only the design where the fit found
+// no lengths.
+void TestBuildText::trimCells_data()
+{
+    QTest::addColumn<double>("designed");
+    QTest::addColumn<TTrimFit>("fit");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("cells");
+
+    const TTrimFit fit = Fit(17.401, 6.3622, 0.00021, 0.00154);
+    QTest::newRow("l2 long") << 17.311 << fit << 0 << QLocale::c() << QStringList{"17.311", "17.401", "0.2", "+9.0"};
+    QTest::newRow("l1 short") << 6.392 << fit << 1 << QLocale::c() << QStringList{"6.392", "6.362", "1.5", "-3.0"};
+    QTest::newRow("decimal comma") << 6.392 << fit << 1 << German << QStringList{"6,392", "6,362", "1,5", "-3,0"};
+    QTest::newRow("as designed, a hair short") << 6.36224 << fit << 1 << QLocale::c()
+                                               << QStringList{"6.362", "6.362", "1.5", "0.0"};
+    QTest::newRow("a length the sweep cannot tell")
+        << 6.392 << Fit(17.401, 6.3622, 0.00021, Infinity) << 1 << QLocale::c()
+        << QStringList{"6.392", "6.362", "unknown", "-3.0"};
+    QTest::newRow("on the range's edge") << 6.392 << Refused(TTrimRefusal::OnEdge) << 1 << QLocale::c()
+                                         << QStringList{"6.392", "", "", ""};
+    QTest::newRow("too few points") << 17.311 << Refused(TTrimRefusal::TooFewPoints, 3) << 0 << QLocale::c()
+                                    << QStringList{"17.311", "", "", ""};
+}
+
+void TestBuildText::trimCells()
+{
+    QFETCH(double, designed);
+    QFETCH(TTrimFit, fit);
+    QFETCH(int, section);
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, cells);
+    QCOMPARE(TrimCells(designed, fit, std::size_t(section), locale), cells);
+}
+
+// What the fit says, a line each; a refusal in one line.
+void TestBuildText::fitLines_data()
+{
+    QTest::addColumn<TTrimFit>("fit");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString fitted = "Fitted to 201 points of built.s1p from 6.925 to 7.375 MHz: rms |ΔΓ| 0.0016.";
+    const QString misfit = "The measurement does not fit this design: check the load, the cables and the joints.";
+    QTest::newRow("a fit") << Fit(17.401, 6.3622, 0.0002, 0.0015) << QLocale::c() << QStringList{fitted};
+    QTest::newRow("decimal comma")
+        << Fit(17.401, 6.3622, 0.0002, 0.0015) << German
+        << QStringList{"Fitted to 201 points of built.s1p from 6,925 to 7,375 MHz: rms |ΔΓ| 0,0016."};
+    QTest::newRow("just fits") << Fit(17.401, 6.3622, 0.0002, 0.0015, 0.05) << QLocale::c()
+                               << QStringList{"Fitted to 201 points of built.s1p from 6.925 to 7.375 MHz: rms |ΔΓ| "
+                                              "0.0500."};
+    QTest::newRow("does not fit")
+        << Fit(17.401, 6.3622, 0.0002, 0.0015, 0.0612) << QLocale::c()
+        << QStringList{"Fitted to 201 points of built.s1p from 6.925 to 7.375 MHz: rms |ΔΓ| 0.0612.", misfit};
+    TTrimFit edge = Fit(17.611, 6.3622, 0.0002, 0.0015, 0.0213);
+    edge.Refusal = TTrimRefusal::OnEdge;
+    QTest::newRow("on the range's edge")
+        << edge << QLocale::c()
+        << QStringList{"Fitted to 201 points of built.s1p from 6.925 to 7.375 MHz: rms |ΔΓ| 0.0213.", misfit};
+    TTrimFit part = Fit(17.401, 6.3622, 0.0002, 0.0015);
+    part.Points = 56;
+    part.Fitted = {7.1, 7.25};
+    part.Missing = {{7.0, 7.1}, {7.25, 7.3}};
+    QTest::newRow("part of the band")
+        << part << QLocale::c()
+        << QStringList{"Fitted to 56 points of built.s1p from 7.100 to 7.250 MHz: rms |ΔΓ| 0.0016.",
+                       "built.s1p does not reach 7.000 to 7.100 MHz and 7.250 to 7.300 MHz of the band: the fit "
+                       "uses the rest."};
+    const QString few = "built.s1p has %1 from 6.925 to 7.375 MHz, the band and a quarter of its width either side, "
+                        "where the load is known: the fit needs at least 5.";
+    QTest::newRow("no points") << Refused(TTrimRefusal::TooFewPoints, 0) << QLocale::c()
+                               << QStringList{few.arg("no points")};
+    QTest::newRow("one point") << Refused(TTrimRefusal::TooFewPoints, 1) << QLocale::c()
+                               << QStringList{few.arg("only 1 point")};
+    QTest::newRow("four points") << Refused(TTrimRefusal::TooFewPoints, 4) << QLocale::c()
+                                 << QStringList{few.arg("only 4 points")};
+    QTest::newRow("nothing to fit") << Refused(TTrimRefusal::NoDesign) << QLocale::c()
+                                    << QStringList{"built.s1p cannot be fitted to this design: its reference "
+                                                   "resistance, the band or the lines cannot be worked with."};
+}
+
+void TestBuildText::fitLines()
+{
+    QFETCH(TTrimFit, fit);
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, lines);
+    QCOMPARE(FitLines(fit, QStringLiteral("built.s1p"), locale), lines);
+}
+
+// The advice: the cuts and what they do, each section not cut left, two
+// steps for a long cut, and a short section's two choices.
+void TestBuildText::adviceLines_data()
+{
+    QTest::addColumn<TTrimAdvice>("advice");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("both cut") << Advice(Choice(0.038, 0.006, 1.7149, 1.5312)) << QLocale::c()
+                              << QStringList{"Cut 3.8 cm from ℓ2 and 0.6 cm from ℓ1: the worst SWR in the band goes "
+                                               "from 1.71 to 1.53."};
+    QTest::newRow("decimal comma") << Advice(Choice(0.038, 0.006, 1.7149, 1.5312)) << German
+                                   << QStringList{"Cut 3,8 cm from ℓ2 and 0,6 cm from ℓ1: the worst SWR in the band "
+                                                    "goes from 1,71 to 1,53."};
+    QTest::newRow("l1 left") << Advice(Choice(0.038, 0, 1.7149, 1.5312)) << QLocale::c()
+                             << QStringList{"Cut 3.8 cm from ℓ2: the worst SWR in the band goes from 1.71 to 1.53. "
+                                            "ℓ1: leave it."};
+    QTest::newRow("l2 left") << Advice(Choice(0, 0.006, 1.7149, 1.7012)) << QLocale::c()
+                             << QStringList{"Cut 0.6 cm from ℓ1: the worst SWR in the band goes from 1.71 to 1.70. "
+                                            "ℓ2: leave it."};
+    QTest::newRow("no change to see") << Advice(Choice(0.002, 0, 1.5312, 1.5298)) << QLocale::c()
+                                      << QStringList{"Cut 0.2 cm from ℓ2: the worst SWR in the band stays at 1.53. "
+                                                     "ℓ1: leave it."};
+    QTest::newRow("nothing to cut") << Advice(Choice(0, 0, 1.5312, 1.5312)) << QLocale::c()
+                                    << QStringList{"ℓ2: leave it. ℓ1: leave it. The worst SWR in the band is 1.53."};
+    QTest::newRow("a long cut in two steps")
+        << Advice(Choice(0.157, 0.331, 1.4210, 1.1302, 0, 0.165)) << QLocale::c()
+        << QStringList{"Cut 15.7 cm from ℓ2 and 33.1 cm from ℓ1: the worst SWR in the band goes from 1.42 to 1.13.",
+                       "Cut ℓ1 in two steps, with a sweep between: 16.5 cm first, then what the new sweep advises."};
+    QTest::newRow("l1 short")
+        << ShortAdvice(0, 0.03, Choice(0.011, 0, 1.0897, 1.0832), Choice(0.038, 0, 1.0897, 1.0401)) << QLocale::c()
+        << QStringList{"ℓ1 is 3.0 cm short.",
+               "Either leave ℓ1 as it is and cut 1.1 cm from ℓ2: the worst SWR in the band goes from 1.09 to "
+               "1.08.",
+               "Or lengthen ℓ1 by 3.0 cm and cut 3.8 cm from ℓ2: the worst SWR in the band goes from 1.09 "
+               "to 1.04."};
+    QTest::newRow("l2 short, nothing else to cut")
+        << ShortAdvice(0.02, 0, Choice(0, 0, 1.0765, 1.0765), Choice(0, 0, 1.0765, 1.0391)) << QLocale::c()
+        << QStringList{"ℓ2 is 2.0 cm short.",
+                       "Either leave ℓ2 as it is: the worst SWR in the band stays at 1.08.",
+                       "Or lengthen ℓ2 by 2.0 cm: the worst SWR in the band goes from 1.08 to 1.04."};
+    QTest::newRow("both short")
+        << ShortAdvice(0.02, 0.03, Choice(0, 0, 1.0897, 1.0897), Choice(0, 0, 1.0897, 1.0441)) << QLocale::c()
+        << QStringList{"Both sections are short: ℓ2 by 2.0 cm and ℓ1 by 3.0 cm.",
+                       "Either leave ℓ2 and ℓ1 as they are: the worst SWR in the band stays at 1.09.",
+                       "Or lengthen ℓ2 by 2.0 cm and ℓ1 by 3.0 cm: the worst SWR in the band goes from 1.09 to "
+                       "1.04."};
+    QTest::newRow("short, and a long cut either way")
+        << ShortAdvice(0, 0.05, Choice(0.25, 0, 1.52, 1.31, 0.125), Choice(0.30, 0, 1.52, 1.12, 0.15)) << QLocale::c()
+        << QStringList{"ℓ1 is 5.0 cm short.",
+               "Either leave ℓ1 as it is and cut 25.0 cm from ℓ2: the worst SWR in the band goes from 1.52 "
+               "to 1.31.",
+               "Or lengthen ℓ1 by 5.0 cm and cut 30.0 cm from ℓ2: the worst SWR in the band goes from 1.52 "
+               "to 1.12.",
+               "With ℓ1 as it is, cut ℓ2 in two steps, with a sweep between: 12.5 cm first, then what the "
+               "new sweep advises.",
+               "With ℓ1 lengthened, cut ℓ2 in two steps, with a sweep between: 15.0 cm first, then what the "
+               "new sweep advises."};
+    QTest::newRow("short, and the same long cut either way")
+        << ShortAdvice(0, 0.05, Choice(0.25, 0, 1.52, 1.31, 0.125), Choice(0.25, 0, 1.52, 1.12, 0.125)) << QLocale::c()
+        << QStringList{"ℓ1 is 5.0 cm short.",
+                       "Either leave ℓ1 as it is and cut 25.0 cm from ℓ2: the worst SWR in the band goes from 1.52 "
+                       "to 1.31.",
+                       "Or lengthen ℓ1 by 5.0 cm and cut 25.0 cm from ℓ2: the worst SWR in the band goes from 1.52 "
+                       "to 1.12.",
+                       "Either way, cut ℓ2 in two steps, with a sweep between: 12.5 cm first, then what the new "
+                       "sweep advises."};
+}
+
+void TestBuildText::adviceLines()
+{
+    QFETCH(TTrimAdvice, advice);
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, lines);
+    QCOMPARE(TrimAdviceLines(advice, locale), lines);
 }
 
 QTEST_APPLESS_MAIN(TestBuildText)
