@@ -9,6 +9,7 @@
 #include "calc/core/frequencies.h"
 #include "calc/core/measurement.h"
 #include "calc/core/rf.h"
+#include "calc/load/feedline.h"
 
 #include <memory>
 #include <optional>
@@ -37,11 +38,15 @@ struct TBuildOrigin {
 };
 
 // The load: a measurement (named by its file), or a typed impedance held
-// constant across the band.
+// constant across the band. Where the measurement was taken through a feed
+// line, Measurement is the load at the feed point and FeedLine the line
+// taken out of it, which a sweep of the built match taken through it needs
+// taken out too.
 struct TBuildLoad {
     std::shared_ptr<const TMeasurement> Measurement;
     std::string MeasurementName;
     Complex Typed;
+    std::shared_ptr<const TFeedPoint> FeedLine;
 };
 
 struct TBuildDesign {

@@ -266,6 +266,7 @@ TFeedPoint TakeOutCable(std::shared_ptr<const TMeasurement> measured, const TFee
         line.Source == TLineSource::Measured ? TFeedMethod::MeasuredCable : TFeedMethod::Catalogue);
     out.Line = line;
     out.Metres = cable.Metres;
+    out.Cable = cable;
     if (!out.Measured)
         return out;
     const double reference = load->ReferenceOhms;
@@ -301,14 +302,16 @@ std::vector<TFeedRange> FeedRanges(const TFeedPoint &feedPoint, const TFeedCable
     return ranges;
 }
 
-TFeedPoint TakeOutSweeps(std::shared_ptr<const TMeasurement> measured, const TMeasurement &open,
-                         const TMeasurement &shorted)
+TFeedPoint TakeOutSweeps(std::shared_ptr<const TMeasurement> measured, std::shared_ptr<const TMeasurement> openSweep,
+                         std::shared_ptr<const TMeasurement> shortSweep)
 {
     ClearVectorUpperState();
     TFeedPoint out;
     const std::shared_ptr<TMeasurement> load = Started(out, std::move(measured), TFeedMethod::Sweeps);
-    if (!out.Measured)
+    out.Sweeps = {openSweep, shortSweep};
+    if (!out.Measured || !openSweep || !shortSweep)
         return out;
+    const TMeasurement &open = *openSweep, &shorted = *shortSweep;
     const double reference = load->ReferenceOhms;
     TRuns givesBack(out.GivesBackPower);
     TRuns uncovered[2] = {TRuns(out.Uncovered[OpenEnd]), TRuns(out.Uncovered[ShortEnd])};
@@ -450,4 +453,11 @@ TMeasurement FeedPointFileLoad(const TFeedPoint &feedPoint)
             Finite(gamma))
             out.Points.push_back({p.MHz, gamma});
     return out;
+}
+
+TFeedPoint TakeOutAgain(const TFeedPoint &feedLine, std::shared_ptr<const TMeasurement> measured)
+{
+    if (feedLine.Method == TFeedMethod::Sweeps)
+        return TakeOutSweeps(std::move(measured), feedLine.Sweeps[OpenEnd], feedLine.Sweeps[ShortEnd]);
+    return TakeOutCable(std::move(measured), feedLine.Cable, feedLine.Line);
 }

@@ -111,6 +111,10 @@ struct TFeedPoint {
     // cover, and those between two of its points too far apart in phase.
     std::array<std::vector<TFrequencyRange>, 2> Uncovered;
     std::array<std::vector<TFrequencyRange>, 2> TooFarApart;
+    // How to take the same feed line out of another measurement taken
+    // through it: the model (its tolerances not used), or its own sweeps.
+    TFeedCable Cable;
+    std::array<std::shared_ptr<const TMeasurement>, 2> Sweeps;
 };
 
 // The load at the far end of `metres` of `line` (at its frequency), seen as
@@ -167,8 +171,13 @@ std::vector<TFeedRange> FeedRanges(const TFeedPoint &feedPoint, const TFeedCable
                                    const std::atomic<bool> *cancel = nullptr);
 
 // The measurement with the feed line taken out through its own sweeps.
-TFeedPoint TakeOutSweeps(std::shared_ptr<const TMeasurement> measured, const TMeasurement &open,
-                         const TMeasurement &shorted);
+TFeedPoint TakeOutSweeps(std::shared_ptr<const TMeasurement> measured, std::shared_ptr<const TMeasurement> open,
+                         std::shared_ptr<const TMeasurement> shorted);
+
+// The same feed line taken out of another measurement taken through it (a
+// sweep of the built match from the shack): by its model, or by its own
+// sweeps, as `feedLine` was; without the ranges.
+TFeedPoint TakeOutAgain(const TFeedPoint &feedLine, std::shared_ptr<const TMeasurement> measured);
 
 // Whether the feed line can be taken out across the spans in use: only the
 // sweeps can fail to, where they do not cover a measured point in a span or

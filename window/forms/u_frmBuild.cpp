@@ -172,8 +172,11 @@ void TfrmBuild::ShowTrim()
     }
     const QString name = QString::fromStdString(session->BuiltSweepName());
     QStringList fit;
-    if (results)
-        fit = trim.Measured ? FitLines(trim.Fit, name, locale()) : QStringList{NoBuiltSweepText()};
+    if (results) {
+        const TFeedPoint *feedLine = session->Design().Load.FeedLine.get();
+        fit = trim.Measured ? FitLines(trim.Fit, name, feedLine, locale())
+                            : QStringList{NoBuiltSweepText(feedLine, locale())};
+    }
     ui->lblFit->setText(fit.join(u'\n'));
     ui->lblTrim->setText(results && trim.Advice ? TrimAdviceLines(*trim.Advice, locale()).join(u'\n') : QString());
 }

@@ -28,6 +28,7 @@ void TBuildSession::SetDesign(const TBuildDesign &newDesign)
     hasDesign = true;
     // A sweep of the match built before is no sweep of this one.
     builtSweep.reset();
+    builtInput.reset();
     builtSweepName.clear();
     band = design.Band;
     swrLimit = design.SwrLimit;
@@ -56,6 +57,12 @@ void TBuildSession::SetBuiltSweep(std::shared_ptr<const TMeasurement> sweep, con
 {
     builtSweep = std::move(sweep);
     builtSweepName = builtSweep ? name : std::string();
+    // Measured from the shack as the load was: through the same feed line,
+    // taken out first.
+    builtInput = builtSweep && design.Load.FeedLine ? TakeOutAgain(*design.Load.FeedLine, builtSweep).Load
+                                                    : builtSweep;
+    if (!builtInput)
+        builtSweep.reset();
     Work(TWork::Trim);
 }
 
@@ -189,6 +196,8 @@ TBuildLoad LoadOf(const TDesignInputs &inputs)
     if (inputs.Measurement) {
         load.Measurement = inputs.Measurement;
         load.MeasurementName = inputs.MeasurementName;
+        if (inputs.FeedLineTakenOut())
+            load.FeedLine = inputs.FeedLine;
     } else {
         load.Typed = Complex(inputs.RL, inputs.XL);
     }

@@ -113,9 +113,9 @@ private:
     // The design's frequencies across the span drawn, each with its load.
     std::vector<TBandSample> SpanSamples() const;
     // The built match's reflection at its input, as the trim takes it: the
-    // sweep as it was opened, which was taken there. (Whatever stands
-    // between the analyser and the match is to be taken out here.)
-    const TMeasurement &BuiltInput() const { return *builtSweep; }
+    // sweep as it was opened, or, where the design's load was measured
+    // through a feed line, the sweep with that feed line taken out.
+    const TMeasurement &BuiltInput() const { return *builtInput; }
 
     TDesignSession *designSession;
     TBuildDesign design;
@@ -124,6 +124,7 @@ private:
     double swrLimit = 2;
     TBuildTolerances tolerances{0.01, 0.01};
     std::shared_ptr<const TMeasurement> builtSweep;
+    std::shared_ptr<const TMeasurement> builtInput;
     std::string builtSweepName;
     TBuildOutcome outcome;
 };

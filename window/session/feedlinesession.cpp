@@ -141,8 +141,8 @@ void TFeedLineSession::TakeOut()
                                          : setting.Cable;
             point = std::make_shared<TFeedPoint>(TakeOutCable(measurement, *model, line));
         } else {
-            point = std::make_shared<TFeedPoint>(TakeOutSweeps(measurement, *setting.Sweeps[OpenEnd].Sweep,
-                                                               *setting.Sweeps[ShortEnd].Sweep));
+            point = std::make_shared<TFeedPoint>(TakeOutSweeps(measurement, setting.Sweeps[OpenEnd].Sweep,
+                                                               setting.Sweeps[ShortEnd].Sweep));
         }
     }
     if (!point && !feedPoint)

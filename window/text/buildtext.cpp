@@ -2,6 +2,7 @@
 
 #include "calc/band/bandpresets.h"
 #include "calc/core/constants.h"
+#include "window/text/feedlinetext.h"
 #include "window/text/linetext.h"
 #include "window/text/numbertext.h"
 
@@ -67,8 +68,10 @@ QStringList BuildLineTexts(const TBuildDesign &design, bool lossy, const QLocale
     const TBuildLoad &load = design.Load;
     if (load.Measurement && !load.Measurement->Points.empty()) {
         const std::vector<TMeasuredPoint> &points = load.Measurement->Points;
-        lines << Tr("Load: measured, %1 (%2 points, %3 to %4)")
-                     .arg(QString::fromStdString(load.MeasurementName))
+        const QString how =
+            load.FeedLine ? Tr("measured %1").arg(FeedLineTakenOutText(*load.FeedLine, locale)) : Tr("measured");
+        lines << Tr("Load: %1, %2 (%3 points, %4 to %5)")
+                     .arg(how, QString::fromStdString(load.MeasurementName))
                      .arg(points.size())
                      .arg(FixedText(points.front().MHz, 3, locale), MHzText(points.back().MHz, locale));
     } else {
@@ -219,7 +222,8 @@ QStringList TrimCells(double designedMetres, const TTrimFit &fit, std::size_t se
                  << (Finite(difference) ? differenceText : QString());
 }
 
-QStringList FitLines(const TTrimFit &fit, const QString &fileName, const QLocale &locale)
+QStringList FitLines(const TTrimFit &fit, const QString &fileName, const TFeedPoint *feedLine,
+                     const QLocale &locale)
 {
     const auto span = [&locale](const TFrequencyRange &range) {
         return Tr("%1 to %2").arg(FixedText(range.FromMHz, 3, locale), MHzText(range.ToMHz, locale));
@@ -241,9 +245,13 @@ QStringList FitLines(const TTrimFit &fit, const QString &fileName, const QLocale
     case TTrimRefusal::OnEdge:
         break;
     }
-    QStringList lines{Tr("Fitted to %1 points of %2 from %3: rms |ΔΓ| %4.")
-                          .arg(fit.Points)
-                          .arg(fileName, span(fit.Fitted), FixedText(fit.Rms, 4, locale))};
+    QStringList lines{feedLine ? Tr("Fitted to %1 points of %2 (measured %3) from %4: rms |ΔΓ| %5.")
+                                     .arg(fit.Points)
+                                     .arg(fileName, FeedLineTakenOutText(*feedLine, locale), span(fit.Fitted),
+                                          FixedText(fit.Rms, 4, locale))
+                               : Tr("Fitted to %1 points of %2 from %3: rms |ΔΓ| %4.")
+                                     .arg(fit.Points)
+                                     .arg(fileName, span(fit.Fitted), FixedText(fit.Rms, 4, locale))};
     if (!fit.Missing.empty()) {
         QStringList parts;
         for (const TFrequencyRange &part : fit.Missing)
@@ -255,8 +263,12 @@ QStringList FitLines(const TTrimFit &fit, const QString &fileName, const QLocale
     return lines;
 }
 
-QString NoBuiltSweepText()
+QString NoBuiltSweepText(const TFeedPoint *feedLine, const QLocale &locale)
 {
+    if (feedLine)
+        return Tr("Open a sweep of the built match, taken from the shack as the load was (%1), to find its lengths "
+                  "as built and what to cut.")
+            .arg(FeedLineTakenOutText(*feedLine, locale));
     return Tr("Open a sweep of the built match, taken at its input, to find its lengths as built and what to cut.");
 }
 

@@ -53,10 +53,15 @@ QStringList TrimCells(double designedMetres, const TTrimFit &fit, std::size_t se
 // on the edge of its range, "The measurement does not fit this design:
 // check the load, the cables and the joints." Or the one line of a sweep
 // that cannot be fitted.
-QStringList FitLines(const TTrimFit &fit, const QString &fileName, const QLocale &locale);
+// Where the load was measured through a feed line (`feedLine`), the sweep
+// was too, and the first line says that the line was taken out of it.
+QStringList FitLines(const TTrimFit &fit, const QString &fileName, const TFeedPoint *feedLine,
+                     const QLocale &locale);
 
-// What to do where no sweep of the built match is held.
-QString NoBuiltSweepText();
+// What to do where no sweep of the built match is held: a sweep taken at the
+// match's input, or where the load was measured through a feed line, one
+// taken through it as the load was.
+QString NoBuiltSweepText(const TFeedPoint *feedLine, const QLocale &locale);
 
 // The advice in words: "Cut 3.8 cm from ℓ2 and 0.6 cm from ℓ1: the worst
 // SWR in the band goes from 1.71 to 1.53.", each section not cut named

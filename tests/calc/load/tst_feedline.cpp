@@ -155,6 +155,7 @@ private slots:
     void ownSweeps_data();
     void ownSweeps();
     void sweepBetweenPoints();
+    void anotherSweepThroughTheSameLine();
     void spansTheSweepsCannotServe_data();
     void spansTheSweepsCannotServe();
     void givesBackPower();
@@ -271,7 +272,7 @@ void TestFeedLine::ownSweeps()
     const auto measured = Sweep(mhz, Through(cable, Fixed(load)));
     const auto open = Sweep(mhz, Ended(cable, Oracle::TEnd::Open), sweepR0);
     const auto shorted = Sweep(mhz, Ended(cable, Oracle::TEnd::Short), sweepR0);
-    const TFeedPoint point = TakeOutSweeps(measured, *open, *shorted);
+    const TFeedPoint point = TakeOutSweeps(measured, open, shorted);
     QCOMPARE(point.Method, TFeedMethod::Sweeps);
     QCOMPARE(point.Load->Points.size(), mhz.size());
     QVERIFY(point.Ranges.empty());
@@ -280,6 +281,30 @@ void TestFeedLine::ownSweeps()
         QVERIFY2(std::abs(back - load) <= 1e-9 * std::abs(load), Text(back));
     }
     QCOMPARE(CheckSpans(point, {{fromMHz, fromMHz + 1}}).Problem, TFeedSpanCheck::None);
+}
+
+// Another measurement taken through the same feed line (the built match,
+// swept from the shack as the antenna was) has the same line taken out, by
+// its model or by its own sweeps: the oracle's far-end load comes back.
+void TestFeedLine::anotherSweepThroughTheSameLine()
+{
+    const TLossyCable cable = Long(RG213, 20);
+    const std::vector<double> mhz = Steps(27.9, 0.05, 5);
+    const auto antenna = Sweep(mhz, Through(cable, Fixed({89.97, -55.88})));
+    const Complex match(48.5, 3.2);
+    const auto built = Sweep(mhz, Through(cable, Fixed(match)), 75);
+    const TFeedPoint byModel = TakeOutCable(antenna, FeedCable(cable), *CatalogueLine(32));
+    const TFeedPoint bySweeps = TakeOutSweeps(antenna, Sweep(mhz, Ended(cable, Oracle::TEnd::Open)),
+                                              Sweep(mhz, Ended(cable, Oracle::TEnd::Short)));
+    for (const TFeedPoint *feedLine : {&byModel, &bySweeps}) {
+        const TFeedPoint again = TakeOutAgain(*feedLine, built);
+        QCOMPARE(again.Method, feedLine->Method);
+        QCOMPARE(again.Load->Points.size(), mhz.size());
+        for (const TMeasuredPoint &p : again.Load->Points) {
+            const Complex back = OhmsOf(p, 75);
+            QVERIFY2(std::abs(back - match) <= 1e-9 * std::abs(match), Text(back));
+        }
+    }
 }
 
 // Sweeps 0.29 MHz apart around 28 MHz through 20 m of RG-213 turn 21 degrees
@@ -294,7 +319,7 @@ void TestFeedLine::sweepBetweenPoints()
     const auto shorted = Sweep(mhz, Ended(RG213, Oracle::TEnd::Short));
     const auto measured = Sweep({28.0}, Through(RG213, Fixed(dipole)));
 
-    const TFeedPoint point = TakeOutSweeps(measured, *open, *shorted);
+    const TFeedPoint point = TakeOutSweeps(measured, open, shorted);
     QCOMPARE(point.Load->Points.size(), std::size_t(1));
     const Complex back = OhmsOf(point.Load->Points[0], 50);
     QVERIFY2(std::abs(back - dipole) < 0.01, Text(back));
@@ -361,7 +386,7 @@ void TestFeedLine::spansTheSweepsCannotServe()
     const auto open = Sweep(steps(openFrom, 29.0, 0.05), Ended(RG213, Oracle::TEnd::Open));
     const auto shorted = Sweep(steps(27.0, shortTo, shortStep), Ended(RG213, Oracle::TEnd::Short));
     const auto measured = Sweep(Steps(27.5, 0.1, 12), Through(RG213, Fixed(Complex(16.89, -13.29))));
-    const TFeedPoint point = TakeOutSweeps(measured, *open, *shorted);
+    const TFeedPoint point = TakeOutSweeps(measured, open, shorted);
     const TFeedSpanCheck check = CheckSpans(point, {{spanFrom, spanTo}});
     QCOMPARE(int(check.Problem), problem);
     if (problem == TFeedSpanCheck::None)

@@ -17,6 +17,7 @@
 #include "calc/core/frequencies.h"
 #include "window/forms/u_frmBandDesign.h"
 #include "window/forms/u_frmBuild.h"
+#include "window/forms/u_frmFeedLine.h"
 #include "window/session/designsession.h"
 #include "window/support/printing.h"
 #include "window/widgets/tswrplot.h"
@@ -338,6 +339,7 @@ private slots:
     void trimOfPartOfTheBand_data();
     void trimOfPartOfTheBand();
     void trimForgottenWithANewDesign();
+    void trimThroughTheFeedLine();
     void trimOnTheCutSheet();
     void everyControlNamed();
 };
@@ -1013,6 +1015,60 @@ void TestFrmBuild::trimForgottenWithANewDesign()
 }
 
 // The cut sheet with the trim: its heading, the fit, the table and the advice.
+// Measured from the shack: the antenna and, later, the built match each
+// through 20 m of RG-213 (8267), which the feed line window takes out of
+// the first; the build window takes it out of the second before the fit,
+// and the lengths come back as built.
+void TestFrmBuild::trimThroughTheFeedLine()
+{
+    const Oracle::TLossyCable feed{50, 0.66, CatalogueLine(32)->Line.Loss.K1, CatalogueLine(32)->Line.Loss.K2, 20};
+    const auto throughFeed = [&feed](TMeasurement m) {
+        for (TMeasuredPoint &p : m.Points)
+            p.Gamma = Oracle::Reflection(
+                Oracle::ThroughCable(Oracle::Impedance(p.Gamma, m.ReferenceOhms), feed, p.MHz), m.ReferenceOhms);
+        return m;
+    };
+    TMeasuredLoadFixture f;
+    const TLengths design = StartUpLengths(1);
+    TBuiltMatch match{true, RlcLoad(), design.L2 + L2Long, design.L1 + L1Long};
+    f.driver.window.OpenMeasuredLoad(
+        f.write(QStringLiteral("shack.s1p"), BuildFixtures::TouchstoneText(throughFeed(*match.Load))));
+    QVERIFY(f.driver.window.HasMeasuredLoad());
+    f.driver.box("fseRL")->setFocus();
+    QTest::keyClick(f.driver.box("fseRL"), Qt::Key_L, Qt::ControlModifier);
+    auto *feedLine = f.driver.window.findChild<TfrmFeedLine *>(QStringLiteral("frmFeedLine"));
+    QVERIFY(feedLine && QTest::qWaitForWindowExposed(feedLine));
+    auto *cable = Child<QComboBox>(feedLine, "cbFeedCable");
+    cable->setCurrentIndex(31); // catalogue row 32
+    emit cable->activated(31);
+    auto *length = Child<TFloatSpinEdit>(feedLine, "fseFeedLength");
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClicks(length, QStringLiteral("20"));
+    QTest::keyClick(length, Qt::Key_Return);
+    Child<QCheckBox>(feedLine, "chkFeedLine")->click();
+    // The feed point is the load the design stands on.
+    QCOMPARE(f.boxes(), (QStringList{"3.700", "100.0", "0.0"}));
+    feedLine->close();
+
+    f.driver.window.activateWindow();
+    QVERIFY(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f.driver.window; }));
+    CtrlShiftB(f.driver.box("fseRL"));
+    TfrmBuild *build = Opened(f.driver);
+    QVERIFY(build);
+    const QString through = QStringLiteral("through 20.000 m of RG-213 (8267), taken out");
+    QCOMPARE(Text(build, "lblFit"), QStringLiteral("Open a sweep of the built match, taken from the shack as the "
+                                                   "load was (%1), to find its lengths as built and what to cut.")
+                                        .arg(through));
+    OpenBuilt(f, build, QStringLiteral("built-shack.s1p"), BuildFixtures::TouchstoneText(throughFeed(match.Sweep())));
+    QVERIFY(f.driver.asker->messages.isEmpty());
+    QVERIFY2(Text(build, "lblFit").startsWith(QStringLiteral("Fitted to 201 points of built-shack.s1p (measured %1)")
+                                                  .arg(through)),
+             qPrintable(Text(build, "lblFit")));
+    QCOMPARE(TrimTable(build), (QStringList{QStringLiteral("%1 | %2 | 0.0 | +4.0").arg(Metres(design.L2), Metres(match.L2)),
+                                            QStringLiteral("%1 | %2 | 0.0 | +1.5").arg(Metres(design.L1), Metres(match.L1))}));
+}
+
 void TestFrmBuild::trimOnTheCutSheet()
 {
     if (!HasPoppler())

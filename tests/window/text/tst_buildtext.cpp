@@ -121,6 +121,7 @@ private slots:
     void trimCells();
     void fitLines_data();
     void fitLines();
+    void throughTheFeedLine();
     void adviceLines_data();
     void adviceLines();
 };
@@ -393,7 +394,25 @@ void TestBuildText::fitLines()
     QFETCH(TTrimFit, fit);
     QFETCH(QLocale, locale);
     QFETCH(QStringList, lines);
-    QCOMPARE(FitLines(fit, QStringLiteral("built.s1p"), locale), lines);
+    QCOMPARE(FitLines(fit, QStringLiteral("built.s1p"), nullptr, locale), lines);
+}
+
+// Measured from the shack through the feed line the load was measured
+// through: the sweep had it taken out, and the texts say so.
+void TestBuildText::throughTheFeedLine()
+{
+    TFeedPoint feedLine;
+    feedLine.Method = TFeedMethod::Catalogue;
+    feedLine.Line = *CatalogueLine(32); // RG-213 (8267)
+    feedLine.Metres = 20;
+    QCOMPARE(FitLines(Fit(17.401, 6.3622, 0.0002, 0.0015), QStringLiteral("built.s1p"), &feedLine, QLocale::c()),
+             QStringList{"Fitted to 201 points of built.s1p (measured through 20.000 m of RG-213 (8267), taken out) "
+                         "from 6.925 to 7.375 MHz: rms |ΔΓ| 0.0016."});
+    QCOMPARE(NoBuiltSweepText(&feedLine, QLocale::c()),
+             "Open a sweep of the built match, taken from the shack as the load was (through 20.000 m of RG-213 "
+             "(8267), taken out), to find its lengths as built and what to cut.");
+    QCOMPARE(NoBuiltSweepText(nullptr, QLocale::c()),
+             "Open a sweep of the built match, taken at its input, to find its lengths as built and what to cut.");
 }
 
 // The advice: the cuts and what they do, each section not cut left, two
