@@ -83,6 +83,13 @@ QString BandProblemText(const TBandLoadOutcome &outcome, double lowerMHz, double
     switch (outcome.Problem) {
     case TBandLoadProblem::None:
         return {};
+    case TBandLoadProblem::NoBands:
+        return Tr("Choose at least one band.");
+    case TBandLoadProblem::BandsOverlap:
+        return Tr("The bands overlap: each must lie above the one before it.");
+    case TBandLoadProblem::BandsApart:
+        return Tr("The bands lie too far apart: the highest reaches more than %1 times the lowest band's centre.")
+            .arg(Shortest(BandTuning::MostBandRatio, locale));
     case TBandLoadProblem::EmptyBand:
         return Tr("The band's lower edge, %1, is not below its upper edge, %2.")
             .arg(MHzText(lowerMHz, locale), MHzText(upperMHz, locale));

@@ -514,10 +514,10 @@ void TestBandSearch::rowsThroughLossFirst()
         TBandCableGroup group{75, {{75, 0.66, {UserDefinedLine(75, 0.66)}}}, 0.66, {}};
         TBandGroupDesign design;
         design.Angles = {r.Theta, r.Theta};
-        design.Score = {r.Lossy ? 2.5 : r.Swr, 3.7, r.Lossy ? 0 : r.Share, r.Lossy ? 1.0 : r.LossDb};
+        design.Score = {r.Lossy ? 2.5 : r.Swr, 3.7, r.Lossy ? 0 : r.Share, r.Lossy ? 1.0 : r.LossDb, {}};
         if (r.Lossy) {
             group.Loss = {true, 0.2, 0.001, false};
-            design.Loss = TBandLoss{r.Swr, 3.6, 0.4, r.Share, r.LossDb};
+            design.Loss = TBandLoss{r.Swr, 3.6, 0.4, r.Share, r.LossDb, {}};
         }
         candidates.Groups.push_back(group);
         designs.push_back(design);

@@ -52,7 +52,7 @@ TBandRowView BandRow()
     row.VF1 = 0.66;
     row.L2 = {12.3456, 40.5039, 0, 0};
     row.L1 = {7.0004, 22.9672, 0, 0};
-    row.Score = {2.56473, 3.5, 0.79, 0.9297};
+    row.Score = {2.56473, 3.5, 0.79, 0.9297, {}};
     return row;
 }
 
@@ -61,7 +61,7 @@ TBandRowView BandRow()
 TBandRowView LossyBandRow()
 {
     TBandRowView row = BandRow();
-    row.Loss = TBandLoss{2.4004, 3.5, 0.3449, 0.81, 1.2345};
+    row.Loss = TBandLoss{2.4004, 3.5, 0.3449, 0.81, 1.2345, {}};
     return row;
 }
 
@@ -72,9 +72,9 @@ TBandRowView NoMatchRow(bool lossy)
     row.NoMatch = true;
     row.Cables = QStringLiteral("—");
     row.Design = QStringLiteral("no match");
-    row.Score = {1.74, 7.3, 0.45, 0.3199};
+    row.Score = {1.74, 7.3, 0.45, 0.3199, {}};
     if (lossy)
-        row.Loss = TBandLoss{1.74, 7.3, 0.0, 0.45, 0.3199};
+        row.Loss = TBandLoss{1.74, 7.3, 0.0, 0.45, 0.3199, {}};
     return row;
 }
 
