@@ -61,6 +61,8 @@ struct TPrepared {
         double Scale = 1;
     };
     std::vector<TBand> Bands;
+    // The grid takes every Stride-th even sample of each band.
+    std::size_t Stride = 1;
     std::vector<double> EvenRe, EvenIm;  // the load's reflection against Z0
     std::vector<unsigned char> EvenUsable; // 0 where Hopeless()
     std::vector<double> EvenWeight;      // the trapezoid rule's, within its band
@@ -74,6 +76,13 @@ struct TPrepared {
     std::vector<TExtra> Extras;
 };
 
+// How many of each band's even samples the grid steps over: all of one
+// band's, every GridSampleStride-th of several.
+std::size_t GridStride(const TBandSet &set)
+{
+    return set.Bands.size() > 1 ? static_cast<std::size_t>(GridSampleStride) : 1;
+}
+
 TPrepared Prepare(const TBandSet &set, const TBandSearchSettings &settings, double z1)
 {
     TPrepared p;
@@ -84,6 +93,7 @@ TPrepared Prepare(const TBandSet &set, const TBandSearchSettings &settings, doub
     // sines and cosines of its own, must still find it under.
     p.Limit2 = ReflectionSquaredAt(settings.SwrLimit) * (1 - LimitMargin);
     p.Longest = 2 * Pi * std::clamp(settings.LongestWavelengths, ShortestLongest, LongestLongest);
+    p.Stride = GridStride(set);
     const double reference = set.ReferenceMHz();
     const double firstWidth = set.Bands.front().UpperMHz - set.Bands.front().LowerMHz;
     for (const TBandSamples &samples : set.Bands) {
@@ -426,7 +436,7 @@ bool FillStrip(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomi
     const std::size_t count = p.EvenRe.size();
     std::vector<double> turnRe(width), turnIm(width);
     for (const TPrepared::TBand &band : p.Bands)
-        for (std::size_t k = band.First; k < band.First + band.Count; ++k) {
+        for (std::size_t k = band.First; k < band.First + band.Count; k += p.Stride) {
             if (cancel.load(std::memory_order_relaxed))
                 return false;
             if (!p.EvenUsable[k])
@@ -439,7 +449,8 @@ bool FillStrip(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomi
                 turnIm[m] = -std::sin(phase);
             }
             const double gRe = p.EvenRe[k], gIm = p.EvenIm[k], rho = p.Rho, limit2 = p.Limit2;
-            const double weight = p.EvenWeight[k] * band.Scale;
+            // Each sample the grid takes stands for Stride intervals of its band.
+            const double weight = p.EvenWeight[k] * static_cast<double>(p.Stride) * band.Scale;
             const double *cRe = turnRe.data(), *cIm = turnIm.data();
             for (std::size_t i = grid.From; i < grid.From + grid.Rows; ++i) {
                 const TJunction j = Junction(gRe * cRe[i] - gIm * cIm[i], gRe * cIm[i] + gIm * cRe[i], rho);
@@ -565,6 +576,7 @@ private:
 struct TLossyPrepared {
     std::vector<BandKernel::TLossyBand> Bands;
     std::vector<double> Scales; // each band's width over the first band's
+    std::size_t Stride = 1;     // the grid takes every Stride-th even sample of each band
     double Limit2 = 0;
     double Longest = 0; // radians
     bool Power = false; // the loss goal
@@ -579,6 +591,7 @@ struct TLossyPrepared {
 TLossyPrepared PrepareLossy(const TBandSet &set, const TBandSearchSettings &settings, const TLine &z1Line)
 {
     TLossyPrepared p;
+    p.Stride = GridStride(set);
     const TLine z0Line{settings.Z0, settings.VF0, settings.Loss0};
     const double firstWidth = set.Bands.front().UpperMHz - set.Bands.front().LowerMHz;
     for (const TBandSamples &samples : set.Bands) {
@@ -661,10 +674,10 @@ bool FillStrip(const TLossyPrepared &p, TBandGoal goal, TGrid &grid, const std::
         count += band.Even.size();
     std::vector<double> t0Re(width), t0Im(width), t1Re(width), t1Im(width), t1Size(width);
     for (std::size_t b = 0; b < p.Bands.size(); ++b)
-        for (std::size_t k = 0; k < p.Bands[b].Even.size(); ++k) {
+        for (std::size_t k = 0; k < p.Bands[b].Even.size(); k += p.Stride) {
             if (cancel.load(std::memory_order_relaxed))
                 return false;
-            ++done;
+            done += p.Stride;
             const TLossySample &s = p.Bands[b].Even[k];
             if (!s.Usable)
                 continue;
@@ -683,7 +696,8 @@ bool FillStrip(const TLossyPrepared &p, TBandGoal goal, TGrid &grid, const std::
                 MultiplyInto(t1Re[m], t1Im[m], s1Re, s1Im);
                 t1Size[m] = t1Size[m - 1] * s1Size;
             }
-            const double weight = p.Bands[b].Weight[k] * p.Scales[b];
+            // Each sample the grid takes stands for Stride intervals of its band.
+            const double weight = p.Bands[b].Weight[k] * static_cast<double>(p.Stride) * p.Scales[b];
             for (std::size_t i = grid.From; i < grid.From + grid.Rows; ++i) {
                 const TLossyJunction j = LossyJunction(s, t0Re[i], t0Im[i], p.Power);
                 double *worst = grid.Worst2.data() + (i - grid.From) * width;
@@ -698,7 +712,7 @@ bool FillStrip(const TLossyPrepared &p, TBandGoal goal, TGrid &grid, const std::
                                                weight, worst, nullptr);
             }
             if (progress)
-                progress(static_cast<double>(done) / static_cast<double>(count));
+                progress(std::min(1.0, static_cast<double>(done) / static_cast<double>(count)));
         }
     return true;
 }
@@ -742,6 +756,11 @@ std::optional<std::vector<TCandidate>> GridValleys(const TPrep &prepared, TBandG
     const std::size_t n = plan.Cells;
     const std::size_t inside = plan.Strips == 1 ? n : plan.RowsHeld - 2;
     TGridOptima optima(OrderOf(goal), static_cast<std::size_t>(GridCandidates), 3);
+    // Room for the largest strip once: a strip that grew its vector would
+    // hold two for a moment.
+    grid.Worst2.reserve(plan.RowsHeld * plan.Width);
+    if (goal == TBandGoal::MostUnderLimit)
+        grid.Share.reserve(plan.RowsHeld * plan.Width);
     for (std::size_t strip = 0; strip < plan.Strips; ++strip) {
         const std::size_t from = strip * inside, to = std::min(n, from + inside);
         // A row either side, to tell the strip's optima by.

@@ -72,6 +72,13 @@ inline constexpr int GridSteps = 180;
 // of as many rows as fit, each with a row either side to find its optima by.
 // With the seeds and the samples, a search stays under 32 MB.
 inline constexpr std::size_t GridBytes = std::size_t(24) << 20;
+// With several bands the grid, which only finds the valleys worth refining,
+// takes every this many of each band's evenly spaced samples (both edges
+// among them); the candidates are then ranked, and refined, on all of them.
+// Its angle step is finer by the ratio of the highest frequency to the
+// lowest band's centre, its cells more by the square of it.
+inline constexpr int GridSampleStride = 4;
+static_assert((EvenSamples - 1) % GridSampleStride == 0, "the grid's samples take both edges");
 // The candidates (the grid's optima and the exact-match seeds) kept for the
 // refinement to start from: the best this many, which one band's never
 // reach. Several bands far apart give hundreds of thousands of seeds.

@@ -45,6 +45,7 @@ protected:
 
 private:
     void cbBandChange(QObject *Sender);
+    void lstBandsChange(QObject *Sender);
     void fseBandEdgeChange(QObject *Sender);
     void cbGoalChange(QObject *Sender);
     void fseSwrLimitChange(QObject *Sender);

@@ -11,9 +11,14 @@
 
 // Where the design came from: "Band design, 40 m (7.000 to 7.300 MHz):
 // Twin lead (300 ohm)" (with the row's other cables named where it has
-// several), "Design details, solution 2, 7.100 MHz" or "Main window,
-// solution 1, 7.100 MHz".
+// several; "Band design, 40 m and 20 m: …" for a design of several bands),
+// "Design details, solution 2, 7.100 MHz" or "Main window, solution 1,
+// 7.100 MHz".
 QString BuildFromText(const TBuildDesign &design, const QLocale &locale);
+
+// A design's several bands, one text each: "40 m (7.000 to 7.300 MHz)";
+// none for a design of one band.
+QStringList BuildBandTexts(const TBuildDesign &design, const QLocale &locale);
 
 // One line each for the two lines and the load, and one for the lines'
 // loss as worked with.

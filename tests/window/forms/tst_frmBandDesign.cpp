@@ -254,8 +254,9 @@ void TestFrmBandDesign::presets()
     QVERIFY(form);
     ChosenCableOnly(form);
     auto *list = Child<QComboBox>(form, "cbBand");
-    QCOMPARE(list->count(), 11);
+    QCOMPARE(list->count(), 12);
     QCOMPARE(list->itemText(10), "Custom");
+    QCOMPARE(list->itemText(11), "Several bands");
     QSignalSpy fromChanged(Child<TFloatSpinEdit>(form, "fseBandFrom"), &TFloatSpinEdit::valueChanged);
     QSignalSpy toChanged(Child<TFloatSpinEdit>(form, "fseBandTo"), &TFloatSpinEdit::valueChanged);
     // Picked from the other end of the list first, so that every row changes the list.
