@@ -119,7 +119,7 @@ void TfrmBuild::ShowSession()
     const bool results = designed && outcome.HasBand && outcome.Workable;
     ShowCutList();
     ui->lblTolerance->setText(results ? ToleranceText(session->Tolerances(), outcome.OverBox.Worst.Swr,
-                                                      outcome.Designed.Swr, locale)
+                                                      outcome.Designed.Swr, locale, session->SeveralBands())
                                       : QString());
     ShowCurves(*ui->plotBuild);
     ui->btnSavePdf->setEnabled(results);

@@ -327,9 +327,9 @@ QString LimitText(const TBodeFano &limit, const std::optional<TBandBest> &best, 
     switch (limit.Case) {
     case TBodeFanoCase::Applies:
         if (several && limit.MinSwr < BandTuning::NearPerfectSwr)
-            text = Tr("The load's Q is low enough for a near-perfect match across each chosen band: the highest "
-                      "Bode–Fano limit of them is %1, for %2 (Q = %3 at its centre).")
-                       .arg(FixedText(limit.MinSwr, 2, locale), several->LimitBand, FixedText(limit.Q, 1, locale));
+            text = Tr("The highest Bode–Fano limit of the chosen bands, %1's, is %2 (Q = %3 at its centre): the "
+                      "load's Q is low enough for a near-perfect match across it.")
+                       .arg(several->LimitBand, FixedText(limit.MinSwr, 2, locale), FixedText(limit.Q, 1, locale));
         else if (several)
             text = Tr("No lossless matching network can keep the SWR under %1 across %2 for a load like this one "
                       "(Bode–Fano limit for Q = %3 at its centre, the highest of the chosen bands').")

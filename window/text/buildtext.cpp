@@ -143,20 +143,22 @@ QStringList CutListCells(const TLineChoice &line, double metres, double degrees,
             Finite(degrees) ? FixedText(degrees, 1, locale) : QString(), CutToleranceText(cut, locale)};
 }
 
-QString ToleranceText(const TBuildTolerances &tolerances, double worstSwr, double designedSwr, const QLocale &locale)
+QString ToleranceText(const TBuildTolerances &tolerances, double worstSwr, double designedSwr, const QLocale &locale,
+                      bool severalBands)
 {
     const QString cut = FixedText(tolerances.CutMetres * 100, 1, locale);
     const QString vf = Shortest(std::round(tolerances.VfFraction * 1000) / 10, locale);
+    const QString where = severalBands ? Tr("in the bands") : Tr("in the band");
     if (!std::isfinite(worstSwr))
-        return Tr("Cut to ±%1 cm, with velocity factors within ±%2 %, the worst SWR in the band has no bound "
-                  "(%3 as designed).")
-            .arg(cut, vf, SwrText(designedSwr, locale));
+        return Tr("Cut to ±%1 cm, with velocity factors within ±%2 %, the worst SWR %3 has no bound "
+                  "(%4 as designed).")
+            .arg(cut, vf, where, SwrText(designedSwr, locale));
     // The figure it stays under: the next hundredth above it (one it holds
     // but for the rounding of the product counts as reached).
     const double under = (std::floor(worstSwr * 100 + 1e-9) + 1) / 100;
-    return Tr("Cut to ±%1 cm, with velocity factors within ±%2 %, the worst SWR in the band stays under %3 "
-              "(%4 as designed).")
-        .arg(cut, vf, FixedText(under, 2, locale), SwrText(designedSwr, locale));
+    return Tr("Cut to ±%1 cm, with velocity factors within ±%2 %, the worst SWR %3 stays under %4 "
+              "(%5 as designed).")
+        .arg(cut, vf, where, FixedText(under, 2, locale), SwrText(designedSwr, locale));
 }
 
 QString DrawingLengthText(const char *symbol, double metres, const QLocale &locale)

@@ -37,9 +37,10 @@ QStringList CutListCells(const TLineChoice &line, double metres, double degrees,
 
 // The tolerance sentence: "Cut to ±1.0 cm, with velocity factors within
 // ±1 %, the worst SWR in the band stays under 1.61 (1.52 as designed)."
-// The worst case is rounded up, to a figure it stays under.
+// The worst case is rounded up, to a figure it stays under. With several
+// bands, "the worst SWR in the bands".
 QString ToleranceText(const TBuildTolerances &tolerances, double worstSwr, double designedSwr,
-                      const QLocale &locale);
+                      const QLocale &locale, bool severalBands = false);
 
 // A length as the drawing writes it: "ℓ2 = 17.280 m" over "56 ft 8 3/8 in".
 QString DrawingLengthText(const char *symbol, double metres, const QLocale &locale);

@@ -7,8 +7,10 @@
 
 namespace {
 
-// Room between one item's text and the next item's box, in widths of an 'n'.
+// Room between one item's text and the next item's box, in widths of an
+// 'n', and above and below an item, in pixels.
 constexpr int CellGapEms = 2;
+constexpr int CellGapPixels = 4;
 
 } // namespace
 
@@ -19,7 +21,6 @@ TWrapList::TWrapList(QWidget *parent)
     setFlow(QListView::LeftToRight);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
-    setUniformItemSizes(true);
     setMovement(QListView::Static);
     setSelectionMode(QAbstractItemView::NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -37,7 +38,7 @@ QSize TWrapList::Cell() const
     QSize cell(1, 1);
     for (int k = 0; k < count(); ++k)
         cell = cell.expandedTo(sizeHintForIndex(model()->index(k, 0)));
-    return {cell.width() + CellGapEms * fontMetrics().horizontalAdvance(u'n'), cell.height()};
+    return {cell.width() + CellGapEms * fontMetrics().horizontalAdvance(u'n'), cell.height() + CellGapPixels};
 }
 
 void TWrapList::FitCells()
