@@ -327,13 +327,13 @@ QString LimitText(const TBodeFano &limit, const std::optional<TBandBest> &best, 
     switch (limit.Case) {
     case TBodeFanoCase::Applies:
         if (several && limit.MinSwr < BandTuning::NearPerfectSwr)
-            text = Tr("The highest Bode–Fano limit of the chosen bands, %1's, is %2 (Q = %3 at its centre): the "
-                      "load's Q is low enough for a near-perfect match across it.")
+            text = Tr("Of the chosen bands, %1 has the highest Bode–Fano limit, %2 (Q = %3 at its centre): the "
+                      "load's Q is low enough for a near-perfect match across each.")
                        .arg(several->LimitBand, FixedText(limit.MinSwr, 2, locale), FixedText(limit.Q, 1, locale));
         else if (several)
-            text = Tr("No lossless matching network can keep the SWR under %1 across %2 for a load like this one "
-                      "(Bode–Fano limit for Q = %3 at its centre, the highest of the chosen bands').")
-                       .arg(FixedText(limit.MinSwr, 2, locale), several->LimitBand, FixedText(limit.Q, 1, locale));
+            text = Tr("Of the chosen bands, %1 has the highest Bode–Fano limit: no lossless matching network can "
+                      "keep the SWR under %2 across it for a load like this one (Q = %3 at its centre).")
+                       .arg(several->LimitBand, FixedText(limit.MinSwr, 2, locale), FixedText(limit.Q, 1, locale));
         else if (limit.MinSwr < BandTuning::NearPerfectSwr)
             text = Tr("The load's Q at the band's centre, %1, is low enough for a near-perfect match across this "
                       "band (Bode–Fano limit %2).")
