@@ -720,8 +720,8 @@ bool FillStrip(const TLossyPrepared &p, TBandGoal goal, TGrid &grid, const std::
 // How the grid is laid for sections up to `longest` radians at the
 // reference, on bands whose highest frequency is `ratio` times it: a step
 // of at most BandTuning::GridStepDegrees there, and strips of as many rows
-// as BandTuning::GridBytes holds.
-TBandGridPlan PlanGrid(double longest, double ratio, TBandGoal goal)
+// as gridBytes holds.
+TBandGridPlan PlanGrid(double longest, double ratio, TBandGoal goal, std::size_t gridBytes)
 {
     TBandGridPlan plan;
     const double highest = longest * std::clamp(ratio, 1.0, MostBandRatio) * 180 / Pi;
@@ -731,11 +731,11 @@ TBandGridPlan PlanGrid(double longest, double ratio, TBandGoal goal)
     plan.Width = plan.Cells + plan.Cells % 2;
     plan.StepRadians = longest / static_cast<double>(steps);
     const std::size_t rowBytes = plan.Width * sizeof(double) * (goal == TBandGoal::MostUnderLimit ? 2 : 1);
-    if (plan.Cells * rowBytes <= GridBytes) {
+    if (plan.Cells * rowBytes <= gridBytes) {
         plan.RowsHeld = plan.Cells;
         plan.Strips = 1;
     } else {
-        plan.RowsHeld = std::max(GridBytes / rowBytes, std::size_t(3));
+        plan.RowsHeld = std::max(gridBytes / rowBytes, std::size_t(3));
         const std::size_t inside = plan.RowsHeld - 2;
         plan.Strips = (plan.Cells + inside - 1) / inside;
     }
@@ -863,7 +863,7 @@ TBandGridPlan BandGridPlan(const TBandSet &set, const TBandSearchSettings &setti
 {
     const double longest = 2 * Pi * std::clamp(settings.LongestWavelengths, ShortestLongest, LongestLongest);
     const double ratio = set.Bands.empty() ? 1 : set.HighestMHz() / set.ReferenceMHz();
-    return PlanGrid(longest, ratio, settings.Goal);
+    return PlanGrid(longest, ratio, settings.Goal, settings.GridBytes);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "calc/band/bandload.h"
 #include "calc/band/bandloss.h"
 #include "calc/band/bandscore.h"
+#include "calc/core/constants.h"
 #include "calc/match/solution.h"
 
 #include <atomic>
@@ -36,6 +37,10 @@ struct TBandSearchSettings {
     // From BandTuning::ShortestLongest to LongestLongest, in each section's
     // own line at the band's centre (of several, the lowest band's).
     double LongestWavelengths = 1;
+    // The most the search's grid holds at once, in bytes: a larger grid is
+    // filled and searched in strips of as many rows as this holds (three at
+    // the least). The search finds the same either way.
+    std::size_t GridBytes = BandTuning::GridBytes;
     bool operator==(const TBandSearchSettings &) const = default;
 };
 
@@ -57,7 +62,7 @@ TBandSearchProblem CheckBandSearch(const TBandSamples &samples, const TBandSearc
 // How a search lays its grid over both lengths from 0 to the longest
 // section: Cells along each, StepRadians apart at the reference (at most
 // BandTuning::GridStepDegrees at the highest frequency of the set), held
-// RowsHeld rows at a time in Strips strips, Bytes in all.
+// RowsHeld rows at a time in Strips strips (see GridBytes), Bytes at once.
 struct TBandGridPlan {
     std::size_t Cells = 0;
     std::size_t Width = 0; // cells a row holds, padded to an even number

@@ -67,10 +67,11 @@ inline constexpr double MostBandRatio = 20;
 // along each.
 inline constexpr double GridStepDegrees = 2;
 inline constexpr int GridSteps = 180;
-// The grid held at once, in bytes: a grid larger than this (several bands
-// far apart, whose step the highest sets) is filled and searched in strips
-// of as many rows as fit, each with a row either side to find its optima by.
-// With the seeds and the samples, a search stays under 32 MB.
+// The grid held at once, in bytes, unless a search is told otherwise: a
+// grid larger than this (several bands far apart, whose step the highest
+// sets) is filled and searched in strips of as many rows as fit, each with
+// a row either side to find its optima by. With the candidates and the
+// samples, a search stays under 32 MB.
 inline constexpr std::size_t GridBytes = std::size_t(24) << 20;
 // With several bands the grid, which only finds the valleys worth refining,
 // takes every this many of each band's evenly spaced samples (both edges
