@@ -74,7 +74,7 @@ void TfrmBuild::ShowInputs()
     ui->lstBuildBands->clear();
     if (several)
         for (const QString &band : BuildBandTexts(session->Design(), locale()))
-            new QListWidgetItem(band, ui->lstBuildBands);
+            (new QListWidgetItem(band, ui->lstBuildBands))->setFlags(Qt::ItemIsEnabled);
     for (QWidget *edge : {static_cast<QWidget *>(ui->lblBandFrom), static_cast<QWidget *>(ui->fseBuildFrom),
                           static_cast<QWidget *>(ui->lblBandTo), static_cast<QWidget *>(ui->fseBuildTo)})
         edge->setVisible(!several);

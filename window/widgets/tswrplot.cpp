@@ -435,9 +435,9 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
             continue;
         double left = xAt(std::max(from, fromMHz)), right = xAt(std::min(to, toMHz));
         if (right - left < BandLeastPixels) {
-            const double middle = (left + right) / 2;
-            left = std::max(plot.left(), middle - BandLeastPixels / 2);
-            right = std::min(plot.right(), middle + BandLeastPixels / 2);
+            // On whole pixels, so that so narrow a shade is not blurred away.
+            left = std::max(plot.left(), std::round((left + right) / 2 - BandLeastPixels / 2));
+            right = std::min(plot.right(), left + BandLeastPixels);
         }
         painter.fillRect(QRectF(QPointF(left, plot.top()), QPointF(right, plot.bottom())), shade);
     }

@@ -73,12 +73,13 @@ QSize TWrapList::minimumSizeHint() const
     return {width, Cell().height() + 2 * frameWidth()};
 }
 
-// The whole item ticks, not its box alone; the box's own handling would
-// tick it a second time.
+// The whole item ticks, not its box alone (an item with no box is no
+// choice); the box's own handling would tick it a second time.
 void TWrapList::mouseReleaseEvent(QMouseEvent *event)
 {
     QListWidgetItem *item = event->button() == Qt::LeftButton ? itemAt(event->position().toPoint()) : nullptr;
-    if (item && (item->flags() & Qt::ItemIsUserCheckable) && (item->flags() & Qt::ItemIsEnabled)) {
+    if (item && (item->flags() & Qt::ItemIsUserCheckable) && (item->flags() & Qt::ItemIsEnabled) &&
+        item->data(Qt::CheckStateRole).isValid()) {
         setCurrentItem(item);
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         event->accept();

@@ -5,8 +5,9 @@
 // A short list of checkable choices whose items flow along rows and wrap at
 // the list's width, in columns as wide as its widest item, and which is as
 // tall as its rows: the band design's bands in the room of a line or two.
-// A click anywhere on an item ticks or unticks it (Space does too, on the
-// current item); nothing is selected. It never scrolls.
+// A click anywhere on an item with a box ticks or unticks it (Space does
+// too, on the current item); an item without one is a plain line of a list
+// to read. Nothing is selected. It never scrolls.
 class TWrapList : public QListWidget {
     Q_OBJECT
 

@@ -98,7 +98,27 @@ void *operator new[](std::size_t size)
 {
     return CountedNew(size);
 }
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    try {
+        return CountedNew(size);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+    return operator new(size, std::nothrow);
+}
 void operator delete(void *pointer) noexcept
+{
+    CountedDelete(pointer);
+}
+void operator delete(void *pointer, const std::nothrow_t &) noexcept
+{
+    CountedDelete(pointer);
+}
+void operator delete[](void *pointer, const std::nothrow_t &) noexcept
 {
     CountedDelete(pointer);
 }
@@ -1049,7 +1069,8 @@ void TestBandSearch::twoBandsFiguresOfEachBand()
 }
 
 // A grid held in strips of a few rows finds what the whole grid finds: the
-// same lengths to the last digit, for each goal.
+// same lengths to the last digit, for each goal (on a typed load, whose
+// search is quicker).
 void TestBandSearch::stripsFindTheSame_data()
 {
     QTest::addColumn<TBandGoal>("goal");
@@ -1065,7 +1086,8 @@ void TestBandSearch::stripsFindTheSame()
     whole.SwrLimit = 1.4;
     TBandSearchSettings strips = whole;
     strips.GridBytes = 32 * 1024;
-    const TBandSet set = FanSet();
+    // The fan dipole's load at the centre of each band, held across both.
+    const TBandSet set = ResolveBandSet(nullptr, FanDipole(7.15), {{7.0, 7.3}, {14.0, 14.35}}).Set;
     QCOMPARE(BandGridPlan(set, whole).Strips, std::size_t(1));
     QVERIFY(BandGridPlan(set, strips).Strips >= 10);
     QVERIFY(BandGridPlan(set, strips).Bytes <= strips.GridBytes);
