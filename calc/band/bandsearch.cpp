@@ -170,13 +170,9 @@ bool Better(const TKey &a, const TKey &b, TOrder order)
     return a.Worst2 < b.Worst2;
 }
 
-// e^{-jx} for |x| up to 2 (4 pi) / 100, the most a measured point between
-// two of one band's 201 even samples turns from the one below (a band's width
-// is at most twice its centre): Taylor series to x^11, whose next terms are
-// below 2e-16 there. Further out (a band far above the reference, of
-// several) the sine and cosine.
-inline constexpr double SmallTurnLargest = 8 * Pi / 100;
-
+// e^{-jx} for |x| up to SmallTurnLargest: Taylor series to x^11, whose next
+// terms are below 2e-16 there. Further out (a band far above the reference,
+// of several) the sine and cosine.
 inline void SmallTurn(double x, double &re, double &im)
 {
     if (!(std::abs(x) <= SmallTurnLargest)) {

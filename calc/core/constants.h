@@ -4,6 +4,7 @@
 // of its numerical methods, written out here and nowhere else.
 
 #include <cstddef>
+#include <numbers>
 
 // The speed of light in metres per microsecond (exact since the metre's 1983
 // definition): a wavelength in metres is it divided by the frequency in MHz.
@@ -101,6 +102,11 @@ inline constexpr int SimplexRestarts = 4;
 // The compass search that finishes a refinement moves at most this many
 // times: along a long ridge it would otherwise creep for millions of steps.
 inline constexpr int CompassSteps = 400;
+// A measured point between two of one band's evenly spaced samples is turned
+// on from the one below by a Taylor series where its turn is at most this
+// many radians: 2 (4 pi) / 100, the most it can be for one band (whose width
+// is at most twice its centre, its samples a two-hundredth of it apart).
+inline constexpr double SmallTurnLargest = 8 * std::numbers::pi / 100;
 // The share's limit inside the search, relative to |Gamma|^2 at the limit.
 inline constexpr double LimitMargin = 1e-9;
 // For the share: a square of this many fine steps either way across one

@@ -393,10 +393,17 @@ QString TfrmBandDesign::LimitLine() const
             best = TBandBest{session->Goal(), RankedFigures(row.Score, row.Loss), session->SwrLimit()};
     }
     std::optional<TBandLimitBands> several;
-    if (session->SeveralBands() && session->LimitBand() < session->Bands().size())
-        several = TBandLimitBands{BandName(session->Bands()[session->LimitBand()], locale()),
-                                  (session->Bands().front().Edges.FromMHz + session->Bands().front().Edges.ToMHz) / 2};
+    if (session->SeveralBands())
+        several = TBandLimitBands{LimitBandName(), session->ReferenceMHz()};
     return LimitText(session->Limit(), best, session->Longest(), locale(), several);
+}
+
+QString TfrmBandDesign::LimitBandName() const
+{
+    const std::vector<TChosenBand> bands = session->Bands();
+    return session->SeveralBands() && session->LimitBand() < bands.size()
+               ? BandName(bands[session->LimitBand()], locale())
+               : QString();
 }
 
 std::optional<std::size_t> TfrmBandDesign::SelectedRow() const
@@ -464,7 +471,7 @@ void TfrmBandDesign::ShowSelected()
     plot->SetBands(bands);
     QList<TSwrPlot::TSwrLine> lines{{session->SwrLimit(), SwrLimitName(), Qt::DashLine}};
     if (session->Limit().Case == TBodeFanoCase::Applies)
-        lines.append({session->Limit().MinSwr, BodeFanoName(), Qt::DotLine});
+        lines.append({session->Limit().MinSwr, BodeFanoName(LimitBandName()), Qt::DotLine});
     plot->SetLines(lines);
     // The scale reaches over the chosen design's worst SWR in the band, with
     // loss too where it is drawn.

@@ -68,6 +68,8 @@ private:
     void ShowSelected();
     std::optional<std::size_t> SelectedRow() const;
     QString LimitLine() const;
+    // With several bands, the band whose limit is shown; empty for one band.
+    QString LimitBandName() const;
     TBandCopyContext CopyContext() const;
 
     std::unique_ptr<Ui::TfrmBandDesign> ui;

@@ -163,6 +163,12 @@ std::vector<TChosenBand> TBandSession::Bands() const
     return bands;
 }
 
+double TBandSession::ReferenceMHz() const
+{
+    const std::vector<TChosenBand> bands = Bands();
+    return bands.empty() ? 0 : (bands.front().Edges.FromMHz + bands.front().Edges.ToMHz) / 2;
+}
+
 const TBodeFano &TBandSession::Limit() const
 {
     static const TBodeFano none;

@@ -58,6 +58,8 @@ public:
     // The bands designed for, in increasing frequency: the one band, or each
     // preset ticked (none where none is).
     std::vector<TChosenBand> Bands() const;
+    // Where lengths are given: the centre of the lowest of Bands(); 0 for none.
+    double ReferenceMHz() const;
     // The band to start from, once: the preset holding the design's
     // frequency, or 1 % either side of it. False where one is chosen already.
     bool ChooseFirstBand();

@@ -269,9 +269,9 @@ QString SwrLimitName()
     return Tr("SWR limit");
 }
 
-QString BodeFanoName()
+QString BodeFanoName(const QString &band)
 {
-    return Tr("Bode–Fano limit");
+    return band.isEmpty() ? Tr("Bode–Fano limit") : Tr("Bode–Fano limit, %1").arg(band);
 }
 
 QStringList BandColumns(bool lossy, TBandGoal goal, const QStringList &bandNames)

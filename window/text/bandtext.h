@@ -54,9 +54,9 @@ QString BandDesignName();
 QString NoMatchName();
 
 // The names of the plot's two limit lines: the SWR limit and the Bode-Fano
-// limit's SWR.
+// limit's SWR (with several bands, the band's whose limit it is).
 QString SwrLimitName();
-QString BodeFanoName();
+QString BodeFanoName(const QString &band = {});
 
 // The results table's column captions; with loss three more, the worst SWR
 // with loss, the loss at the centre and the worst loss; without loss under

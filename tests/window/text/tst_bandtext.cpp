@@ -462,6 +462,8 @@ void TestBandText::columns()
     QCOMPARE(BandColumns(true, TBandGoal::MostPower, forty), lossy + QStringList{"Worst SWR 40 m"});
     QCOMPARE(BandName(FortyTwenty.back(), English), "20 m");
     QCOMPARE(BandName(OwnBand.front(), English), "7.050 to 7.250 MHz");
+    QCOMPARE(BodeFanoName(), "Bode–Fano limit");
+    QCOMPARE(BodeFanoName(QStringLiteral("20 m")), "Bode–Fano limit, 20 m");
     for (const TBandGoal goal : {TBandGoal::LowestWorstSwr, TBandGoal::MostUnderLimit, TBandGoal::MostPower})
         QCOMPARE(BandColumns(true, goal), lossy);
     QCOMPARE(NowDesignName(0), "now, solution 1");
