@@ -15,7 +15,8 @@ class TfrmBandDesign;
 }
 
 // The band design: the section lengths and the Z1 cable that keep the SWR
-// lowest across a whole band, beside the design in use and the limit physics
+// lowest across a whole band (or across several bands at once, ticked in a
+// list in the edges' place), beside the design in use and the limit physics
 // sets. A window of its own beside the main window; it never ends the
 // program. It shows the band session, which follows the design and searches
 // only while the window is shown, and catches up when it opens.
