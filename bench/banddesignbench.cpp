@@ -1,9 +1,10 @@
 // How long the band design takes as the program runs it, for what a user
 // waits for: one Z1 cable on 40 m, every catalogue cable on 40 m (on one
 // thread and on two), every cable on 10 m with sections up to two
-// wavelengths, each through lossless lines and through the cables' loss
-// (every loss figure searched apart), and how soon a run stops once it is
-// cancelled. Each run is the
+// wavelengths, every cable on 40 m, 20 m and 15 m at once, each through
+// lossless lines and through the cables' loss (every loss figure searched
+// apart), and how soon a run stops once it is cancelled, on a wide band
+// and on every band at once. Each run is the
 // band session's own: its thread pool, its tasks, its progress and its
 // cancelling, from the moment the session takes up new inputs to the moment
 // it shows the rows.
@@ -14,6 +15,7 @@
 // several runs, as wall-clock time and as the process's processor time
 // (which a busy machine disturbs less). A figure that misses its target is
 // only reported.
+#include "calc/band/bandpresets.h"
 #include "calc/cables/linechoice.h"
 #include "window/session/bandsession.h"
 #include "window/session/designsession.h"
@@ -87,8 +89,10 @@ struct TBench {
     }
 
     // New settings, taken up at once: a limit a hair from the last gives a
-    // run of its own without changing what it finds.
-    void Start(double lower, double upper, double longest, bool oneCable, int threads, bool lossy)
+    // run of its own without changing what it finds. With presets, those
+    // bands at once instead of lower to upper.
+    void Start(double lower, double upper, double longest, bool oneCable, int threads, bool lossy,
+               const std::vector<int> &presets = {})
     {
         if (Design.Lossy() != lossy) {
             Design.SetLossy(lossy);
@@ -96,6 +100,11 @@ struct TBench {
         }
         Band.SetMaxThreads(threads);
         Band.SetBand(lower, upper);
+        if (!presets.empty()) {
+            Band.SetSeveralBands(true);
+            for (int k = 0; k < BandPresetCount; ++k)
+                Band.SetPresetTicked(k, std::find(presets.begin(), presets.end(), k) != presets.end());
+        }
         Band.SetLongest(longest);
         Band.SetOnlyChosenCable(oneCable);
         Band.SetSwrLimit(2 + 1e-9 * ++Restarts);
@@ -105,7 +114,7 @@ struct TBench {
 };
 
 void Report(TBench &bench, const char *what, double lower, double upper, double longest, bool oneCable, int threads,
-            bool lossy, double targetMs)
+            bool lossy, double targetMs, const std::vector<int> &presets = {})
 {
     std::vector<double> wall, cpu;
     double best = 0;
@@ -113,7 +122,7 @@ void Report(TBench &bench, const char *what, double lower, double upper, double 
         QElapsedTimer clock;
         const double cpuStart = ProcessSeconds();
         clock.start();
-        bench.Start(lower, upper, longest, oneCable, threads, lossy);
+        bench.Start(lower, upper, longest, oneCable, threads, lossy, presets);
         Settle(bench.Band);
         wall.push_back(double(clock.nsecsElapsed()) * 1e-6);
         cpu.push_back((ProcessSeconds() - cpuStart) * 1000);
@@ -143,27 +152,36 @@ int main(int argc, char **argv)
         Report(bench, "40 m, up to 1 wavelength, every cable, 2 thr.", 7.0, 7.3, 1, false, 2, lossy, 1000);
         Report(bench, "10 m, up to 2 wavelengths, every cable", 28.0, 29.7, 2, false, 1, lossy, 3000);
         Report(bench, "10 m, up to 2 wavelengths, every cable, 2 thr.", 28.0, 29.7, 2, false, 2, lossy, 3000);
+        // 40 m, 20 m and 15 m: presets 3, 5 and 7.
+        Report(bench, "40+20+15 m, up to 1 wavelength, every cable", 0, 0, 1, false, 1, lossy, 3000, {3, 5, 7});
+        Report(bench, "40+20+15 m, up to 1 wl., every cable, 2 thr.", 0, 0, 1, false, 2, lossy, 3000, {3, 5, 7});
     }
 
-    // Cancelling: a run over 3.5 to 29.7 MHz (thousands of samples) on two
-    // threads, overtaken part-way by the window's closing, timed until its
-    // threads are done.
-    std::vector<double> latency;
-    bool cancelledAll = true;
-    for (int run = 0; run < CancelRuns; ++run) {
-        bench.Start(3.5, 29.7, 2, false, 2, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 37 * run));
-        if (!bench.Band.Busy())
-            cancelledAll = false;
-        QElapsedTimer clock;
-        clock.start();
-        bench.Band.SetFollowing(false);
-        bench.Band.WaitForThreads(10000);
-        latency.push_back(double(clock.nsecsElapsed()) * 1e-6);
-    }
-    const double medianLatency = Median(latency);
-    std::printf("%-44s %9.1f ms (worst %.1f ms) %5.0f ms  %-6s%s\n", "cancel, 3.5-29.7 MHz, every cable", medianLatency,
-                *std::max_element(latency.begin(), latency.end()), 50.0, medianLatency <= 50 ? "met" : "missed",
-                cancelledAll ? "" : "  (a run finished before its cancel)");
+    // Cancelling: a run over 3.5 to 29.7 MHz (thousands of samples), and a
+    // run for every band at once with sections up to two wavelengths (a
+    // grid of 31 million cells held in strips), each on two threads and
+    // through the cables' loss, overtaken part-way by the window's closing,
+    // timed until its threads are done.
+    const auto cancelling = [&bench](const char *what, const std::vector<int> &presets) {
+        std::vector<double> latency;
+        bool cancelledAll = true;
+        for (int run = 0; run < CancelRuns; ++run) {
+            bench.Start(3.5, 29.7, 2, false, 2, true, presets);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 + 37 * run));
+            if (!bench.Band.Busy())
+                cancelledAll = false;
+            QElapsedTimer clock;
+            clock.start();
+            bench.Band.SetFollowing(false);
+            bench.Band.WaitForThreads(10000);
+            latency.push_back(double(clock.nsecsElapsed()) * 1e-6);
+        }
+        const double medianLatency = Median(latency);
+        std::printf("%-44s %9.1f ms (worst %.1f ms) %5.0f ms  %-6s%s\n", what, medianLatency,
+                    *std::max_element(latency.begin(), latency.end()), 50.0, medianLatency <= 50 ? "met" : "missed",
+                    cancelledAll ? "" : "  (a run finished before its cancel)");
+    };
+    cancelling("cancel, 3.5-29.7 MHz, every cable", {});
+    cancelling("cancel, every band at once, every cable", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     return 0;
 }

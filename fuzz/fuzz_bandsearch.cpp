@@ -1,13 +1,17 @@
 // The band design's search from any input at all, beyond what the window's
-// boxes allow and, with "boxes", inside them: the load across the band, the
+// boxes allow and, with "boxes", inside them: the load across the bands, the
 // Bode-Fano limit and the search through lossless or lossy lines either
 // refuse their inputs or give figures that keep their promises (finite
-// lengths inside the box, finite frequencies inside the band, no figure that
-// is not a number), and never crash, hang or leak.
+// lengths inside the box, finite frequencies inside the bands, each band's
+// own worst, no figure that is not a number, a grid within its memory), and
+// never crash, hang or leak. A search whose grid would take longer than an
+// input may (several bands far apart, whose step the highest sets) has its
+// plan checked and is not run: the benchmark times those.
 //
 // The input is lines of words, each a setting, then the load:
 //   boxes                      every value taken into the range of its box
-//   band LOWER UPPER           the band, MHz
+//   band LOWER UPPER           a band, MHz (at most eleven; several are designed for at once)
+//   grid BYTES                 the most the search's grid may hold at once
 //   z0 OHMS VF [K1 K2]         the Z0 line, with a loss figure where K1 and K2 are given
 //   goal GOAL LIMIT LONGEST    0, 1 or 2; the SWR limit; the longest section (wavelengths)
 //   lossy                      searched through the lines' loss figures
@@ -20,6 +24,7 @@
 #include "fuzzinput.h"
 #include "touchstone/touchstone.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -31,9 +36,16 @@ using namespace FuzzInput;
 namespace {
 
 constexpr std::size_t MostCables = 2;
+// One more than a set may hold, to be refused.
+constexpr std::size_t MostBandLines = BandTuning::MostBands + 1;
+// The grid's memory never above the program's own.
+constexpr double MostGridBytes = double(BandTuning::GridBytes);
+// The grid's cells times its samples a search may run through here (a few
+// tenths of a second under the sanitizers).
+constexpr double MostGridWork = 5e7;
 
 struct TInput {
-    double Lower = 7, Upper = 7.3;
+    std::vector<TFrequencyRange> Bands;
     TBandSearchSettings Settings;
     bool Lossy = false;
     std::vector<TLine> Cables;
@@ -68,12 +80,16 @@ TInput Read(std::string_view bytes)
         if (key == "boxes") {
             boxes = true;
         } else if (key == "band") {
-            in.Lower = Number(words, 1, in.Lower);
-            in.Upper = Number(words, 2, in.Upper);
-            if (boxes) {
-                in.Lower = Within(in.Lower, LowestMHz, HighestMHz);
-                in.Upper = Within(in.Upper, LowestMHz, HighestMHz);
-            }
+            TFrequencyRange band{Number(words, 1, 7), Number(words, 2, 7.3)};
+            if (boxes)
+                band = {Within(band.FromMHz, LowestMHz, HighestMHz), Within(band.ToMHz, LowestMHz, HighestMHz)};
+            if (in.Bands.size() < MostBandLines)
+                in.Bands.push_back(band);
+        } else if (key == "grid") {
+            const double bytes = Number(words, 1, MostGridBytes);
+            in.Settings.GridBytes = static_cast<std::size_t>(std::isfinite(bytes) && bytes > 0
+                                                                 ? std::min(bytes, MostGridBytes)
+                                                                 : MostGridBytes);
         } else if (key == "z0") {
             z0 = LineOf(words, boxes);
         } else if (key == "goal") {
@@ -108,6 +124,8 @@ TInput Read(std::string_view bytes)
         in.Settings.Loss0 = z0.Loss;
     if (in.Cables.empty())
         in.Cables.push_back({75, 0.75, {}});
+    if (in.Bands.empty())
+        in.Bands.push_back({7, 7.3});
     in.Touchstone = After(bytes, k);
     return in;
 }
@@ -143,7 +161,21 @@ void CheckLimit(const TBodeFano &limit)
     }
 }
 
-void CheckRow(const TBandDesignRow &row, const TBandSamples &samples, const TBandSearchSettings &settings)
+// Within the set: from the lowest band's lower edge to the highest's upper.
+bool InSet(double mhz, const TBandSet &set)
+{
+    return std::isfinite(mhz) && mhz >= set.Bands.front().LowerMHz && mhz <= set.Bands.back().UpperMHz;
+}
+
+// Each band's own worst: as many as there are bands, none above the worst over all.
+void CheckEachBand(const std::vector<double> &each, double worst, const TBandSet &set)
+{
+    Check(each.size() == set.Bands.size());
+    for (const double swr : each)
+        Check(NotNaN(swr) && swr >= 1 && swr <= worst);
+}
+
+void CheckRow(const TBandDesignRow &row, const TBandSet &set, const TBandSearchSettings &settings)
 {
     const double longest = 2 * std::acos(-1.0) * settings.LongestWavelengths;
     Check(row.Angles.Theta2 >= 0 && row.Angles.Theta2 <= longest);
@@ -152,15 +184,17 @@ void CheckRow(const TBandDesignRow &row, const TBandSamples &samples, const TBan
     CheckLength(row.L1);
     const TBandScore &score = row.Score;
     Check(NotNaN(score.WorstSwr) && score.WorstSwr >= 1);
-    Check(std::isfinite(score.WorstMHz) && score.WorstMHz >= samples.LowerMHz && score.WorstMHz <= samples.UpperMHz);
-    Check(score.ShareUnder >= 0 && score.ShareUnder <= 1);
+    Check(InSet(score.WorstMHz, set));
+    Check(score.ShareUnder >= 0 && score.ShareUnder <= 1 + 1e-12);
+    CheckEachBand(score.BandWorstSwr, score.WorstSwr, set);
     Check(NotNaN(score.WorstLossDb) && score.WorstLossDb >= 0);
     if (!row.Loss)
         return;
     const TBandLoss &loss = *row.Loss;
     Check(NotNaN(loss.WorstSwr) && loss.WorstSwr >= 1);
     Check(std::isfinite(loss.WorstMHz));
-    Check(loss.ShareUnder >= 0 && loss.ShareUnder <= 1);
+    Check(loss.ShareUnder >= 0 && loss.ShareUnder <= 1 + 1e-12);
+    CheckEachBand(loss.BandWorstSwr, loss.WorstSwr, set);
     Check(!loss.CentreLossDb || NotNaN(*loss.CentreLossDb));
     Check(!loss.WorstLossDb || (NotNaN(*loss.WorstLossDb) && *loss.WorstLossDb >= -1e-9));
 }
@@ -178,15 +212,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         } catch (const ETouchstoneError &) {
             return 0;
         }
-        CheckLimit(BodeFanoLimit(*measurement, in.Lower, in.Upper));
+        for (const TFrequencyRange &band : in.Bands)
+            CheckLimit(BodeFanoLimit(*measurement, band.FromMHz, band.ToMHz));
     }
-    const TBandLoadOutcome band =
-        measurement ? ResolveBandLoad(*measurement, in.Lower, in.Upper) : ResolveBandLoad(*in.Typed, in.Lower, in.Upper);
-    if (band.Problem != TBandLoadProblem::None) {
-        Check(band.Samples.Even.empty() && !ValidBandSamples(band.Samples));
+    const TBandSetOutcome resolved =
+        ResolveBandSet(measurement ? &*measurement : nullptr, in.Typed.value_or(Complex()), in.Bands);
+    if (resolved.Problem != TBandLoadProblem::None) {
+        Check(resolved.Set.Bands.empty() && !ValidBandSet(resolved.Set));
+        Check(resolved.FailedBand < in.Bands.size() || in.Bands.size() > std::size_t(BandTuning::MostBands));
         return 0;
     }
-    CheckSamples(band.Samples);
+    const TBandSet &set = resolved.Set;
+    Check(ValidBandSet(set) && set.Bands.size() == in.Bands.size());
+    for (const TBandSamples &samples : set.Bands)
+        CheckSamples(samples);
 
     TBandCandidates candidates;
     std::size_t cables = 0;
@@ -200,8 +239,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (in.Lossy && in.Settings.Loss0.Known)
         candidates = SplitByLossFigure(candidates);
 
+    // The grid: a step of at most 2 degrees at the highest frequency, the
+    // whole box, and no more memory than it is given (three rows at the least).
+    const TBandGridPlan plan = BandGridPlan(set, in.Settings);
+    const double longest = 2 * std::acos(-1.0) * std::clamp(in.Settings.LongestWavelengths,
+                                                             BandTuning::ShortestLongest, BandTuning::LongestLongest);
+    Check(plan.Cells >= 2 && plan.StepRadians > 0);
+    Check(plan.StepRadians * set.HighestMHz() / set.ReferenceMHz() * 180 / std::acos(-1.0) <=
+          BandTuning::GridStepDegrees * (1 + 1e-9));
+    Check(double(plan.Cells - 1) * plan.StepRadians >= longest * (1 - 1e-9));
+    Check(plan.Bytes <= std::max(in.Settings.GridBytes, 3 * plan.Width * 2 * sizeof(double)));
+    const double gridSamples = double(set.Bands.size()) *
+                               (set.Bands.size() > 1 ? (BandTuning::EvenSamples - 1) / BandTuning::GridSampleStride + 1
+                                                     : BandTuning::EvenSamples);
+    if (double(plan.Cells) * double(plan.Cells) * gridSamples * double(std::max<std::size_t>(candidates.Groups.size(), 1)) >
+        MostGridWork)
+        return 0;
+
     const std::atomic<bool> cancel{false};
-    const std::optional<TBandDesignResult> result = RunBandDesign(band.Samples, in.Settings, candidates, cancel);
+    const std::optional<TBandDesignResult> result = RunBandDesign(set, in.Settings, candidates, cancel);
     Check(result.has_value());
     if (result->Problem != TBandSearchProblem::None) {
         Check(result->Rows.empty());
@@ -209,6 +265,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     Check(result->Rows.size() == cables);
     for (const TBandDesignRow &row : result->Rows)
-        CheckRow(row, band.Samples, in.Settings);
+        CheckRow(row, set, in.Settings);
     return 0;
 }

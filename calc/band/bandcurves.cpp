@@ -7,8 +7,13 @@
 #include <algorithm>
 #include <cstddef>
 
-std::vector<double> CurveFrequencies(const TFrequencyRange &span, int points, const TMeasurement *measurement,
-                                     double markMHz)
+namespace {
+
+// The frequencies of a curve across the span: `points` evenly spaced, each
+// band's own evenly spaced ones inside it, the measured points and the mark,
+// as CurveFrequencies() says.
+std::vector<double> SpanFrequencies(const TFrequencyRange &span, int points, const std::vector<TFrequencyRange> &bands,
+                                    const TMeasurement *measurement, double markMHz)
 {
     std::vector<double> frequencies;
     if (!Finite(span.FromMHz) || !Finite(span.ToMHz) || !(span.FromMHz < span.ToMHz))
@@ -22,6 +27,10 @@ std::vector<double> CurveFrequencies(const TFrequencyRange &span, int points, co
     all.reserve(static_cast<std::size_t>(count));
     for (const double mhz : EvenlySpaced(span.FromMHz, span.ToMHz, count))
         all.push_back({mhz, true});
+    for (const TFrequencyRange &band : bands)
+        for (const double mhz : EvenlySpaced(band.FromMHz, band.ToMHz, BandTuning::EvenSamples))
+            if (mhz >= span.FromMHz && mhz <= span.ToMHz)
+                all.push_back({mhz, true});
     // A point at an edge is the even frequency there.
     if (measurement)
         for (const double mhz : PointsWithin(*measurement, span))
@@ -44,6 +53,27 @@ std::vector<double> CurveFrequencies(const TFrequencyRange &span, int points, co
     for (const TFrequency &f : kept)
         frequencies.push_back(f.MHz);
     return frequencies;
+}
+
+} // namespace
+
+std::vector<double> CurveFrequencies(const TFrequencyRange &span, int points, const TMeasurement *measurement,
+                                     double markMHz)
+{
+    return SpanFrequencies(span, points, {}, measurement, markMHz);
+}
+
+std::vector<double> BandsCurveFrequencies(const TFrequencyRange &span, const std::vector<TFrequencyRange> &bands,
+                                          const TMeasurement *measurement, double markMHz)
+{
+    // A damaged request must not allocate without bound: at most the set's
+    // bands, each of finite edges.
+    std::vector<TFrequencyRange> within;
+    for (const TFrequencyRange &band : bands)
+        if (within.size() < static_cast<std::size_t>(BandTuning::MostBands) && Finite(band.FromMHz) &&
+            Finite(band.ToMHz) && band.FromMHz < band.ToMHz)
+            within.push_back(band);
+    return SpanFrequencies(span, BandTuning::EvenSamples, within, measurement, markMHz);
 }
 
 TBandCurve BandCurve(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
@@ -73,12 +103,11 @@ TBandCurve BandCurve(const TDesignLines &lines, double l2Metres, double l1Metres
     return curve;
 }
 
-TMeasurement BandMatchedInput(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
-                              const TFrequencyRange &span)
+namespace {
+
+TMeasurement InputAt(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
+                     const std::vector<double> &frequencies)
 {
-    const std::vector<double> frequencies = load.Measured
-                                                ? PointsWithin(*load.Measured, span)
-                                                : EvenlySpaced(span.FromMHz, span.ToMHz, BandTuning::EvenSamples);
     const TBandCurve curve = BandCurve(lines, l2Metres, l1Metres, load, frequencies);
     TMeasurement input;
     input.ReferenceOhms = lines.Z0.Ohms;
@@ -86,4 +115,22 @@ TMeasurement BandMatchedInput(const TDesignLines &lines, double l2Metres, double
         if (Finite(curve.Input[i]))
             input.Points.push_back({curve.MHz[i], curve.Input[i]});
     return input;
+}
+
+} // namespace
+
+TMeasurement BandMatchedInput(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
+                              const TFrequencyRange &span)
+{
+    return InputAt(lines, l2Metres, l1Metres, load,
+                   load.Measured ? PointsWithin(*load.Measured, span)
+                                 : EvenlySpaced(span.FromMHz, span.ToMHz, BandTuning::EvenSamples));
+}
+
+TMeasurement BandsMatchedInput(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
+                               const TFrequencyRange &span, const std::vector<TFrequencyRange> &bands)
+{
+    if (load.Measured)
+        return BandMatchedInput(lines, l2Metres, l1Metres, load, span);
+    return InputAt(lines, l2Metres, l1Metres, load, BandsCurveFrequencies(span, bands));
 }

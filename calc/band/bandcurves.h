@@ -26,6 +26,13 @@ struct TCurveLoad {
 std::vector<double> CurveFrequencies(const TFrequencyRange &span, int points,
                                      const TMeasurement *measurement = nullptr, double markMHz = 0);
 
+// The same for several bands across the span drawn around them: besides
+// those, each band's own BandTuning::EvenSamples evenly spaced frequencies,
+// so that a narrow band far from the others shows its curve as its samples
+// do.
+std::vector<double> BandsCurveFrequencies(const TFrequencyRange &span, const std::vector<TFrequencyRange> &bands,
+                                          const TMeasurement *measurement = nullptr, double markMHz = 0);
+
 // A design's input across frequencies.
 struct TBandCurve {
     std::vector<double> MHz;
@@ -50,3 +57,9 @@ TBandCurve BandCurve(const TDesignLines &lines, double l2Metres, double l1Metres
 // one; where it is finite.
 TMeasurement BandMatchedInput(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
                               const TFrequencyRange &span);
+
+// The same for several bands: for a typed load, each band's own evenly
+// spaced frequencies besides those across the span (see
+// BandsCurveFrequencies()).
+TMeasurement BandsMatchedInput(const TDesignLines &lines, double l2Metres, double l1Metres, const TCurveLoad &load,
+                               const TFrequencyRange &span, const std::vector<TFrequencyRange> &bands);

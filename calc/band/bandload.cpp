@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -163,5 +164,74 @@ TBandLoadOutcome ResolveBandLoad(Complex typedOhms, double lowerMHz, double uppe
     samples.CentreMHz = (lowerMHz + upperMHz) / 2;
     for (const double mhz : even)
         samples.Even.push_back({mhz, typedOhms});
+    return out;
+}
+
+double TBandSet::TotalWidthMHz() const
+{
+    double width = 0;
+    for (const TBandSamples &band : Bands)
+        width += band.UpperMHz - band.LowerMHz;
+    return width;
+}
+
+TBandSet BandSetOf(TBandSamples samples)
+{
+    TBandSet set;
+    set.Bands.push_back(std::move(samples));
+    return set;
+}
+
+namespace {
+
+// What is wrong with a list of bands as a set, before any is resolved.
+TBandLoadProblem SetProblem(const std::vector<TFrequencyRange> &bands)
+{
+    if (bands.empty() || bands.size() > static_cast<std::size_t>(BandTuning::MostBands))
+        return TBandLoadProblem::NoBands;
+    for (std::size_t b = 1; b < bands.size(); ++b)
+        if (!(bands[b].FromMHz >= bands[b - 1].ToMHz))
+            return TBandLoadProblem::BandsOverlap;
+    const TFrequencyRange &lowest = bands.front();
+    // Each band's own edges are checked as it is resolved; a set of bands
+    // whose ratio is not a number is as far apart as can be.
+    const double ratio = bands.back().ToMHz / ((lowest.FromMHz + lowest.ToMHz) / 2);
+    if (bands.size() > 1 && !(ratio <= BandTuning::MostBandRatio))
+        return TBandLoadProblem::BandsApart;
+    return TBandLoadProblem::None;
+}
+
+} // namespace
+
+bool ValidBandSet(const TBandSet &set)
+{
+    std::vector<TFrequencyRange> edges;
+    for (const TBandSamples &band : set.Bands) {
+        if (!ValidBandSamples(band))
+            return false;
+        edges.push_back({band.LowerMHz, band.UpperMHz});
+    }
+    return SetProblem(edges) == TBandLoadProblem::None;
+}
+
+TBandSetOutcome ResolveBandSet(const TMeasurement *measurement, Complex typedOhms,
+                               const std::vector<TFrequencyRange> &bands)
+{
+    TBandSetOutcome out;
+    out.Problem = SetProblem(bands);
+    if (out.Problem != TBandLoadProblem::None)
+        return out;
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        TBandLoadOutcome band = measurement ? ResolveBandLoad(*measurement, bands[b].FromMHz, bands[b].ToMHz)
+                                            : ResolveBandLoad(typedOhms, bands[b].FromMHz, bands[b].ToMHz);
+        if (band.Problem != TBandLoadProblem::None) {
+            out.Problem = band.Problem;
+            out.Failed = std::move(band);
+            out.FailedBand = b;
+            out.Set = {};
+            return out;
+        }
+        out.Set.Bands.push_back(std::move(band.Samples));
+    }
     return out;
 }

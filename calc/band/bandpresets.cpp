@@ -58,14 +58,45 @@ TFrequencyRange BandFor(double mhz, double lowestMHz, double highestMHz)
     return BandAround(mhz, lowestMHz, highestMHz);
 }
 
-std::optional<TFrequencyRange> BandSpan(double lowerMHz, double upperMHz, double lowestMHz, double highestMHz,
-                                        const TMeasurement *measurement)
+std::optional<TChosenBand> PresetBand(int index)
 {
-    if (!Finite2(lowerMHz, upperMHz) || !(lowerMHz < upperMHz))
+    if (index < 0 || index >= BandPresetCount)
         return std::nullopt;
-    const double margin = BandTuning::SpanMargin * (upperMHz - lowerMHz);
-    double from = std::max(lowerMHz - margin, lowestMHz);
-    double to = std::min(upperMHz + margin, highestMHz);
+    const TBandPreset &band = BandPresets[static_cast<std::size_t>(index)];
+    return TChosenBand{{band.LowerMHz, band.UpperMHz}, index};
+}
+
+std::optional<int> PresetOfEdges(double lowerMHz, double upperMHz)
+{
+    for (int k = 0; k < BandPresetCount; ++k) {
+        const TBandPreset &band = BandPresets[static_cast<std::size_t>(k)];
+        if (band.LowerMHz == lowerMHz && band.UpperMHz == upperMHz)
+            return k;
+    }
+    return std::nullopt;
+}
+
+std::vector<TFrequencyRange> BandEdges(const std::vector<TChosenBand> &bands)
+{
+    std::vector<TFrequencyRange> edges;
+    edges.reserve(bands.size());
+    for (const TChosenBand &band : bands)
+        edges.push_back(band.Edges);
+    return edges;
+}
+
+namespace {
+
+// From a quarter of the lowest band's width below it to a quarter of the
+// highest band's width above it, within the limits and the measurement.
+std::optional<TFrequencyRange> SpanAbout(const TFrequencyRange &lowest, const TFrequencyRange &highest,
+                                         double lowestMHz, double highestMHz, const TMeasurement *measurement)
+{
+    for (const TFrequencyRange &band : {lowest, highest})
+        if (!Finite2(band.FromMHz, band.ToMHz) || !(band.FromMHz < band.ToMHz))
+            return std::nullopt;
+    double from = std::max(lowest.FromMHz - BandTuning::SpanMargin * (lowest.ToMHz - lowest.FromMHz), lowestMHz);
+    double to = std::min(highest.ToMHz + BandTuning::SpanMargin * (highest.ToMHz - highest.FromMHz), highestMHz);
     if (measurement) {
         if (measurement->Points.empty())
             return std::nullopt;
@@ -75,4 +106,23 @@ std::optional<TFrequencyRange> BandSpan(double lowerMHz, double upperMHz, double
     if (!Finite2(from, to) || !(from < to))
         return std::nullopt;
     return TFrequencyRange{from, to};
+}
+
+} // namespace
+
+std::optional<TFrequencyRange> BandSpan(double lowerMHz, double upperMHz, double lowestMHz, double highestMHz,
+                                        const TMeasurement *measurement)
+{
+    return SpanAbout({lowerMHz, upperMHz}, {lowerMHz, upperMHz}, lowestMHz, highestMHz, measurement);
+}
+
+std::optional<TFrequencyRange> BandsSpan(const std::vector<TFrequencyRange> &bands, double lowestMHz,
+                                         double highestMHz, const TMeasurement *measurement)
+{
+    if (bands.empty())
+        return std::nullopt;
+    for (const TFrequencyRange &band : bands)
+        if (!Finite2(band.FromMHz, band.ToMHz) || !(band.FromMHz < band.ToMHz))
+            return std::nullopt;
+    return SpanAbout(bands.front(), bands.back(), lowestMHz, highestMHz, measurement);
 }

@@ -44,30 +44,46 @@ bool ValidLine(const TLine &line)
 }
 
 // ---------------------------------------------------------------------------
-// The search's own view of the band: what stays the same for every design,
+// The search's own view of the bands: what stays the same for every design,
 // worked out once.
 
 struct TPrepared {
     double Rho = 0;
     double Limit2 = 0;
     double Longest = 0; // radians
-    // The evenly spaced samples lie at U0 + k DU of the centre frequency, so
-    // each section's turn from one to the next is a single multiplication.
-    double U0 = 0, DU = 0;
+    // Each band's evenly spaced samples, one band after another: band b's lie
+    // at U0 + k DU of the reference frequency, so each section's turn from
+    // one to the next is a single multiplication. Scale is the band's width
+    // over the first band's, what its share counts for.
+    struct TBand {
+        std::size_t First = 0, Count = 0;
+        double U0 = 0, DU = 0;
+        double Scale = 1;
+    };
+    std::vector<TBand> Bands;
+    // The grid takes every Stride-th even sample of each band.
+    std::size_t Stride = 1;
     std::vector<double> EvenRe, EvenIm;  // the load's reflection against Z0
     std::vector<unsigned char> EvenUsable; // 0 where Hopeless()
-    std::vector<double> EvenWeight;
+    std::vector<double> EvenWeight;      // the trapezoid rule's, within its band
     // The measured points between them, each turned on from the even sample
     // below it, in increasing order.
     struct TExtra {
         std::size_t Base; // the even sample below
-        double DU;        // how far past it, over the centre frequency
+        double DU;        // how far past it, over the reference frequency
         double Re, Im;    // the load's reflection against Z0
     };
     std::vector<TExtra> Extras;
 };
 
-TPrepared Prepare(const TBandSamples &samples, const TBandSearchSettings &settings, double z1)
+// How many of each band's even samples the grid steps over: all of one
+// band's, every GridSampleStride-th of several.
+std::size_t GridStride(const TBandSet &set)
+{
+    return set.Bands.size() > 1 ? static_cast<std::size_t>(GridSampleStride) : 1;
+}
+
+TPrepared Prepare(const TBandSet &set, const TBandSearchSettings &settings, double z1)
 {
     TPrepared p;
     const double z0 = settings.Z0;
@@ -77,30 +93,38 @@ TPrepared Prepare(const TBandSamples &samples, const TBandSearchSettings &settin
     // sines and cosines of its own, must still find it under.
     p.Limit2 = ReflectionSquaredAt(settings.SwrLimit) * (1 - LimitMargin);
     p.Longest = 2 * Pi * std::clamp(settings.LongestWavelengths, ShortestLongest, LongestLongest);
-    const std::size_t count = samples.Even.size();
-    p.U0 = samples.LowerMHz / samples.CentreMHz;
-    p.DU = (samples.UpperMHz - samples.LowerMHz) / (static_cast<double>(count - 1) * samples.CentreMHz);
-    p.EvenRe.resize(count);
-    p.EvenIm.resize(count);
-    p.EvenUsable.resize(count);
-    p.EvenWeight.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const Complex g = Reflection(samples.Even[k].Ohms, z0);
-        const bool usable = !Hopeless(g);
-        p.EvenUsable[k] = usable ? 1 : 0;
-        p.EvenRe[k] = usable ? g.real() : 0;
-        p.EvenIm[k] = usable ? g.imag() : 0;
-        p.EvenWeight[k] = TrapezoidWeight(k, count);
-    }
-    const double step = (samples.UpperMHz - samples.LowerMHz) / static_cast<double>(count - 1);
-    for (const TBandSample &sample : samples.Measured) {
-        const Complex g = Reflection(sample.Ohms, z0);
-        // A hopeless sample is infinite whatever the design, and so ranks
-        // none above another; one outside the band is none of the band's.
-        if (Hopeless(g) || !(sample.MHz >= samples.LowerMHz && sample.MHz <= samples.UpperMHz))
-            continue;
-        const auto base = std::min(static_cast<std::size_t>((sample.MHz - samples.LowerMHz) / step), count - 2);
-        p.Extras.push_back({base, (sample.MHz - samples.Even[base].MHz) / samples.CentreMHz, g.real(), g.imag()});
+    p.Stride = GridStride(set);
+    const double reference = set.ReferenceMHz();
+    const double firstWidth = set.Bands.front().UpperMHz - set.Bands.front().LowerMHz;
+    for (const TBandSamples &samples : set.Bands) {
+        const std::size_t count = samples.Even.size();
+        TPrepared::TBand band;
+        band.First = p.EvenRe.size();
+        band.Count = count;
+        band.U0 = samples.LowerMHz / reference;
+        band.DU = (samples.UpperMHz - samples.LowerMHz) / (static_cast<double>(count - 1) * reference);
+        band.Scale = (samples.UpperMHz - samples.LowerMHz) / firstWidth;
+        p.Bands.push_back(band);
+        for (std::size_t k = 0; k < count; ++k) {
+            const Complex g = Reflection(samples.Even[k].Ohms, z0);
+            const bool usable = !Hopeless(g);
+            p.EvenUsable.push_back(usable ? 1 : 0);
+            p.EvenRe.push_back(usable ? g.real() : 0);
+            p.EvenIm.push_back(usable ? g.imag() : 0);
+            p.EvenWeight.push_back(TrapezoidWeight(k, count));
+        }
+        const double step = (samples.UpperMHz - samples.LowerMHz) / static_cast<double>(count - 1);
+        for (const TBandSample &sample : samples.Measured) {
+            const Complex g = Reflection(sample.Ohms, z0);
+            // A hopeless sample is infinite whatever the design, and so ranks
+            // none above another; one outside the band is none of the band's.
+            if (Hopeless(g) || !(sample.MHz >= samples.LowerMHz && sample.MHz <= samples.UpperMHz))
+                continue;
+            const auto base =
+                std::min(static_cast<std::size_t>((sample.MHz - samples.LowerMHz) / step), count - 2);
+            p.Extras.push_back({band.First + base, (sample.MHz - samples.Even[base].MHz) / reference, g.real(),
+                                g.imag()});
+        }
     }
     std::stable_sort(p.Extras.begin(), p.Extras.end(),
                      [](const TPrepared::TExtra &a, const TPrepared::TExtra &b) { return a.Base < b.Base; });
@@ -111,7 +135,7 @@ TPrepared Prepare(const TBandSamples &samples, const TBandSearchSettings &settin
 // the sections can do something for, and the share under the limit.
 struct TKey {
     double Worst2 = Infinity;
-    double Share = 0; // in intervals of the even samples, not yet divided by their number
+    double Share = 0; // in intervals of the first band's even samples, not yet divided by their number
     // The share with each crossing of the limit placed between its two
     // samples by linear interpolation of |Gamma|^2: it has no steps, so a
     // simplex can climb it to where the share's best steps are.
@@ -146,61 +170,71 @@ bool Better(const TKey &a, const TKey &b, TOrder order)
     return a.Worst2 < b.Worst2;
 }
 
-// e^{-jx} for |x| up to 2 (4 pi) DU, DU being at most 1/100 (the band's
-// width is at most twice its centre): Taylor series to x^11, whose next
-// terms are below 2e-16 there.
+// e^{-jx} for |x| up to SmallTurnLargest: Taylor series to x^11, whose next
+// terms are below 2e-16 there. Further out (a band far above the reference,
+// of several) the sine and cosine.
 inline void SmallTurn(double x, double &re, double &im)
 {
+    if (!(std::abs(x) <= SmallTurnLargest)) {
+        re = std::cos(x);
+        im = -std::sin(x);
+        return;
+    }
     const double x2 = x * x;
     re = 1 - x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90))));
     im = -x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
 }
 
 // The key of a design on the even samples, and with `measured` on the
-// measured points between them too.
+// measured points between them too. Each band's share counts by its width.
 TKey Evaluate(const TPrepared &p, double t2, double t1, bool measured)
 {
     TKey key{0, 0};
-    // e^{-2j t u} at the first even sample, and its step to the next.
-    double r1Re = std::cos(2 * t1 * p.U0), r1Im = -std::sin(2 * t1 * p.U0);
-    double r2Re = std::cos(2 * t2 * p.U0), r2Im = -std::sin(2 * t2 * p.U0);
-    const double s1Re = std::cos(2 * t1 * p.DU), s1Im = -std::sin(2 * t1 * p.DU);
-    const double s2Re = std::cos(2 * t2 * p.DU), s2Im = -std::sin(2 * t2 * p.DU);
-    const std::size_t count = p.EvenRe.size(), extras = measured ? p.Extras.size() : 0;
+    const std::size_t extras = measured ? p.Extras.size() : 0;
     std::size_t e = 0;
-    double previous = Infinity;
-    for (std::size_t k = 0; k < count; ++k) {
-        double v = Infinity;
-        if (p.EvenUsable[k]) {
-            v = FeedReflectionSquared(p.EvenRe[k], p.EvenIm[k], r1Re, r1Im, r2Re, r2Im, p.Rho);
-            key.Worst2 = std::max(key.Worst2, v);
-            if (v <= p.Limit2)
-                key.Share += p.EvenWeight[k];
+    for (const TPrepared::TBand &band : p.Bands) {
+        // e^{-2j t u} at the band's first even sample, and its step to the next.
+        double r1Re = std::cos(2 * t1 * band.U0), r1Im = -std::sin(2 * t1 * band.U0);
+        double r2Re = std::cos(2 * t2 * band.U0), r2Im = -std::sin(2 * t2 * band.U0);
+        const double s1Re = std::cos(2 * t1 * band.DU), s1Im = -std::sin(2 * t1 * band.DU);
+        const double s2Re = std::cos(2 * t2 * band.DU), s2Im = -std::sin(2 * t2 * band.DU);
+        double share = 0, smooth = 0;
+        double previous = Infinity;
+        for (std::size_t k = band.First; k < band.First + band.Count; ++k) {
+            double v = Infinity;
+            if (p.EvenUsable[k]) {
+                v = FeedReflectionSquared(p.EvenRe[k], p.EvenIm[k], r1Re, r1Im, r2Re, r2Im, p.Rho);
+                key.Worst2 = std::max(key.Worst2, v);
+                if (v <= p.Limit2)
+                    share += p.EvenWeight[k];
+            }
+            if (k > band.First) {
+                const double low = std::min(v, previous), high = std::max(v, previous);
+                if (high <= p.Limit2)
+                    smooth += 1;
+                else if (low <= p.Limit2)
+                    smooth += (p.Limit2 - low) / (high - low);
+            }
+            previous = v;
+            for (; e < extras && p.Extras[e].Base == k; ++e) {
+                const TPrepared::TExtra &x = p.Extras[e];
+                double a1Re, a1Im, a2Re, a2Im;
+                SmallTurn(2 * t1 * x.DU, a1Re, a1Im);
+                SmallTurn(2 * t2 * x.DU, a2Re, a2Im);
+                const double v = FeedReflectionSquared(x.Re, x.Im, r1Re * a1Re - r1Im * a1Im,
+                                                       r1Re * a1Im + r1Im * a1Re, r2Re * a2Re - r2Im * a2Im,
+                                                       r2Re * a2Im + r2Im * a2Re, p.Rho);
+                key.Worst2 = std::max(key.Worst2, v);
+            }
+            const double n1Re = r1Re * s1Re - r1Im * s1Im, n1Im = r1Re * s1Im + r1Im * s1Re;
+            const double n2Re = r2Re * s2Re - r2Im * s2Im, n2Im = r2Re * s2Im + r2Im * s2Re;
+            r1Re = n1Re;
+            r1Im = n1Im;
+            r2Re = n2Re;
+            r2Im = n2Im;
         }
-        if (k > 0) {
-            const double low = std::min(v, previous), high = std::max(v, previous);
-            if (high <= p.Limit2)
-                key.Smooth += 1;
-            else if (low <= p.Limit2)
-                key.Smooth += (p.Limit2 - low) / (high - low);
-        }
-        previous = v;
-        for (; e < extras && p.Extras[e].Base == k; ++e) {
-            const TPrepared::TExtra &x = p.Extras[e];
-            double a1Re, a1Im, a2Re, a2Im;
-            SmallTurn(2 * t1 * x.DU, a1Re, a1Im);
-            SmallTurn(2 * t2 * x.DU, a2Re, a2Im);
-            const double v = FeedReflectionSquared(x.Re, x.Im, r1Re * a1Re - r1Im * a1Im,
-                                                   r1Re * a1Im + r1Im * a1Re, r2Re * a2Re - r2Im * a2Im,
-                                                   r2Re * a2Im + r2Im * a2Re, p.Rho);
-            key.Worst2 = std::max(key.Worst2, v);
-        }
-        const double n1Re = r1Re * s1Re - r1Im * s1Im, n1Im = r1Re * s1Im + r1Im * s1Re;
-        const double n2Re = r2Re * s2Re - r2Im * s2Im, n2Im = r2Re * s2Im + r2Im * s2Re;
-        r1Re = n1Re;
-        r1Im = n1Im;
-        r2Re = n2Re;
-        r2Im = n2Im;
+        key.Share += share * band.Scale;
+        key.Smooth += smooth * band.Scale;
     }
     return key;
 }
@@ -373,132 +407,162 @@ private:
     const std::atomic<bool> &Cancel;
 };
 
-// The grid over both lengths: cell (i, m) is Theta1 = i Step, Theta2 = m Step,
-// at [i Width + m]. Rows are padded to an even Width: the inner loop takes
-// two cells at a time, which the compiler packs into one vector operation.
+// The grid over both lengths: cell (i, m) is Theta1 = i Step, Theta2 = m Step.
+// It is held a strip of rows at a time, rows From to From + Rows, cell (i, m)
+// at [(i - From) Width + m]: the whole grid where it fits in
+// BandTuning::GridBytes. Rows are padded to an even Width: the inner loop
+// takes two cells at a time, which the compiler packs into one vector
+// operation.
 struct TGrid {
     std::size_t Size = 0; // cells along each length
     std::size_t Width = 0;
     double Step = 0;
+    std::size_t From = 0, Rows = 0;
     std::vector<double> Worst2;
     std::vector<double> Share;
 };
 
-// The grid's cells for sections up to `longest` radians, each 0 so far.
-void SizeGrid(double longest, TBandGoal goal, TGrid &grid)
+// The worst |Gamma|^2 of every cell of the strip on the even samples, and
+// for the second goal its share. False when cancelled.
+bool FillStrip(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic<bool> &cancel,
+               const std::function<void(double)> &progress)
 {
-    const double longestDegrees = longest * 180 / Pi;
-    const auto steps =
-        std::max(static_cast<std::size_t>(GridSteps),
-                 static_cast<std::size_t>(std::ceil(longestDegrees / GridStepDegrees - 1e-9)));
-    const std::size_t n = steps + 1, width = n + n % 2;
-    grid.Size = n;
-    grid.Width = width;
-    grid.Step = longest / static_cast<double>(steps);
-    grid.Worst2.assign(n * width, 0.0);
-    grid.Share.clear();
-    if (goal == TBandGoal::MostUnderLimit)
-        grid.Share.assign(n * width, 0.0);
-}
-
-// The worst |Gamma|^2 of every cell on the even samples, and for the second
-// goal its share. False when cancelled.
-bool FillGrid(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic<bool> &cancel,
-              const std::function<void(double)> &progress)
-{
-    SizeGrid(p.Longest, goal, grid);
-    const std::size_t n = grid.Size, width = grid.Width;
+    const std::size_t width = grid.Width;
     const bool share = goal == TBandGoal::MostUnderLimit;
     const std::size_t count = p.EvenRe.size();
     std::vector<double> turnRe(width), turnIm(width);
-    for (std::size_t k = 0; k < count; ++k) {
-        if (cancel.load(std::memory_order_relaxed))
-            return false;
-        if (!p.EvenUsable[k])
-            continue;
-        // e^{-2j theta u} for every angle of the grid at this sample.
-        const double u = p.U0 + static_cast<double>(k) * p.DU;
-        for (std::size_t m = 0; m < width; ++m) {
-            const double phase = 2 * static_cast<double>(m) * grid.Step * u;
-            turnRe[m] = std::cos(phase);
-            turnIm[m] = -std::sin(phase);
-        }
-        const double gRe = p.EvenRe[k], gIm = p.EvenIm[k], rho = p.Rho, limit2 = p.Limit2;
-        const double weight = p.EvenWeight[k];
-        const double *cRe = turnRe.data(), *cIm = turnIm.data();
-        for (std::size_t i = 0; i < n; ++i) {
-            const TJunction j = Junction(gRe * cRe[i] - gIm * cIm[i], gRe * cIm[i] + gIm * cRe[i], rho);
-            double *worst = grid.Worst2.data() + i * width;
-            if (share) {
-                double *under = grid.Share.data() + i * width;
-                for (std::size_t m = 0; m < width; m += 2) {
-                    const double v0 = FeedReflectionSquared(j, cRe[m], cIm[m], rho);
-                    const double v1 = FeedReflectionSquared(j, cRe[m + 1], cIm[m + 1], rho);
-                    worst[m] = std::max(worst[m], v0);
-                    worst[m + 1] = std::max(worst[m + 1], v1);
-                    under[m] += v0 <= limit2 ? weight : 0.0;
-                    under[m + 1] += v1 <= limit2 ? weight : 0.0;
-                }
-            } else {
-                for (std::size_t m = 0; m < width; m += 2) {
-                    const double v0 = FeedReflectionSquared(j, cRe[m], cIm[m], rho);
-                    const double v1 = FeedReflectionSquared(j, cRe[m + 1], cIm[m + 1], rho);
-                    worst[m] = std::max(worst[m], v0);
-                    worst[m + 1] = std::max(worst[m + 1], v1);
+    for (const TPrepared::TBand &band : p.Bands)
+        for (std::size_t k = band.First; k < band.First + band.Count; k += p.Stride) {
+            if (cancel.load(std::memory_order_relaxed))
+                return false;
+            if (!p.EvenUsable[k])
+                continue;
+            // e^{-2j theta u} for every angle of the grid at this sample.
+            const double u = band.U0 + static_cast<double>(k - band.First) * band.DU;
+            for (std::size_t m = 0; m < width; ++m) {
+                const double phase = 2 * static_cast<double>(m) * grid.Step * u;
+                turnRe[m] = std::cos(phase);
+                turnIm[m] = -std::sin(phase);
+            }
+            const double gRe = p.EvenRe[k], gIm = p.EvenIm[k], rho = p.Rho, limit2 = p.Limit2;
+            // Each sample the grid takes stands for Stride intervals of its band.
+            const double weight = p.EvenWeight[k] * static_cast<double>(p.Stride) * band.Scale;
+            const double *cRe = turnRe.data(), *cIm = turnIm.data();
+            for (std::size_t i = grid.From; i < grid.From + grid.Rows; ++i) {
+                const TJunction j = Junction(gRe * cRe[i] - gIm * cIm[i], gRe * cIm[i] + gIm * cRe[i], rho);
+                double *worst = grid.Worst2.data() + (i - grid.From) * width;
+                if (share) {
+                    double *under = grid.Share.data() + (i - grid.From) * width;
+                    for (std::size_t m = 0; m < width; m += 2) {
+                        const double v0 = FeedReflectionSquared(j, cRe[m], cIm[m], rho);
+                        const double v1 = FeedReflectionSquared(j, cRe[m + 1], cIm[m + 1], rho);
+                        worst[m] = std::max(worst[m], v0);
+                        worst[m + 1] = std::max(worst[m + 1], v1);
+                        under[m] += v0 <= limit2 ? weight : 0.0;
+                        under[m + 1] += v1 <= limit2 ? weight : 0.0;
+                    }
+                } else {
+                    for (std::size_t m = 0; m < width; m += 2) {
+                        const double v0 = FeedReflectionSquared(j, cRe[m], cIm[m], rho);
+                        const double v1 = FeedReflectionSquared(j, cRe[m + 1], cIm[m + 1], rho);
+                        worst[m] = std::max(worst[m], v0);
+                        worst[m + 1] = std::max(worst[m + 1], v1);
+                    }
                 }
             }
+            if (progress)
+                progress(static_cast<double>(k + 1) / static_cast<double>(count));
         }
-        if (progress)
-            progress(static_cast<double>(k + 1) / static_cast<double>(count));
-    }
     return true;
 }
 
-// The grid's local optima (no neighbour better), best first, at least
-// `separation` cells apart, at most `most` of them.
-std::vector<TCandidate> GridOptima(const TGrid &grid, TOrder order, std::size_t most, std::size_t separation)
-{
-    const std::size_t n = grid.Size, width = grid.Width;
-    const auto keyAt = [&](std::size_t i, std::size_t m) {
-        return TKey{grid.Worst2[i * width + m], grid.Share.empty() ? 0.0 : grid.Share[i * width + m]};
-    };
+// The grid's local optima (no neighbour better), kept best first and at
+// least `separation` cells apart, at most `most` of them, gathered a strip
+// at a time. A kept optimum hides at most (2 separation - 1)^2 - 1 others, so
+// the best most (2 separation - 1)^2 of every strip's optima hold the most
+// best of the whole grid: no more are kept between strips.
+class TGridOptima {
+public:
+    TGridOptima(TOrder order, std::size_t most, std::size_t separation)
+        : Order(order), Most(most), Separation(separation),
+          Kept(most * (2 * separation - 1) * (2 * separation - 1))
+    {
+    }
+
+    // The optima among rows from to to of the strip the grid holds, whose
+    // neighbours it holds as well. False when cancelled.
+    bool Gather(const TGrid &grid, std::size_t from, std::size_t to, const std::atomic<bool> &cancel)
+    {
+        const std::size_t n = grid.Size, width = grid.Width;
+        const auto keyAt = [&](std::size_t i, std::size_t m) {
+            const std::size_t at = (i - grid.From) * width + m;
+            return TKey{grid.Worst2[at], grid.Share.empty() ? 0.0 : grid.Share[at]};
+        };
+        for (std::size_t i = from; i < to; ++i) {
+            if (cancel.load(std::memory_order_relaxed))
+                return false;
+            for (std::size_t m = 0; m < n; ++m) {
+                const TKey key = keyAt(i, m);
+                bool optimum = true;
+                for (std::size_t di = (i > 0 ? i - 1 : i); optimum && di <= std::min(i + 1, n - 1); ++di)
+                    for (std::size_t dm = (m > 0 ? m - 1 : m); dm <= std::min(m + 1, n - 1); ++dm)
+                        if ((di != i || dm != m) && Better(keyAt(di, dm), key, Order)) {
+                            optimum = false;
+                            break;
+                        }
+                if (!optimum)
+                    continue;
+                Cells.push_back({i, m, key});
+                if (Cells.size() >= 2 * Kept)
+                    Trim();
+            }
+        }
+        return true;
+    }
+
+    // The optima chosen, best first, as designs of the grid's step.
+    std::vector<TCandidate> Chosen(double step)
+    {
+        Sort();
+        std::vector<TCandidate> chosen;
+        std::vector<TCell> kept;
+        for (const TCell &cell : Cells) {
+            if (chosen.size() >= Most)
+                break;
+            const bool apart = std::all_of(kept.begin(), kept.end(), [&](const TCell &k) {
+                const std::size_t di = k.I > cell.I ? k.I - cell.I : cell.I - k.I;
+                const std::size_t dm = k.M > cell.M ? k.M - cell.M : cell.M - k.M;
+                return std::max(di, dm) >= Separation;
+            });
+            if (!apart)
+                continue;
+            kept.push_back(cell);
+            chosen.push_back({{static_cast<double>(cell.M) * step, static_cast<double>(cell.I) * step}, {}});
+        }
+        return chosen;
+    }
+
+private:
     struct TCell {
         std::size_t I, M;
         TKey Key;
     };
-    std::vector<TCell> optima;
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t m = 0; m < n; ++m) {
-            const TKey key = keyAt(i, m);
-            bool optimum = true;
-            for (std::size_t di = (i > 0 ? i - 1 : i); optimum && di <= std::min(i + 1, n - 1); ++di)
-                for (std::size_t dm = (m > 0 ? m - 1 : m); dm <= std::min(m + 1, n - 1); ++dm)
-                    if ((di != i || dm != m) && Better(keyAt(di, dm), key, order)) {
-                        optimum = false;
-                        break;
-                    }
-            if (optimum)
-                optima.push_back({i, m, key});
-        }
-    std::sort(optima.begin(), optima.end(),
-              [order](const TCell &a, const TCell &b) { return Better(a.Key, b.Key, order); });
-    std::vector<TCandidate> chosen;
-    std::vector<TCell> kept;
-    for (const TCell &cell : optima) {
-        if (chosen.size() >= most)
-            break;
-        const bool apart = std::all_of(kept.begin(), kept.end(), [&](const TCell &k) {
-            const std::size_t di = k.I > cell.I ? k.I - cell.I : cell.I - k.I;
-            const std::size_t dm = k.M > cell.M ? k.M - cell.M : cell.M - k.M;
-            return std::max(di, dm) >= separation;
-        });
-        if (!apart)
-            continue;
-        kept.push_back(cell);
-        chosen.push_back({{static_cast<double>(cell.M) * grid.Step, static_cast<double>(cell.I) * grid.Step}, {}});
+
+    void Sort()
+    {
+        std::sort(Cells.begin(), Cells.end(), [this](const TCell &a, const TCell &b) { return Better(a.Key, b.Key, Order); });
     }
-    return chosen;
-}
+
+    void Trim()
+    {
+        Sort();
+        Cells.resize(std::min(Cells.size(), Kept));
+    }
+
+    TOrder Order;
+    std::size_t Most, Separation, Kept;
+    std::vector<TCell> Cells;
+};
 
 // ---------------------------------------------------------------------------
 // Through lossy lines: the same search on the lossy kernel's figures. Under
@@ -506,16 +570,30 @@ std::vector<TCandidate> GridOptima(const TGrid &grid, TOrder order, std::size_t 
 // of the worst |Gamma|^2, which it ranks by in the same way.
 
 struct TLossyPrepared {
-    BandKernel::TLossyBand Band;
+    std::vector<BandKernel::TLossyBand> Bands;
+    std::vector<double> Scales; // each band's width over the first band's
+    std::size_t Stride = 1;     // the grid takes every Stride-th even sample of each band
     double Limit2 = 0;
     double Longest = 0; // radians
     bool Power = false; // the loss goal
+
+    bool HasExtras() const
+    {
+        return std::any_of(Bands.begin(), Bands.end(),
+                           [](const BandKernel::TLossyBand &band) { return !band.Extras.empty(); });
+    }
 };
 
-TLossyPrepared PrepareLossy(const TBandSamples &samples, const TBandSearchSettings &settings, const TLine &z1Line)
+TLossyPrepared PrepareLossy(const TBandSet &set, const TBandSearchSettings &settings, const TLine &z1Line)
 {
     TLossyPrepared p;
-    p.Band = BandKernel::PrepareLossyBand(samples, {settings.Z0, settings.VF0, settings.Loss0}, z1Line);
+    p.Stride = GridStride(set);
+    const TLine z0Line{settings.Z0, settings.VF0, settings.Loss0};
+    const double firstWidth = set.Bands.front().UpperMHz - set.Bands.front().LowerMHz;
+    for (const TBandSamples &samples : set.Bands) {
+        p.Bands.push_back(BandKernel::PrepareLossyBand(samples, z0Line, z1Line, set.ReferenceMHz()));
+        p.Scales.push_back((samples.UpperMHz - samples.LowerMHz) / firstWidth);
+    }
     p.Limit2 = ReflectionSquaredAt(settings.SwrLimit) * (1 - LimitMargin);
     p.Longest = 2 * Pi * std::clamp(settings.LongestWavelengths, ShortestLongest, LongestLongest);
     p.Power = settings.Goal == TBandGoal::MostPower;
@@ -524,8 +602,14 @@ TLossyPrepared PrepareLossy(const TBandSamples &samples, const TBandSearchSettin
 
 TKey Evaluate(const TLossyPrepared &p, double t2, double t1, bool measured)
 {
-    const BandKernel::TLossyFigures f = BandKernel::EvaluateLossy(p.Band, t2, t1, p.Limit2, measured, p.Power);
-    return {p.Power ? f.WorstPower : f.Worst2, f.Share, f.Smooth};
+    TKey key{0, 0, 0};
+    for (std::size_t b = 0; b < p.Bands.size(); ++b) {
+        const BandKernel::TLossyFigures f = BandKernel::EvaluateLossy(p.Bands[b], t2, t1, p.Limit2, measured, p.Power);
+        key.Worst2 = std::max(key.Worst2, p.Power ? f.WorstPower : f.Worst2);
+        key.Share += f.Share * p.Scales[b];
+        key.Smooth += f.Smooth * p.Scales[b];
+    }
+    return key;
 }
 
 // One row of the lossy grid at one sample: the cells of every Z1 angle for
@@ -573,92 +657,168 @@ void LossyGridRow(const BandKernel::TLossyJunction &j, const BandKernel::TLossyS
     }
 }
 
-// The grid through lossy lines: at each even sample the turns of every grid
-// angle are powers of the turn of one grid step.
-bool FillGrid(const TLossyPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic<bool> &cancel,
-              const std::function<void(double)> &progress)
+// The strip through lossy lines: at each even sample the turns of every
+// grid angle are powers of the turn of one grid step.
+bool FillStrip(const TLossyPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic<bool> &cancel,
+               const std::function<void(double)> &progress)
 {
     using namespace BandKernel;
-    SizeGrid(p.Longest, goal, grid);
-    const std::size_t n = grid.Size, width = grid.Width;
+    const std::size_t width = grid.Width;
     const bool share = goal == TBandGoal::MostUnderLimit;
-    const std::size_t count = p.Band.Even.size();
+    std::size_t count = 0, done = 0;
+    for (const TLossyBand &band : p.Bands)
+        count += band.Even.size();
     std::vector<double> t0Re(width), t0Im(width), t1Re(width), t1Im(width), t1Size(width);
-    for (std::size_t k = 0; k < count; ++k) {
-        if (cancel.load(std::memory_order_relaxed))
-            return false;
-        const TLossySample &s = p.Band.Even[k];
-        if (!s.Usable)
-            continue;
-        double s0Re, s0Im, s1Re, s1Im;
-        ExpComplex(-2 * grid.Step * s.Q0Re, -2 * grid.Step * s.Q0Im, s0Re, s0Im);
-        ExpComplex(-2 * grid.Step * s.Q1Re, -2 * grid.Step * s.Q1Im, s1Re, s1Im);
-        const double s1Size = std::exp(-2 * grid.Step * s.Q1Re);
-        t0Re[0] = t1Re[0] = t1Size[0] = 1;
-        t0Im[0] = t1Im[0] = 0;
-        for (std::size_t m = 1; m < width; ++m) {
-            t0Re[m] = t0Re[m - 1];
-            t0Im[m] = t0Im[m - 1];
-            MultiplyInto(t0Re[m], t0Im[m], s0Re, s0Im);
-            t1Re[m] = t1Re[m - 1];
-            t1Im[m] = t1Im[m - 1];
-            MultiplyInto(t1Re[m], t1Im[m], s1Re, s1Im);
-            t1Size[m] = t1Size[m - 1] * s1Size;
+    for (std::size_t b = 0; b < p.Bands.size(); ++b)
+        for (std::size_t k = 0; k < p.Bands[b].Even.size(); k += p.Stride) {
+            if (cancel.load(std::memory_order_relaxed))
+                return false;
+            done += p.Stride;
+            const TLossySample &s = p.Bands[b].Even[k];
+            if (!s.Usable)
+                continue;
+            double s0Re, s0Im, s1Re, s1Im;
+            ExpComplex(-2 * grid.Step * s.Q0Re, -2 * grid.Step * s.Q0Im, s0Re, s0Im);
+            ExpComplex(-2 * grid.Step * s.Q1Re, -2 * grid.Step * s.Q1Im, s1Re, s1Im);
+            const double s1Size = std::exp(-2 * grid.Step * s.Q1Re);
+            t0Re[0] = t1Re[0] = t1Size[0] = 1;
+            t0Im[0] = t1Im[0] = 0;
+            for (std::size_t m = 1; m < width; ++m) {
+                t0Re[m] = t0Re[m - 1];
+                t0Im[m] = t0Im[m - 1];
+                MultiplyInto(t0Re[m], t0Im[m], s0Re, s0Im);
+                t1Re[m] = t1Re[m - 1];
+                t1Im[m] = t1Im[m - 1];
+                MultiplyInto(t1Re[m], t1Im[m], s1Re, s1Im);
+                t1Size[m] = t1Size[m - 1] * s1Size;
+            }
+            // Each sample the grid takes stands for Stride intervals of its band.
+            const double weight = p.Bands[b].Weight[k] * static_cast<double>(p.Stride) * p.Scales[b];
+            for (std::size_t i = grid.From; i < grid.From + grid.Rows; ++i) {
+                const TLossyJunction j = LossyJunction(s, t0Re[i], t0Im[i], p.Power);
+                double *worst = grid.Worst2.data() + (i - grid.From) * width;
+                if (p.Power)
+                    LossyGridRow<false, true>(j, s, t1Re.data(), t1Im.data(), t1Size.data(), width, p.Limit2,
+                                              weight, worst, nullptr);
+                else if (share)
+                    LossyGridRow<true, false>(j, s, t1Re.data(), t1Im.data(), t1Size.data(), width, p.Limit2,
+                                              weight, worst, grid.Share.data() + (i - grid.From) * width);
+                else
+                    LossyGridRow<false, false>(j, s, t1Re.data(), t1Im.data(), t1Size.data(), width, p.Limit2,
+                                               weight, worst, nullptr);
+            }
+            if (progress)
+                progress(std::min(1.0, static_cast<double>(done) / static_cast<double>(count)));
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const TLossyJunction j = LossyJunction(s, t0Re[i], t0Im[i], p.Power);
-            double *worst = grid.Worst2.data() + i * width;
-            const double weight = p.Band.Weight[k];
-            if (p.Power)
-                LossyGridRow<false, true>(j, s, t1Re.data(), t1Im.data(), t1Size.data(), width, p.Limit2, weight,
-                                          worst, nullptr);
-            else if (share)
-                LossyGridRow<true, false>(j, s, t1Re.data(), t1Im.data(), t1Size.data(), width, p.Limit2, weight,
-                                          worst, grid.Share.data() + i * width);
-            else
-                LossyGridRow<false, false>(j, s, t1Re.data(), t1Im.data(), t1Size.data(), width, p.Limit2, weight,
-                                           worst, nullptr);
-        }
-        if (progress)
-            progress(static_cast<double>(k + 1) / static_cast<double>(count));
-    }
     return true;
 }
 
-// The exact single-frequency matches at frequencies across the band, with
-// every whole number of half waves added to either section that the box
-// holds: each is a design the band's optimum may lie near.
-std::vector<TBandAngles> ExactMatchSeeds(const TBandSamples &samples, const TBandSearchSettings &settings,
-                                         double z1, double longest)
+// How the grid is laid for sections up to `longest` radians at the
+// reference, on bands whose highest frequency is `ratio` times it: a step
+// of at most BandTuning::GridStepDegrees there, and strips of as many rows
+// as gridBytes holds.
+TBandGridPlan PlanGrid(double longest, double ratio, TBandGoal goal, std::size_t gridBytes)
 {
-    std::vector<TBandAngles> seeds;
-    const std::size_t last = samples.Even.size() - 1;
-    for (int s = 0; s < SeedFrequencies; ++s) {
-        const auto k = static_cast<std::size_t>(std::lround(static_cast<double>(last) * s / (SeedFrequencies - 1)));
-        const TBandSample &sample = samples.Even[k];
-        const TWorkingValues in{settings.Z0, z1, sample.Ohms.real(), sample.Ohms.imag(), settings.VF0, settings.VF0};
-        const TMatch match = Match(in, sample.MHz);
-        if (!match.Solvable)
-            continue;
-        // An angle at this frequency is angle fc / f at the centre, at
-        // least half of it: MostSeedHalfWaves half waves fill the box.
-        const double toCentre = samples.CentreMHz / sample.MHz;
-        if (!(toCentre >= 0.5 && Finite(toCentre)))
-            continue;
-        for (const TSectionAngles &a : match.Angles)
-            for (int n2 = 0; n2 <= MostSeedHalfWaves; ++n2) {
-                const double t2 = (a.Theta2 + n2 * Pi) * toCentre;
-                if (!(t2 <= longest))
-                    break;
-                for (int n1 = 0; n1 <= MostSeedHalfWaves; ++n1) {
-                    const double t1 = (a.Theta1 + n1 * Pi) * toCentre;
-                    if (!(t1 <= longest))
-                        break;
-                    seeds.push_back({t2, t1});
-                }
-            }
+    TBandGridPlan plan;
+    const double highest = longest * std::clamp(ratio, 1.0, MostBandRatio) * 180 / Pi;
+    const auto steps = std::max(static_cast<std::size_t>(GridSteps),
+                                static_cast<std::size_t>(std::ceil(highest / GridStepDegrees - 1e-9)));
+    plan.Cells = steps + 1;
+    plan.Width = plan.Cells + plan.Cells % 2;
+    plan.StepRadians = longest / static_cast<double>(steps);
+    const std::size_t rowBytes = plan.Width * sizeof(double) * (goal == TBandGoal::MostUnderLimit ? 2 : 1);
+    if (plan.Cells * rowBytes <= gridBytes) {
+        plan.RowsHeld = plan.Cells;
+        plan.Strips = 1;
+    } else {
+        plan.RowsHeld = std::max(gridBytes / rowBytes, std::size_t(3));
+        const std::size_t inside = plan.RowsHeld - 2;
+        plan.Strips = (plan.Cells + inside - 1) / inside;
     }
-    return seeds;
+    plan.Bytes = plan.RowsHeld * rowBytes;
+    return plan;
+}
+
+// The grid, a strip at a time, and its best valleys: none when cancelled.
+template <class TPrep>
+std::optional<std::vector<TCandidate>> GridValleys(const TPrep &prepared, TBandGoal goal, const TBandGridPlan &plan,
+                                                   const std::atomic<bool> &cancel,
+                                                   const std::function<void(double)> &progress)
+{
+    TGrid grid;
+    grid.Size = plan.Cells;
+    grid.Width = plan.Width;
+    grid.Step = plan.StepRadians;
+    const std::size_t n = plan.Cells;
+    const std::size_t inside = plan.Strips == 1 ? n : plan.RowsHeld - 2;
+    TGridOptima optima(OrderOf(goal), static_cast<std::size_t>(GridCandidates), 3);
+    // Room for the largest strip once: a strip that grew its vector would
+    // hold two for a moment.
+    grid.Worst2.reserve(plan.RowsHeld * plan.Width);
+    if (goal == TBandGoal::MostUnderLimit)
+        grid.Share.reserve(plan.RowsHeld * plan.Width);
+    for (std::size_t strip = 0; strip < plan.Strips; ++strip) {
+        const std::size_t from = strip * inside, to = std::min(n, from + inside);
+        // A row either side, to tell the strip's optima by.
+        grid.From = from > 0 ? from - 1 : 0;
+        grid.Rows = std::min(n, to + 1) - grid.From;
+        grid.Worst2.assign(grid.Rows * grid.Width, 0.0);
+        grid.Share.clear();
+        if (goal == TBandGoal::MostUnderLimit)
+            grid.Share.assign(grid.Rows * grid.Width, 0.0);
+        const auto stripProgress = [&](double f) {
+            if (progress)
+                progress((static_cast<double>(strip) + f) / static_cast<double>(plan.Strips));
+        };
+        if (!FillStrip(prepared, goal, grid, cancel, stripProgress) || !optima.Gather(grid, from, to, cancel))
+            return std::nullopt;
+    }
+    return optima.Chosen(plan.StepRadians);
+}
+
+// The exact single-frequency matches at frequencies across each band, with
+// every whole number of half waves added to either section that the box
+// holds: each is a design the optimum may lie near. Each is given to `add`;
+// false where it says to stop.
+template <class TAdd>
+bool ExactMatchSeeds(const TBandSet &set, const TBandSearchSettings &settings, double z1, double longest,
+                     const TAdd &add)
+{
+    const double reference = set.ReferenceMHz();
+    for (const TBandSamples &samples : set.Bands) {
+        const std::size_t last = samples.Even.size() - 1;
+        for (int s = 0; s < SeedFrequencies; ++s) {
+            const auto k =
+                static_cast<std::size_t>(std::lround(static_cast<double>(last) * s / (SeedFrequencies - 1)));
+            const TBandSample &sample = samples.Even[k];
+            const TWorkingValues in{settings.Z0, z1, sample.Ohms.real(), sample.Ohms.imag(), settings.VF0,
+                                    settings.VF0};
+            const TMatch match = Match(in, sample.MHz);
+            if (!match.Solvable)
+                continue;
+            // An angle at this frequency is angle fr / f at the reference,
+            // at least 1 / MostBandRatio of it: the box's longest, 4 pi, is
+            // at most 4 / toReference half waves here.
+            const double toReference = reference / sample.MHz;
+            if (!(toReference >= 1 / MostBandRatio && Finite(toReference)))
+                continue;
+            const int most = static_cast<int>(std::ceil(2 * LongestLongest / toReference));
+            for (const TSectionAngles &a : match.Angles)
+                for (int n2 = 0; n2 <= most; ++n2) {
+                    const double t2 = (a.Theta2 + n2 * Pi) * toReference;
+                    if (!(t2 <= longest))
+                        break;
+                    for (int n1 = 0; n1 <= most; ++n1) {
+                        const double t1 = (a.Theta1 + n1 * Pi) * toReference;
+                        if (!(t1 <= longest))
+                            break;
+                        if (!add(TBandAngles{t2, t1}))
+                            return false;
+                    }
+                }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -666,10 +826,10 @@ std::vector<TBandAngles> ExactMatchSeeds(const TBandSamples &samples, const TBan
 // ---------------------------------------------------------------------------
 // The search
 
-TBandSearchProblem CheckBandSearch(const TBandSamples &samples, const TBandSearchSettings &settings,
+TBandSearchProblem CheckBandSearch(const TBandSet &set, const TBandSearchSettings &settings,
                                    const TBandCandidates &candidates)
 {
-    if (!ValidBandSamples(samples))
+    if (!ValidBandSet(set))
         return TBandSearchProblem::NoSamples;
     bool linesValid = ValidLine({settings.Z0, settings.VF0, settings.Loss0});
     for (const TBandCableGroup &group : candidates.Groups) {
@@ -689,14 +849,27 @@ TBandSearchProblem CheckBandSearch(const TBandSamples &samples, const TBandSearc
     return TBandSearchProblem::None;
 }
 
+TBandSearchProblem CheckBandSearch(const TBandSamples &samples, const TBandSearchSettings &settings,
+                                   const TBandCandidates &candidates)
+{
+    return CheckBandSearch(BandSetOf(samples), settings, candidates);
+}
+
+TBandGridPlan BandGridPlan(const TBandSet &set, const TBandSearchSettings &settings)
+{
+    const double longest = 2 * Pi * std::clamp(settings.LongestWavelengths, ShortestLongest, LongestLongest);
+    const double ratio = set.Bands.empty() ? 1 : set.HighestMHz() / set.ReferenceMHz();
+    return PlanGrid(longest, ratio, settings.Goal, settings.GridBytes);
+}
+
 namespace {
 
-// The search on a band prepared lossless or lossy, whose measured points
+// The search on bands prepared lossless or lossy, whose measured points
 // between the even samples are `extras`: none when cancelled, a design with
 // an infinite worst SWR where nothing was found, else the design `finish`
 // makes of the best angles.
 template <class TPrep, class TFinish>
-std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool extras, const TBandSamples &samples,
+std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool extras, const TBandSet &set,
                                                const TBandSearchSettings &settings, double z1Ohms,
                                                const std::atomic<bool> &cancel, const TBandProgress &progress,
                                                const TFinish &finish)
@@ -716,22 +889,33 @@ std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool extra
     };
 
     // The whole region on a grid, then its best valleys and the exact
-    // matches across the band.
-    TGrid grid;
-    if (!FillGrid(prepared, settings.Goal, grid, cancel, [&](double f) { report(GridShare * f); }))
+    // matches across the bands, the best MostCandidates of them kept.
+    const TBandGridPlan plan = BandGridPlan(set, settings);
+    std::optional<std::vector<TCandidate>> valleys =
+        GridValleys(prepared, settings.Goal, plan, cancel, [&](double f) { report(GridShare * f); });
+    if (!valleys)
         return std::nullopt;
-    std::vector<TCandidate> candidates = GridOptima(grid, order, static_cast<std::size_t>(GridCandidates), 3);
-    for (const TBandAngles &seed : ExactMatchSeeds(samples, settings, z1Ohms, prepared.Longest))
-        candidates.push_back({seed, {}});
-    for (TCandidate &c : candidates) {
+    std::vector<TCandidate> candidates;
+    const auto keep = [&](const TBandAngles &angles) {
         if (even.Cancelled())
+            return false;
+        candidates.push_back(even.At(angles.Theta2, angles.Theta1));
+        if (candidates.size() >= 2 * static_cast<std::size_t>(MostCandidates)) {
+            std::sort(candidates.begin(), candidates.end(), ranking(even));
+            candidates.resize(static_cast<std::size_t>(MostCandidates));
+        }
+        return true;
+    };
+    for (const TCandidate &valley : *valleys)
+        if (!keep(valley.Angles))
             return std::nullopt;
-        c = even.At(c.Angles.Theta2, c.Angles.Theta1);
-    }
+    if (!ExactMatchSeeds(set, settings, z1Ohms, prepared.Longest, keep))
+        return std::nullopt;
     std::sort(candidates.begin(), candidates.end(), ranking(even));
     report(GridShare + SeedShare);
 
     // The best few, each in a valley of its own, refined on the even samples.
+    const double gridStep = plan.StepRadians;
     const auto distinct = [](const std::vector<TCandidate> &from, std::size_t most, double apart) {
         std::vector<TCandidate> chosen;
         for (const TCandidate &c : from) {
@@ -749,13 +933,13 @@ std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool extra
         distinct(candidates,
                  static_cast<std::size_t>(settings.Goal == TBandGoal::MostUnderLimit ? ShareRefinementStarts
                                                                                      : RefinementStarts),
-                 2 * grid.Step);
+                 2 * gridStep);
     std::vector<TCandidate> floors;
     for (std::size_t s = 0; s < starts.size(); ++s) {
-        TCandidate refined = even.Refine(starts[s], grid.Step);
+        TCandidate refined = even.Refine(starts[s], gridStep);
         if (order == TOrder::Share) {
             // Also from the summit of the smooth share nearby.
-            const TCandidate summit = even.Refine(smooth.Simplex(starts[s], grid.Step), grid.Step);
+            const TCandidate summit = even.Refine(smooth.Simplex(starts[s], gridStep), gridStep);
             if (even.IsBetter(summit, refined))
                 refined = summit;
         }
@@ -772,7 +956,7 @@ std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool extra
     std::vector<TCandidate> finals = distinct(floors, extras ? static_cast<std::size_t>(FinalStarts) : 1, AngleTolerance);
     for (TCandidate &c : finals) {
         if (extras)
-            c = full.Refine(c, grid.Step / 4);
+            c = full.Refine(c, gridStep / 4);
         if (full.Cancelled())
             return std::nullopt;
     }
@@ -785,47 +969,61 @@ std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool extra
 
 } // namespace
 
-std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
-                                                const TBandSearchSettings &settings, double z1Ohms,
-                                                const std::atomic<bool> &cancel, const TBandProgress &progress)
+std::optional<TBandGroupDesign> SearchBandGroup(const TBandSet &set, const TBandSearchSettings &settings,
+                                                double z1Ohms, const std::atomic<bool> &cancel,
+                                                const TBandProgress &progress)
 {
     ClearVectorUpperState();
     if (cancel.load(std::memory_order_relaxed))
         return std::nullopt;
-    if (!ValidBandSamples(samples) || !PositiveFinite(settings.Z0) || !PositiveFinite(z1Ohms) ||
+    if (!ValidBandSet(set) || !PositiveFinite(settings.Z0) || !PositiveFinite(z1Ohms) ||
         !ValidLongest(settings.LongestWavelengths))
         return TBandGroupDesign{};
-    const TPrepared prepared = Prepare(samples, settings, z1Ohms);
-    return SearchPrepared(prepared, !prepared.Extras.empty(), samples, settings, z1Ohms, cancel, progress,
+    const TPrepared prepared = Prepare(set, settings, z1Ohms);
+    return SearchPrepared(prepared, !prepared.Extras.empty(), set, settings, z1Ohms, cancel, progress,
                           [&](const TBandAngles &best) {
                               const TWorkingValues lines{settings.Z0, z1Ohms, 0, 0, settings.VF0, settings.VF0};
-                              return TBandGroupDesign{best, BandScore(samples, lines, best, settings.SwrLimit),
+                              return TBandGroupDesign{best, BandScore(set, lines, best, settings.SwrLimit),
                                                       std::nullopt};
                           });
+}
+
+std::optional<TBandGroupDesign> SearchBandGroup(const TBandSet &set, const TBandSearchSettings &settings,
+                                                const TBandCableGroup &group, const std::atomic<bool> &cancel,
+                                                const TBandProgress &progress)
+{
+    if (!group.Loss.Known || !settings.Loss0.Known)
+        return SearchBandGroup(set, settings, group.Z1, cancel, progress);
+    ClearVectorUpperState();
+    if (cancel.load(std::memory_order_relaxed))
+        return std::nullopt;
+    const TLine z0Line{settings.Z0, settings.VF0, settings.Loss0}, z1Line = GroupLine(group);
+    if (!ValidBandSet(set) || !ValidLine(z0Line) || !ValidLine(z1Line) || !ValidLongest(settings.LongestWavelengths))
+        return TBandGroupDesign{};
+    const TLossyPrepared prepared = PrepareLossy(set, settings, z1Line);
+    const double reference = set.ReferenceMHz();
+    return SearchPrepared(prepared, prepared.HasExtras(), set, settings, group.Z1, cancel, progress,
+                          [&](const TBandAngles &best) {
+                              const TWorkingValues lines{settings.Z0, group.Z1, 0, 0, settings.VF0, group.VF1};
+                              const double l2 = SectionLength(best.Theta2, reference, group.VF1).Metres;
+                              const double l1 = SectionLength(best.Theta1, reference, settings.VF0).Metres;
+                              return TBandGroupDesign{best, BandScore(set, lines, best, settings.SwrLimit),
+                                                      BandLossOf(set, {z0Line, z1Line}, l2, l1, settings.SwrLimit)};
+                          });
+}
+
+std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples, const TBandSearchSettings &settings,
+                                                double z1Ohms, const std::atomic<bool> &cancel,
+                                                const TBandProgress &progress)
+{
+    return SearchBandGroup(BandSetOf(samples), settings, z1Ohms, cancel, progress);
 }
 
 std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples, const TBandSearchSettings &settings,
                                                 const TBandCableGroup &group, const std::atomic<bool> &cancel,
                                                 const TBandProgress &progress)
 {
-    if (!group.Loss.Known || !settings.Loss0.Known)
-        return SearchBandGroup(samples, settings, group.Z1, cancel, progress);
-    ClearVectorUpperState();
-    if (cancel.load(std::memory_order_relaxed))
-        return std::nullopt;
-    const TLine z0Line{settings.Z0, settings.VF0, settings.Loss0}, z1Line = GroupLine(group);
-    if (!ValidBandSamples(samples) || !ValidLine(z0Line) || !ValidLine(z1Line) ||
-        !ValidLongest(settings.LongestWavelengths))
-        return TBandGroupDesign{};
-    const TLossyPrepared prepared = PrepareLossy(samples, settings, z1Line);
-    return SearchPrepared(prepared, !prepared.Band.Extras.empty(), samples, settings, group.Z1, cancel, progress,
-                          [&](const TBandAngles &best) {
-                              const TWorkingValues lines{settings.Z0, group.Z1, 0, 0, settings.VF0, group.VF1};
-                              const double l2 = SectionLength(best.Theta2, samples.CentreMHz, group.VF1).Metres;
-                              const double l1 = SectionLength(best.Theta1, samples.CentreMHz, settings.VF0).Metres;
-                              return TBandGroupDesign{best, BandScore(samples, lines, best, settings.SwrLimit),
-                                                      BandLossOf(samples, {z0Line, z1Line}, l2, l1, settings.SwrLimit)};
-                          });
+    return SearchBandGroup(BandSetOf(samples), settings, group, cancel, progress);
 }
 
 TBandRanked RankedFigures(const TBandScore &score, const std::optional<TBandLoss> &loss)
@@ -835,19 +1033,20 @@ TBandRanked RankedFigures(const TBandScore &score, const std::optional<TBandLoss
     return {score.WorstSwr, score.ShareUnder, score.WorstLossDb, false};
 }
 
-TBandDesignResult AssembleBandDesign(const TBandSamples &samples, const TBandSearchSettings &settings,
+TBandDesignResult AssembleBandDesign(const TBandSet &set, const TBandSearchSettings &settings,
                                      const TBandCandidates &candidates,
                                      const std::vector<TBandGroupDesign> &designs)
 {
     TBandDesignResult result;
     result.SameAsZ0 = candidates.SameAsZ0;
+    const double reference = set.ReferenceMHz();
     for (std::size_t g = 0; g < candidates.Groups.size() && g < designs.size(); ++g)
         for (const TBandCable &cable : candidates.Groups[g].Cables) {
             TBandDesignRow row;
             row.Cable = cable;
             row.Angles = designs[g].Angles;
-            row.L2 = SectionLength(row.Angles.Theta2, samples.CentreMHz, cable.VF1);
-            row.L1 = SectionLength(row.Angles.Theta1, samples.CentreMHz, settings.VF0);
+            row.L2 = SectionLength(row.Angles.Theta2, reference, cable.VF1);
+            row.L1 = SectionLength(row.Angles.Theta1, reference, settings.VF0);
             row.Score = designs[g].Score;
             row.Loss = designs[g].Loss;
             result.Rows.push_back(row);
@@ -874,14 +1073,21 @@ TBandDesignResult AssembleBandDesign(const TBandSamples &samples, const TBandSea
     return result;
 }
 
-std::optional<TBandDesignResult> RunBandDesign(const TBandSamples &samples, const TBandSearchSettings &settings,
+TBandDesignResult AssembleBandDesign(const TBandSamples &samples, const TBandSearchSettings &settings,
+                                     const TBandCandidates &candidates,
+                                     const std::vector<TBandGroupDesign> &designs)
+{
+    return AssembleBandDesign(BandSetOf(samples), settings, candidates, designs);
+}
+
+std::optional<TBandDesignResult> RunBandDesign(const TBandSet &set, const TBandSearchSettings &settings,
                                                const TBandCandidates &candidates,
                                                const std::atomic<bool> &cancel, const TBandProgress &progress)
 {
     ClearVectorUpperState();
     if (cancel.load(std::memory_order_relaxed))
         return std::nullopt;
-    if (const TBandSearchProblem problem = CheckBandSearch(samples, settings, candidates);
+    if (const TBandSearchProblem problem = CheckBandSearch(set, settings, candidates);
         problem != TBandSearchProblem::None) {
         TBandDesignResult refused;
         refused.Problem = problem;
@@ -897,12 +1103,19 @@ std::optional<TBandDesignResult> RunBandDesign(const TBandSamples &samples, cons
                 progress((static_cast<double>(g) + fraction) / static_cast<double>(groups));
         };
         const std::optional<TBandGroupDesign> design =
-            SearchBandGroup(samples, settings, candidates.Groups[g], cancel, groupProgress);
+            SearchBandGroup(set, settings, candidates.Groups[g], cancel, groupProgress);
         if (!design)
             return std::nullopt;
         designs.push_back(*design);
     }
     if (progress)
         progress(1);
-    return AssembleBandDesign(samples, settings, candidates, designs);
+    return AssembleBandDesign(set, settings, candidates, designs);
+}
+
+std::optional<TBandDesignResult> RunBandDesign(const TBandSamples &samples, const TBandSearchSettings &settings,
+                                               const TBandCandidates &candidates,
+                                               const std::atomic<bool> &cancel, const TBandProgress &progress)
+{
+    return RunBandDesign(BandSetOf(samples), settings, candidates, cancel, progress);
 }

@@ -20,7 +20,7 @@ bool FiniteAll(std::initializer_list<double> values)
 }
 
 // The sample at mhz for the load there; metres0 and metres1 are each line's
-// metres per radian at the band's centre.
+// metres per radian at the reference.
 TLossySample LossySample(const TLine &z0Line, const TLine &z1Line, double metres0, double metres1, double mhz,
                          Complex load)
 {
@@ -166,14 +166,15 @@ double SampleFigures(const TLossySample &s, double t0Re, double t0Im, double t1R
 
 } // namespace
 
-TLossyBand PrepareLossyBand(const TBandSamples &samples, const TLine &z0Line, const TLine &z1Line)
+TLossyBand PrepareLossyBand(const TBandSamples &samples, const TLine &z0Line, const TLine &z1Line,
+                            double referenceMHz)
 {
     TLossyBand band;
     const std::size_t count = samples.Even.size();
     if (count < 2)
         return band;
-    // Metres per radian at the centre: l = theta c VF / (2 pi fc).
-    const double perRadian = SpeedOfLightMetresPerMicrosecond / (2 * std::numbers::pi * samples.CentreMHz);
+    // Metres per radian at the reference: l = theta c VF / (2 pi fc).
+    const double perRadian = SpeedOfLightMetresPerMicrosecond / (2 * std::numbers::pi * referenceMHz);
     const double metres0 = perRadian * z0Line.VelocityFactor, metres1 = perRadian * z1Line.VelocityFactor;
     band.Even.reserve(count);
     band.Weight.reserve(count);

@@ -75,8 +75,14 @@ struct TLossyBand {
 
 // The band's constants for l2 of z1Line next to the feed line and l1 of
 // z0Line next to the load, the mismatch taken against z0Line's nominal
-// impedance. The samples must be those of a resolved band.
-TLossyBand PrepareLossyBand(const TBandSamples &samples, const TLine &z0Line, const TLine &z1Line);
+// impedance, each angle at referenceMHz (the band's centre, or the lowest
+// band's of several). The samples must be those of a resolved band.
+TLossyBand PrepareLossyBand(const TBandSamples &samples, const TLine &z0Line, const TLine &z1Line,
+                            double referenceMHz);
+inline TLossyBand PrepareLossyBand(const TBandSamples &samples, const TLine &z0Line, const TLine &z1Line)
+{
+    return PrepareLossyBand(samples, z0Line, z1Line, samples.CentreMHz);
+}
 
 // What one design gives across the band.
 struct TLossyFigures {

@@ -1,9 +1,11 @@
 #pragma once
 
 // One design taken to the bench: both lines as values, both lengths, the
-// load it was made for, the band it is to serve and where it came from. A
-// plain value, kept as it was whatever the design in use does next.
+// load it was made for, the band (or the bands) it is to serve and where it
+// came from. A plain value, kept as it was whatever the design in use does
+// next.
 
+#include "calc/band/bandpresets.h"
 #include "calc/cables/linechoice.h"
 #include "calc/core/constants.h"
 #include "calc/core/frequencies.h"
@@ -58,6 +60,16 @@ struct TBuildDesign {
     double L1Metres = 0; // the Z0 section
     TBuildLoad Load;
     TFrequencyRange Band;
+    // A design for several bands at once: each band, in increasing
+    // frequency (Band is then the lowest's lower edge to the highest's
+    // upper). Empty for a design of one band.
+    std::vector<TChosenBand> Bands;
     double SwrLimit = BuildTuning::SwrLimit;
     TBuildOrigin Origin;
 };
+
+// The bands a design is to serve: its several bands, or its one band.
+inline std::vector<TFrequencyRange> DesignBands(const TBuildDesign &design)
+{
+    return design.Bands.empty() ? std::vector<TFrequencyRange>{design.Band} : BandEdges(design.Bands);
+}

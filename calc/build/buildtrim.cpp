@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -236,15 +237,19 @@ TRefined Refine(const TFitPoints &fit, TSectionPair x, const std::array<TLengthR
 
 // The sweep's points inside the span where the design's load has a value,
 // thinned evenly to at most BuildTuning::TrimMostPoints.
-TFitPoints PointsToFit(const TTrimDesign &design, const TMeasurement &input, const TFrequencyRange &span)
+TFitPoints PointsToFit(const TTrimDesign &design, const TMeasurement &input, const std::vector<TFrequencyRange> &spans)
 {
     TFitPoints fit;
     fit.Reference = input.ReferenceOhms;
-    const double from = span.FromMHz * (1 - Tuning::FrequencyTolerance);
-    const double to = span.ToMHz * (1 + Tuning::FrequencyTolerance);
+    const auto inSpan = [&spans](double mhz) {
+        return std::any_of(spans.begin(), spans.end(), [mhz](const TFrequencyRange &span) {
+            return mhz >= span.FromMHz * (1 - Tuning::FrequencyTolerance) &&
+                   mhz <= span.ToMHz * (1 + Tuning::FrequencyTolerance);
+        });
+    };
     std::vector<TFitPoint> inside;
     for (const TMeasuredPoint &p : input.Points) {
-        if (!PositiveFinite(p.MHz) || !Finite(p.Gamma) || p.MHz < from || p.MHz > to)
+        if (!PositiveFinite(p.MHz) || !Finite(p.Gamma) || !inSpan(p.MHz))
             continue;
         Complex load = design.Load.Typed;
         if (design.Load.Measured) {
@@ -442,7 +447,8 @@ std::array<TLengthRange, 2> TrimRanges(const TTrimDesign &design)
     std::array<TLengthRange, 2> ranges{};
     for (std::size_t i = 0; i < 2; ++i) {
         const double metres = design.Metres[i];
-        const double wavelength = Wavelength(LineOf(design.Lines, i), design.Band.ToMHz);
+        const double upper = design.Bands.empty() ? 0.0 : design.Bands.back().ToMHz;
+        const double wavelength = Wavelength(LineOf(design.Lines, i), upper);
         const double wide = std::max(BuildTuning::TrimLeastRangeMetres, BuildTuning::TrimRangeFraction * metres);
         const double half = std::min(wide, BuildTuning::TrimMostRangeWavelengths * wavelength);
         ranges[i] = {std::max(0.0, metres - half), metres + half};
@@ -454,28 +460,50 @@ TTrimFit FitBuiltMatch(const TTrimDesign &design, const TMeasurement &input)
 {
     ClearVectorUpperState();
     TTrimFit out;
-    const TFrequencyRange &band = design.Band;
-    const bool workable = PositiveFinite(band.FromMHz) && Finite(band.ToMHz) && band.FromMHz < band.ToMHz &&
-                          ValidLine(design.Lines.Z0) && ValidLine(design.Lines.Z1) &&
+    const std::vector<TFrequencyRange> &bands = design.Bands;
+    const bool bandsWorkable =
+        !bands.empty() && std::all_of(bands.begin(), bands.end(), [](const TFrequencyRange &band) {
+            return PositiveFinite(band.FromMHz) && Finite(band.ToMHz) && band.FromMHz < band.ToMHz;
+        });
+    const bool workable = bandsWorkable && ValidLine(design.Lines.Z0) && ValidLine(design.Lines.Z1) &&
                           Finite(design.Metres[0]) && design.Metres[0] >= 0 && Finite(design.Metres[1]) &&
                           design.Metres[1] >= 0 && PositiveFinite(input.ReferenceOhms);
     if (!workable)
         return out;
-    const double margin = BandTuning::SpanMargin * (band.ToMHz - band.FromMHz);
-    out.Span = {std::max(0.0, band.FromMHz - margin), band.ToMHz + margin};
+    // Each band and a quarter of its width either side.
+    std::vector<TFrequencyRange> spans;
+    for (const TFrequencyRange &band : bands) {
+        const double margin = BandTuning::SpanMargin * (band.ToMHz - band.FromMHz);
+        spans.push_back({std::max(0.0, band.FromMHz - margin), band.ToMHz + margin});
+    }
+    out.Span = {spans.front().FromMHz, spans.back().ToMHz};
     out.Range = TrimRanges(design);
 
-    const TFitPoints fit = PointsToFit(design, input, out.Span);
+    const TFitPoints fit = PointsToFit(design, input, spans);
     out.Points = fit.Points.size();
     if (!fit.Points.empty()) {
         const auto [lowest, highest] = std::minmax_element(
             fit.Points.cbegin(), fit.Points.cend(), [](const TFitPoint &a, const TFitPoint &b) { return a.MHz < b.MHz; });
         out.Fitted = {lowest->MHz, highest->MHz};
-        if (!SameFrequency(out.Fitted.FromMHz, band.FromMHz) && out.Fitted.FromMHz > band.FromMHz)
-            out.Missing.push_back({band.FromMHz, std::min(out.Fitted.FromMHz, band.ToMHz)});
-        if (!SameFrequency(out.Fitted.ToMHz, band.ToMHz) && out.Fitted.ToMHz < band.ToMHz &&
-            out.Fitted.ToMHz >= band.FromMHz)
-            out.Missing.push_back({out.Fitted.ToMHz, band.ToMHz});
+    }
+    // What of each band the points fitted in its span do not reach.
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const TFrequencyRange &band = bands[b], &span = spans[b];
+        double first = std::numeric_limits<double>::infinity(), last = -first;
+        for (const TFitPoint &point : fit.Points)
+            if (point.MHz >= span.FromMHz * (1 - Tuning::FrequencyTolerance) &&
+                point.MHz <= span.ToMHz * (1 + Tuning::FrequencyTolerance)) {
+                first = std::min(first, point.MHz);
+                last = std::max(last, point.MHz);
+            }
+        if (!(first <= last)) {
+            out.Missing.push_back(band);
+            continue;
+        }
+        if (!SameFrequency(first, band.FromMHz) && first > band.FromMHz)
+            out.Missing.push_back({band.FromMHz, std::min(first, band.ToMHz)});
+        if (!SameFrequency(last, band.ToMHz) && last < band.ToMHz && last >= band.FromMHz)
+            out.Missing.push_back({last, band.ToMHz});
     }
     if (out.Points < std::size_t(BuildTuning::TrimLeastPoints)) {
         out.Refusal = TTrimRefusal::TooFewPoints;

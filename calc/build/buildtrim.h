@@ -29,12 +29,13 @@ using TSectionPair = std::array<double, 2>;
 
 // The design of a built match: its lines (with their loss figures where the
 // lines are taken with loss, else without), both lengths as designed, the
-// load it was designed for (held constant where typed) and its band.
+// load it was designed for (held constant where typed) and its band, or
+// its bands, in increasing frequency.
 struct TTrimDesign {
     TDesignLines Lines;
     TSectionPair Metres{};
     TCurveLoad Load;
-    TFrequencyRange Band;
+    std::vector<TFrequencyRange> Bands;
 };
 
 enum class TTrimRefusal {
@@ -52,15 +53,18 @@ struct TLengthRange {
 
 struct TTrimFit {
     TTrimRefusal Refusal = TTrimRefusal::NoDesign;
-    // The span fitted: the band and a quarter of its width either side.
+    // The span fitted: from a quarter of the lowest band's width below it
+    // to a quarter of the highest band's above it; the points are taken
+    // within each band and a quarter of its width either side.
     TFrequencyRange Span;
-    // The sweep's points fitted: those inside the span where the design's
-    // load has a value, at most BuildTuning::TrimMostPoints of them (a longer
-    // sweep thinned evenly); the first and last of them.
+    // The sweep's points fitted: those inside each band's span where the
+    // design's load has a value, at most BuildTuning::TrimMostPoints of them
+    // (a longer sweep thinned evenly); the first and last of them.
     std::size_t Points = 0;
     TFrequencyRange Fitted;
-    // The parts of the band below the first point fitted and above the
-    // last, in increasing frequency; none where the points reach across it.
+    // The parts of each band below the first point fitted in its span and
+    // above the last, in increasing frequency; none where the points reach
+    // across every band.
     std::vector<TFrequencyRange> Missing;
     // Each length's range, searched whole.
     std::array<TLengthRange, 2> Range{};

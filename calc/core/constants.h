@@ -3,6 +3,9 @@
 // The physical and conventional constants of the calculator, and the tuning
 // of its numerical methods, written out here and nowhere else.
 
+#include <cstddef>
+#include <numbers>
+
 // The speed of light in metres per microsecond (exact since the metre's 1983
 // definition): a wavelength in metres is it divided by the frequency in MHz.
 inline constexpr double SpeedOfLightMetresPerMicrosecond = 299.792458;
@@ -54,10 +57,34 @@ inline constexpr int EvenSamples = 201;
 inline constexpr double ShortestLongest = 0.25;
 inline constexpr double LongestLongest = 2.0;
 
-// The search's grid: its step is at most this many degrees of either length,
-// and it has at least this many steps along each.
+// Several bands at once: at most this many (every preset), the highest
+// frequency at most this many times the lowest band's centre (160 m with
+// 10 m is 15.6), which bounds every length's angle at the highest frequency.
+inline constexpr int MostBands = 10;
+inline constexpr double MostBandRatio = 20;
+
+// The search's grid: its step is at most this many degrees of either length
+// at the highest frequency designed for, and it has at least this many steps
+// along each.
 inline constexpr double GridStepDegrees = 2;
 inline constexpr int GridSteps = 180;
+// The grid held at once, in bytes, unless a search is told otherwise: a
+// grid larger than this (several bands far apart, whose step the highest
+// sets) is filled and searched in strips of as many rows as fit, each with
+// a row either side to find its optima by. With the candidates and the
+// samples, a search stays under 32 MB.
+inline constexpr std::size_t GridBytes = std::size_t(24) << 20;
+// With several bands the grid, which only finds the valleys worth refining,
+// takes every this many of each band's evenly spaced samples (both edges
+// among them); the candidates are then ranked, and refined, on all of them.
+// Its angle step is finer by the ratio of the highest frequency to the
+// lowest band's centre, its cells more by the square of it.
+inline constexpr int GridSampleStride = 4;
+static_assert((EvenSamples - 1) % GridSampleStride == 0, "the grid's samples take both edges");
+// The candidates (the grid's optima and the exact-match seeds) kept for the
+// refinement to start from: the best this many, which one band's never
+// reach. Several bands far apart give hundreds of thousands of seeds.
+inline constexpr int MostCandidates = 2048;
 // How many of the grid's best local minima are looked at on every sample,
 // and how many of those and of the exact matches the refinement starts from.
 inline constexpr int GridCandidates = 24;
@@ -75,11 +102,11 @@ inline constexpr int SimplexRestarts = 4;
 // The compass search that finishes a refinement moves at most this many
 // times: along a long ridge it would otherwise creep for millions of steps.
 inline constexpr int CompassSteps = 400;
-// How many half waves an exact match is lengthened by to fill the box: a
-// section's angle at the centre is at least half its angle at any frequency
-// of the band (the centre is at least half the upper edge), so at most the
-// longest section, 4 pi, over pi / 2.
-inline constexpr int MostSeedHalfWaves = 8;
+// A measured point between two of one band's evenly spaced samples is turned
+// on from the one below by a Taylor series where its turn is at most this
+// many radians: 2 (4 pi) / 100, the most it can be for one band (whose width
+// is at most twice its centre, its samples a two-hundredth of it apart).
+inline constexpr double SmallTurnLargest = 8 * std::numbers::pi / 100;
 // The share's limit inside the search, relative to |Gamma|^2 at the limit.
 inline constexpr double LimitMargin = 1e-9;
 // For the share: a square of this many fine steps either way across one

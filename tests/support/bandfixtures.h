@@ -77,6 +77,30 @@ inline const TMeasurement &Spiked80()
     return sweep;
 }
 
+// Two bands at once, as a fan dipole is: two series RLC branches in
+// parallel, 50 ohms and Q 10 at 7.1 and at 14.2 MHz, which together
+// resonate (X = 0, rising) at 7.12 and 14.15 MHz; swept at 5 kHz steps from
+// 6.5 to 15 MHz and designed for 40 m and 20 m.
+constexpr double FanLowMHz = 7.1, FanHighMHz = 14.2, FanOhms = 50, FanQ = 10;
+inline Complex FanDipole(double mhz)
+{
+    const Complex a = SeriesRlc(mhz, FanOhms, FanQ, FanLowMHz), b = SeriesRlc(mhz, FanOhms, FanQ, FanHighMHz);
+    return a * b / (a + b);
+}
+
+inline const TMeasurement &FanSweep()
+{
+    static const TMeasurement sweep = Sweep(6.5, 15.0, 0.005, FanDipole);
+    return sweep;
+}
+
+struct TFanBand {
+    double Lower, Upper;
+};
+inline const std::vector<TFanBand> FanBands{{7.0, 7.3}, {14.0, 14.35}};
+// Where the lengths are given: the centre of the lowest band.
+constexpr double FanReference = 7.15;
+
 // The tests' own load across a band: a sweep as the tests model it, or one
 // typed impedance.
 struct TTestLoad {

@@ -9,6 +9,7 @@
 #include "window/support/bind.h"
 #include "window/support/errorguard.h"
 #include "window/support/placement.h"
+#include "window/text/numbertext.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,6 +26,15 @@
 
 namespace {
 
+// A table's column captions as it shows them.
+QStringList HeaderLabels(const QTableWidget *table)
+{
+    QStringList labels;
+    for (int c = 0; c < table->columnCount(); ++c)
+        labels << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString());
+    return labels;
+}
+
 // The goals in the order cbGoal lists them.
 constexpr std::array<TBandGoal, 3> Goals{TBandGoal::LowestWorstSwr, TBandGoal::MostUnderLimit,
                                          TBandGoal::MostPower};
@@ -34,6 +44,10 @@ constexpr int ProgressSteps = 1000;
 
 // The table's rows shown at the least.
 constexpr int MinimumRows = 5;
+
+// cbBand's entries after the presets.
+constexpr int CustomEntry = BandPresetCount;
+constexpr int SeveralEntry = BandPresetCount + 1;
 
 } // namespace
 
@@ -46,9 +60,18 @@ TfrmBandDesign::TfrmBandDesign(TBandSession *session, QWidget *parent)
     // Closing this window alone never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    // The presets before "Custom", from the one table of the bands' edges.
-    for (int k = 0; k < BandPresetCount; ++k)
-        ui->cbBand->insertItem(k, QString::fromUtf8(BandPresets[std::size_t(k)].Name));
+    // The presets before "Custom", from the one table of the bands' edges,
+    // and again in the list of several bands.
+    for (int k = 0; k < BandPresetCount; ++k) {
+        const QString name = QString::fromUtf8(BandPresets[std::size_t(k)].Name);
+        ui->cbBand->insertItem(k, name);
+        auto *item = new QListWidgetItem(name, ui->lstBands);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setToolTip(tr("%1: %2 to %3 MHz")
+                             .arg(name, FixedText(BandPresets[std::size_t(k)].LowerMHz, 3, locale()),
+                                  FixedText(BandPresets[std::size_t(k)].UpperMHz, 3, locale())));
+    }
     // The numbers as wide as they need, the cables' names in the rest, on
     // as many lines as they need (and whole in their cells' tooltips).
     ui->tblBandDesigns->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -80,6 +103,7 @@ TfrmBandDesign::TfrmBandDesign(TBandSession *session, QWidget *parent)
         ui->btnCopyBand->toolTip(), copy->shortcut().toString(QKeySequence::NativeText)));
 
     Bind(this, ui->cbBand, &QComboBox::currentIndexChanged, &TfrmBandDesign::cbBandChange);
+    Bind(this, ui->lstBands, &QListWidget::itemChanged, &TfrmBandDesign::lstBandsChange);
     Bind(this, ui->fseBandFrom, &TFloatSpinEdit::valueChanged, &TfrmBandDesign::fseBandEdgeChange);
     Bind(this, ui->fseBandTo, &TFloatSpinEdit::valueChanged, &TfrmBandDesign::fseBandEdgeChange);
     Bind(this, ui->cbGoal, &QComboBox::currentIndexChanged, &TfrmBandDesign::cbGoalChange);
@@ -144,22 +168,39 @@ void TfrmBandDesign::hideEvent(QHideEvent *event)
 
 void TfrmBandDesign::ShowBand()
 {
-    const QSignalBlocker quiet(ui->cbBand), quietFrom(ui->fseBandFrom), quietTo(ui->fseBandTo);
-    ui->cbBand->setCurrentIndex(session->Preset().value_or(BandPresetCount));
+    const QSignalBlocker quiet(ui->cbBand), quietFrom(ui->fseBandFrom), quietTo(ui->fseBandTo),
+        quietList(ui->lstBands);
+    const bool several = session->SeveralBands();
+    ui->cbBand->setCurrentIndex(several ? SeveralEntry : session->Preset().value_or(CustomEntry));
     ui->fseBandFrom->setValue(session->LowerMHz());
     ui->fseBandTo->setValue(session->UpperMHz());
+    for (int k = 0; k < ui->lstBands->count(); ++k)
+        ui->lstBands->item(k)->setCheckState(session->PresetTicked(k) ? Qt::Checked : Qt::Unchecked);
+    // The list of bands takes the edges' place.
+    for (QWidget *edge : {static_cast<QWidget *>(ui->lblBandFrom), static_cast<QWidget *>(ui->fseBandFrom),
+                          static_cast<QWidget *>(ui->lblBandTo), static_cast<QWidget *>(ui->fseBandTo)})
+        edge->setVisible(!several);
+    ui->lstBands->setVisible(several);
 }
 
-// A preset fills in its edges; "Custom" keeps them, as a band of the user's own.
+// A preset fills in its edges; "Custom" keeps them, as a band of the user's
+// own; "Several bands" shows the list, the preset the edges held ticked.
 void TfrmBandDesign::cbBandChange(QObject *)
 {
     const int index = ui->cbBand->currentIndex();
-    if (index >= 0 && index < BandPresetCount) {
+    if (index >= 0 && index < BandPresetCount)
         session->SetPreset(index);
-        ShowBand();
-    } else {
+    else if (index == SeveralEntry)
+        session->SetSeveralBands(true);
+    else
         session->SetBand(ui->fseBandFrom->value(), ui->fseBandTo->value());
-    }
+    ShowBand();
+}
+
+void TfrmBandDesign::lstBandsChange(QObject *)
+{
+    for (int k = 0; k < ui->lstBands->count(); ++k)
+        session->SetPresetTicked(k, ui->lstBands->item(k)->checkState() == Qt::Checked);
 }
 
 // Typing an edge makes the band the user's own; the box keeps what is typed.
@@ -214,7 +255,7 @@ void TfrmBandDesign::ShowSession()
         ui->lblLoad->setText(BandLoadText(s.Inputs(), locale()));
     QString problem;
     if (designed && s.BandLoad().Problem != TBandLoadProblem::None)
-        problem = BandProblemText(s.BandLoad(), s.LowerMHz(), s.UpperMHz(), locale());
+        problem = BandSetProblemText(s.BandLoad(), s.Bands(), locale());
     else if (s.HasBand())
         problem = SearchProblemText(s.SearchProblem());
     ui->lblStatus->setText(problem);
@@ -245,7 +286,12 @@ void TfrmBandDesign::ShowTable()
     const QBrush staleInk = palette().brush(QPalette::Disabled, QPalette::Text);
 
     QTableWidget *table = ui->tblBandDesigns;
-    const QStringList columns = BandColumns(lossy, s.Goal());
+    // With several bands a column for each band's own worst.
+    QStringList bandNames;
+    if (s.SeveralBands())
+        for (const TChosenBand &band : s.Bands())
+            bandNames << BandName(band, locale());
+    const QStringList columns = BandColumns(lossy, s.Goal(), bandNames);
     const QSignalBlocker quiet(table);
     const QSignalBlocker quietSelection(table->selectionModel());
     if (spans)
@@ -253,7 +299,8 @@ void TfrmBandDesign::ShowTable()
     spans = false;
     // (The window's definition has as many columns as lossless lines need,
     // without their captions.)
-    if (table->columnCount() != int(columns.size()) || !table->horizontalHeaderItem(0)) {
+    if (table->columnCount() != int(columns.size()) || !table->horizontalHeaderItem(0) ||
+        HeaderLabels(table) != columns) {
         table->setColumnCount(int(columns.size()));
         table->setHorizontalHeaderLabels(columns);
         table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -263,7 +310,7 @@ void TfrmBandDesign::ShowTable()
     for (int r = 0; r < int(rows.size()); ++r) {
         const TBandRow &row = rows[std::size_t(r)];
         const TBandRowView view = BandRowView(row, s.Design(), locale());
-        const QStringList cells = BandRowCells(view, lossy, s.Goal(), locale());
+        const QStringList cells = BandRowCells(view, lossy, s.Goal(), locale(), std::size_t(bandNames.size()));
         // The load as it is follows every change, as the main window's solutions do.
         const bool stale = s.RowsStale() && std::size_t(r) >= s.NowRowCount() && !row.NoMatch;
         for (int c = 0; c < int(columns.size()); ++c) {
@@ -345,7 +392,18 @@ QString TfrmBandDesign::LimitLine() const
         if (!row.NoMatch)
             best = TBandBest{session->Goal(), RankedFigures(row.Score, row.Loss), session->SwrLimit()};
     }
-    return LimitText(session->Limit(), best, session->Longest(), locale());
+    std::optional<TBandLimitBands> several;
+    if (session->SeveralBands())
+        several = TBandLimitBands{LimitBandName(), session->ReferenceMHz()};
+    return LimitText(session->Limit(), best, session->Longest(), locale(), several);
+}
+
+QString TfrmBandDesign::LimitBandName() const
+{
+    const std::vector<TChosenBand> bands = session->Bands();
+    return session->SeveralBands() && session->LimitBand() < bands.size()
+               ? BandName(bands[session->LimitBand()], locale())
+               : QString();
 }
 
 std::optional<std::size_t> TfrmBandDesign::SelectedRow() const
@@ -407,10 +465,13 @@ void TfrmBandDesign::ShowSelected()
     while (!shown.isEmpty() && shown.back().isEmpty())
         shown.removeLast();
     plot->SetCurves(curves->Span.FromMHz, curves->Span.ToMHz, session->Inputs().FreqMHz, shown);
-    plot->SetBand(session->LowerMHz(), session->UpperMHz());
+    QList<std::pair<double, double>> bands;
+    for (const TChosenBand &band : session->Bands())
+        bands.append({band.Edges.FromMHz, band.Edges.ToMHz});
+    plot->SetBands(bands);
     QList<TSwrPlot::TSwrLine> lines{{session->SwrLimit(), SwrLimitName(), Qt::DashLine}};
     if (session->Limit().Case == TBodeFanoCase::Applies)
-        lines.append({session->Limit().MinSwr, BodeFanoName(), Qt::DotLine});
+        lines.append({session->Limit().MinSwr, BodeFanoName(LimitBandName()), Qt::DotLine});
     plot->SetLines(lines);
     // The scale reaches over the chosen design's worst SWR in the band, with
     // loss too where it is drawn.
@@ -451,6 +512,8 @@ TBandCopyContext TfrmBandDesign::CopyContext() const
     context.UpperMHz = session->UpperMHz();
     if (const std::optional<int> preset = session->Preset())
         context.BandName = QString::fromUtf8(BandPresets[std::size_t(*preset)].Name);
+    if (session->SeveralBands())
+        context.Bands = session->Bands();
     context.Goal = session->Goal();
     context.SwrLimit = session->SwrLimit();
     context.LongestWavelengths = session->Longest();

@@ -15,7 +15,8 @@ class TfrmBandDesign;
 }
 
 // The band design: the section lengths and the Z1 cable that keep the SWR
-// lowest across a whole band, beside the design in use and the limit physics
+// lowest across a whole band (or across several bands at once, ticked in a
+// list in the edges' place), beside the design in use and the limit physics
 // sets. A window of its own beside the main window; it never ends the
 // program. It shows the band session, which follows the design and searches
 // only while the window is shown, and catches up when it opens.
@@ -45,6 +46,7 @@ protected:
 
 private:
     void cbBandChange(QObject *Sender);
+    void lstBandsChange(QObject *Sender);
     void fseBandEdgeChange(QObject *Sender);
     void cbGoalChange(QObject *Sender);
     void fseSwrLimitChange(QObject *Sender);
@@ -67,6 +69,8 @@ private:
     void ShowSelected();
     std::optional<std::size_t> SelectedRow() const;
     QString LimitLine() const;
+    // With several bands, the band whose limit is shown; empty for one band.
+    QString LimitBandName() const;
     TBandCopyContext CopyContext() const;
 
     std::unique_ptr<Ui::TfrmBandDesign> ui;

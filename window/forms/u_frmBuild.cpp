@@ -73,6 +73,18 @@ void TfrmBuild::ShowInputs()
     ui->fseBuildFrom->setValue(session->Band().FromMHz);
     ui->fseBuildTo->setValue(session->Band().ToMHz);
     ui->fseBuildLimit->setValue(session->SwrLimit());
+    // A design for several bands keeps them: a list of them, read only, in
+    // the edges' place.
+    const bool several = session->SeveralBands();
+    ui->lstBuildBands->clear();
+    if (several)
+        for (const QString &band : BuildBandTexts(session->Design(), locale()))
+            (new QListWidgetItem(band, ui->lstBuildBands))->setFlags(Qt::ItemIsEnabled);
+    for (QWidget *edge : {static_cast<QWidget *>(ui->lblBandFrom), static_cast<QWidget *>(ui->fseBuildFrom),
+                          static_cast<QWidget *>(ui->lblBandTo), static_cast<QWidget *>(ui->fseBuildTo)})
+        edge->setVisible(!several);
+    ui->lblBuildBands->setVisible(several);
+    ui->lstBuildBands->setVisible(several);
 }
 
 void TfrmBuild::fseBuildBandChange(QObject *)
@@ -104,7 +116,7 @@ void TfrmBuild::ShowSession()
                                         : QString());
     QString problem;
     if (designed && !outcome.HasBand)
-        problem = BandProblemText(outcome.BandLoad, session->Band().FromMHz, session->Band().ToMHz, locale);
+        problem = BandSetProblemText(outcome.BandLoad, session->ChosenBands(), locale);
     else if (designed && !outcome.Workable)
         problem = SearchProblemText(TBandSearchProblem::BadLine);
     ui->lblStatus->setText(problem);
@@ -113,7 +125,7 @@ void TfrmBuild::ShowSession()
     ShowCutList();
     ShowTrim();
     ui->lblTolerance->setText(results ? ToleranceText(session->Tolerances(), outcome.OverBox.Worst.Swr,
-                                                      outcome.Designed.Swr, locale)
+                                                      outcome.Designed.Swr, locale, session->SeveralBands())
                                       : QString());
     ShowCurves(*ui->plotBuild);
     ui->btnSavePdf->setEnabled(results);
@@ -233,7 +245,10 @@ void TfrmBuild::ShowCurves(TSwrPlot &plot) const
         curves << measured << after;
     // The design frequency is marked where the design has one.
     plot.SetCurves(outcome.Span->FromMHz, outcome.Span->ToMHz, session->Design().Origin.FreqMHz, curves);
-    plot.SetBand(session->Band().FromMHz, session->Band().ToMHz);
+    QList<std::pair<double, double>> bands;
+    for (const TFrequencyRange &band : session->Bands())
+        bands.append({band.FromMHz, band.ToMHz});
+    plot.SetBands(bands);
     plot.SetRange(lowest, highest);
     plot.SetLines({{session->SwrLimit(), SwrLimitName(), Qt::DashLine}});
 }

@@ -49,16 +49,16 @@ struct TBandSession::TRunInputs {
     // Where the samples come from, to tell whether new inputs change them.
     std::shared_ptr<const TMeasurement> Measurement;
     Complex Typed;
-    TFrequencyRange Band;
+    std::vector<TFrequencyRange> Bands;
     // With the Z0 line's loss figure where the search is lossy; its
     // candidates then parted by loss figure.
     TBandSearchSettings Settings;
     TBandCandidates Candidates;
-    TBandSamples Samples;
+    TBandSet Set;
 
     bool SameSearch(const TRunInputs &o) const
     {
-        return Measurement == o.Measurement && Typed == o.Typed && Band == o.Band && Settings == o.Settings &&
+        return Measurement == o.Measurement && Typed == o.Typed && Bands == o.Bands && Settings == o.Settings &&
                Candidates == o.Candidates;
     }
 };
@@ -113,6 +113,7 @@ void TBandSession::SetPreset(int index)
     preset = index;
     lowerMHz = band.LowerMHz;
     upperMHz = band.UpperMHz;
+    several = false;
     bandChosen = true;
     ScheduleRefresh();
 }
@@ -122,8 +123,68 @@ void TBandSession::SetBand(double lower, double upper)
     preset.reset();
     lowerMHz = lower;
     upperMHz = upper;
+    several = false;
     bandChosen = true;
     ScheduleRefresh();
+}
+
+void TBandSession::SetSeveralBands(bool on)
+{
+    if (on && !several)
+        if (const std::optional<int> held = PresetOfEdges(lowerMHz, upperMHz))
+            ticked[std::size_t(*held)] = true;
+    several = on;
+    bandChosen = true;
+    ScheduleRefresh();
+}
+
+void TBandSession::SetPresetTicked(int index, bool tick)
+{
+    if (index < 0 || index >= BandPresetCount)
+        return;
+    ticked[std::size_t(index)] = tick;
+    ScheduleRefresh();
+}
+
+bool TBandSession::PresetTicked(int index) const
+{
+    return index >= 0 && index < BandPresetCount && ticked[std::size_t(index)];
+}
+
+std::vector<TChosenBand> TBandSession::Bands() const
+{
+    if (!several)
+        return {TChosenBand{{lowerMHz, upperMHz}, preset}};
+    // The presets run up in frequency.
+    std::vector<TChosenBand> bands;
+    for (int k = 0; k < BandPresetCount; ++k)
+        if (ticked[std::size_t(k)])
+            bands.push_back(*PresetBand(k));
+    return bands;
+}
+
+double TBandSession::ReferenceMHz() const
+{
+    const std::vector<TChosenBand> bands = Bands();
+    return bands.empty() ? 0 : (bands.front().Edges.FromMHz + bands.front().Edges.ToMHz) / 2;
+}
+
+const TBodeFano &TBandSession::Limit() const
+{
+    static const TBodeFano none;
+    return limits.empty() ? none : limits[LimitBand()];
+}
+
+std::size_t TBandSession::LimitBand() const
+{
+    std::size_t shown = 0;
+    bool applies = false;
+    for (std::size_t b = 0; b < limits.size(); ++b)
+        if (limits[b].Case == TBodeFanoCase::Applies && (!applies || limits[b].MinSwr > limits[shown].MinSwr)) {
+            shown = b;
+            applies = true;
+        }
+    return shown;
 }
 
 bool TBandSession::ChooseFirstBand()
@@ -238,19 +299,20 @@ void TBandSession::Refresh()
     now = design->Outcome();
     inputs = now.Inputs;
     const Complex typed(inputs.RL, inputs.XL);
-    bandLoad = inputs.Measurement ? ResolveBandLoad(*inputs.Measurement, lowerMHz, upperMHz)
-                                  : ResolveBandLoad(typed, lowerMHz, upperMHz);
+    const std::vector<TFrequencyRange> bands = BandEdges(Bands());
+    bandLoad = ResolveBandSet(inputs.Measurement.get(), typed, bands);
     if (bandLoad.Problem != TBandLoadProblem::None) {
         ShowNothing();
         return;
     }
-    // The limit depends on the measurement and the band alone.
-    const TFrequencyRange band{lowerMHz, upperMHz};
-    if (!limitKnown || limitBand != band || limitMeasurement != inputs.Measurement) {
-        limit = inputs.Measurement ? BodeFanoLimit(*inputs.Measurement, lowerMHz, upperMHz)
-                                   : BodeFanoLimitTyped(lowerMHz, upperMHz);
+    // The limits depend on the measurement and the bands alone.
+    if (!limitKnown || limitBands != bands || limitMeasurement != inputs.Measurement) {
+        limits.clear();
+        for (const TFrequencyRange &band : bands)
+            limits.push_back(inputs.Measurement ? BodeFanoLimit(*inputs.Measurement, band.FromMHz, band.ToMHz)
+                                                : BodeFanoLimitTyped(band.FromMHz, band.ToMHz));
         limitMeasurement = inputs.Measurement;
-        limitBand = band;
+        limitBands = bands;
         limitKnown = true;
     }
     hasBand = true;
@@ -259,9 +321,9 @@ void TBandSession::Refresh()
     runInputs->Measurement = inputs.Measurement;
     if (!inputs.Measurement)
         runInputs->Typed = typed;
-    runInputs->Band = band;
-    runInputs->Samples = std::move(bandLoad.Samples);
-    bandLoad.Samples = {};
+    runInputs->Bands = bands;
+    runInputs->Set = std::move(bandLoad.Set);
+    bandLoad.Set = {};
     TBandSearchSettings &settings = runInputs->Settings;
     settings.Z0 = inputs.Z0Line.Line.Ohms;
     settings.VF0 = inputs.Z0Line.Line.VelocityFactor;
@@ -286,7 +348,7 @@ void TBandSession::Refresh()
     candidates = runInputs->Candidates;
     current = runInputs;
 
-    searchProblem = CheckBandSearch(runInputs->Samples, settings, candidates);
+    searchProblem = CheckBandSearch(runInputs->Set, settings, candidates);
     if (searchProblem != TBandSearchProblem::None) {
         CancelRun();
         shown.reset();
@@ -307,7 +369,7 @@ std::vector<TBandRow> TBandSession::NowRows() const
     std::vector<TBandRow> now;
     if (!current)
         return now;
-    const TBandSamples &samples = current->Samples;
+    const TBandSet &set = current->Set;
     for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
         TBandRow row;
         row.Solution = int(k);
@@ -317,9 +379,9 @@ std::vector<TBandRow> TBandSession::NowRows() const
             row.Designed = true;
             row.L2 = solution.L2;
             row.L1 = solution.L1;
-            row.Score = BandScoreOfSolution(samples, w, solution, swrLimit);
+            row.Score = BandScoreOfSolution(set, w, solution, swrLimit);
             if (inputs.Lossy && inputs.Z0Line.Line.Loss.Known && inputs.Z1Line.Line.Loss.Known)
-                row.Loss = BandLossOf(samples, {inputs.Z0Line.Line, inputs.Z1Line.Line}, solution.L2.Metres,
+                row.Loss = BandLossOf(set, {inputs.Z0Line.Line, inputs.Z1Line.Line}, solution.L2.Metres,
                                       solution.L1.Metres, swrLimit);
         }
         now.push_back(row);
@@ -333,10 +395,10 @@ TBandRow TBandSession::NoMatchRow() const
 {
     TBandRow row;
     row.NoMatch = true;
-    const TBandSamples &samples = current->Samples;
-    row.Score = BandScore(samples, inputs.Working(), {0, 0}, swrLimit);
+    const TBandSet &set = current->Set;
+    row.Score = BandScore(set, inputs.Working(), {0, 0}, swrLimit);
     if (inputs.Lossy)
-        row.Loss = BandLossOf(samples, {inputs.Z0Line.Line, inputs.Z0Line.Line}, 0, 0, swrLimit);
+        row.Loss = BandLossOf(set, {inputs.Z0Line.Line, inputs.Z0Line.Line}, 0, 0, swrLimit);
     return row;
 }
 
@@ -378,7 +440,7 @@ void TBandSession::StartRun(std::shared_ptr<const TRunInputs> runInputs)
         LowerThisThread();
         const TRunInputs &in = *started->Inputs;
         std::atomic<double> &progress = started->Progress[g];
-        return SearchBandGroup(in.Samples, in.Settings, in.Candidates.Groups[g], started->Cancel,
+        return SearchBandGroup(in.Set, in.Settings, in.Candidates.Groups[g], started->Cancel,
                                [&progress](double fraction) { progress.store(fraction, std::memory_order_relaxed); });
     };
     const auto assemble = [started](QFuture<std::optional<TBandGroupDesign>> found) -> TOutcomePointer {
@@ -394,7 +456,7 @@ void TBandSession::StartRun(std::shared_ptr<const TRunInputs> runInputs)
             each.push_back(*design);
         }
         auto outcome = std::make_shared<TRunOutcome>();
-        outcome->Result = AssembleBandDesign(in.Samples, in.Settings, in.Candidates, each);
+        outcome->Result = AssembleBandDesign(in.Set, in.Settings, in.Candidates, each);
         return outcome;
     };
     QFuture<TOutcomePointer> future =
@@ -464,16 +526,17 @@ TDesignLines TBandSession::RowLines(const TBandRow &row, bool lossy) const
 
 std::optional<TBandRowCurves> TBandSession::Curves(std::size_t index) const
 {
-    if (!hasBand)
+    if (!hasBand || !current)
         return std::nullopt;
     const std::optional<TFrequencyRange> span =
-        BandSpan(lowerMHz, upperMHz, LowestMHz, HighestMHz, inputs.Measurement.get());
+        BandsSpan(current->Bands, LowestMHz, HighestMHz, inputs.Measurement.get());
     if (!span)
         return std::nullopt;
     TBandRowCurves curves;
     curves.Span = *span;
+    // Each band with its own samples besides the span's.
     const std::vector<double> frequencies =
-        CurveFrequencies(*span, BandTuning::EvenSamples, inputs.Measurement.get(), inputs.FreqMHz);
+        BandsCurveFrequencies(*span, current->Bands, inputs.Measurement.get(), inputs.FreqMHz);
     const TCurveLoad load{inputs.Measurement.get(), Complex(inputs.RL, inputs.XL)};
     if (index < rows.size() && rows[index].NoMatch) {
         // The load's own SWR, the same with loss or without.
@@ -493,14 +556,19 @@ std::optional<TBandRowCurves> TBandSession::Curves(std::size_t index) const
 
 std::optional<TBandSession::TRowInput> TBandSession::MatchedInput(std::size_t index) const
 {
-    if (!hasBand || index >= rows.size() || !rows[index].Designed)
+    if (!hasBand || !current || index >= rows.size() || !rows[index].Designed)
         return std::nullopt;
-    const std::optional<TFrequencyRange> span =
-        BandSpan(lowerMHz, upperMHz, LowestMHz, HighestMHz, inputs.Measurement.get());
+    const std::vector<TFrequencyRange> &bands = current->Bands;
+    const std::optional<TFrequencyRange> span = BandsSpan(bands, LowestMHz, HighestMHz, inputs.Measurement.get());
     if (!span)
         return std::nullopt;
     const TBandRow &row = rows[index];
     const bool lossy = inputs.Lossy && (row.Solution >= 0 || row.Loss);
     const TCurveLoad load{inputs.Measurement.get(), Complex(inputs.RL, inputs.XL)};
-    return TRowInput{BandMatchedInput(RowLines(row, lossy), row.L2.Metres, row.L1.Metres, load, *span), lossy};
+    const TDesignLines lines = RowLines(row, lossy);
+    // One band as its span alone; several, each with its own samples.
+    return TRowInput{bands.size() > 1
+                         ? BandsMatchedInput(lines, row.L2.Metres, row.L1.Metres, load, *span, bands)
+                         : BandMatchedInput(lines, row.L2.Metres, row.L1.Metres, load, *span),
+                     lossy};
 }

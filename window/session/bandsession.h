@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/band/bandload.h"
+#include "calc/band/bandpresets.h"
 #include "calc/band/bandrow.h"
 #include "calc/band/bandsearch.h"
 #include "calc/band/bodefano.h"
@@ -11,6 +12,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,11 +20,11 @@
 class QFutureWatcherBase;
 class TDesignSession;
 
-// The band design as it stands: the band, the goal and the search's other
-// settings, and what follows from them and from the design session's lines
-// and load: the load across the band, the limit physics sets, the main
-// window's two solutions on the band, and the search's rows. Every view of
-// the band design follows it.
+// The band design as it stands: the band (or several presets at once), the
+// goal and the search's other settings, and what follows from them and from
+// the design session's lines and load: the load across each band, the limit
+// physics sets, the main window's two solutions on the bands, and the
+// search's rows. Every view of the band design follows it.
 //
 // It owns the search's run: its inputs, fixed when it starts; its cancel
 // flag and progress; its thread pool, below the GUI thread's priority. New
@@ -42,9 +44,22 @@ public:
     // The band: a preset's edges, or edges of the user's own.
     void SetPreset(int index);
     void SetBand(double lowerMHz, double upperMHz);
-    std::optional<int> Preset() const { return preset; }
+    std::optional<int> Preset() const { return several ? std::nullopt : preset; }
+    // The edges of the one band (kept while several are chosen).
     double LowerMHz() const { return lowerMHz; }
     double UpperMHz() const { return upperMHz; }
+    // Several presets at once, each ticked or not; the one band's edges stay
+    // for when one band is chosen again. Turned on, the preset the edges
+    // hold is ticked.
+    void SetSeveralBands(bool on);
+    bool SeveralBands() const { return several; }
+    void SetPresetTicked(int index, bool ticked);
+    bool PresetTicked(int index) const;
+    // The bands designed for, in increasing frequency: the one band, or each
+    // preset ticked (none where none is).
+    std::vector<TChosenBand> Bands() const;
+    // Where lengths are given: the centre of the lowest of Bands(); 0 for none.
+    double ReferenceMHz() const;
     // The band to start from, once: the preset holding the design's
     // frequency, or 1 % either side of it. False where one is chosen already.
     bool ChooseFirstBand();
@@ -74,11 +89,17 @@ public:
     const TDesignOutcome &Design() const { return now; }
     // The design session it follows.
     TDesignSession *DesignSession() const { return design; }
-    // The load across the band, or why there is none.
-    const TBandLoadOutcome &BandLoad() const { return bandLoad; }
+    // The load across the bands, or why there is none: the problem, and
+    // for a band that gives no samples its own outcome and which of Bands()
+    // it is.
+    const TBandSetOutcome &BandLoad() const { return bandLoad; }
     TBandSearchProblem SearchProblem() const { return searchProblem; }
     const TBandCandidates &Candidates() const { return candidates; }
-    const TBodeFano &Limit() const { return limit; }
+    // The Bode-Fano limit of each of Bands(), and the one to show: the
+    // highest of those that apply, else the first band's.
+    const std::vector<TBodeFano> &Limits() const { return limits; }
+    const TBodeFano &Limit() const;
+    std::size_t LimitBand() const;
     // The main window's two solutions, then the search's rows best first
     // (one for each cable loss figure where lossy), then the load with no
     // match (NoMatch), wherever there is a band.
@@ -102,7 +123,7 @@ public:
     // done, at most `msecs`; false where they are not by then.
     bool WaitForThreads(int msecs) { return pool.waitForDone(msecs); }
 
-    // A row across the span drawn around the band; none where there is no
+    // A row across the span drawn around the bands; none where there is no
     // band, no such row, or no span.
     std::optional<TBandRowCurves> Curves(std::size_t row) const;
     // A row's matched input across that span for export (see
@@ -143,6 +164,8 @@ private:
     // The settings.
     std::optional<int> preset;
     double lowerMHz = 3.5, upperMHz = 4.0;
+    bool several = false;
+    std::array<bool, BandPresetCount> ticked{};
     TBandGoal goal = TBandGoal::LowestWorstSwr;
     double swrLimit = 2;
     double longest = 1;
@@ -152,12 +175,12 @@ private:
     TDesignOutcome now;
     TDesignInputs inputs;
     bool hasBand = false;
-    TBandLoadOutcome bandLoad;
+    TBandSetOutcome bandLoad;
     TBandSearchProblem searchProblem = TBandSearchProblem::None;
     TBandCandidates candidates;
-    TBodeFano limit;
+    std::vector<TBodeFano> limits;
     std::shared_ptr<const TMeasurement> limitMeasurement;
-    TFrequencyRange limitBand;
+    std::vector<TFrequencyRange> limitBands;
     bool limitKnown = false;
     std::vector<TBandRow> rows;
     std::size_t nowCount = 0;

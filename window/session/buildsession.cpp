@@ -41,6 +41,19 @@ void TBuildSession::SetBand(double lowerMHz, double upperMHz)
     Work();
 }
 
+std::vector<TFrequencyRange> TBuildSession::Bands() const
+{
+    return BandEdges(ChosenBands());
+}
+
+std::vector<TChosenBand> TBuildSession::ChosenBands() const
+{
+    if (SeveralBands())
+        return design.Bands;
+    // The one band as edited: still its preset where its edges are.
+    return {TChosenBand{band, PresetOfEdges(band.FromMHz, band.ToMHz)}};
+}
+
 void TBuildSession::SetSwrLimit(double swr)
 {
     swrLimit = swr;
@@ -87,9 +100,9 @@ void TBuildSession::Work(TWork what)
         return;
     }
     const TBuildLoad &load = design.Load;
+    const std::vector<TFrequencyRange> bands = Bands();
     if (what == TWork::All) {
-        outcome.BandLoad = load.Measurement ? ResolveBandLoad(*load.Measurement, band.FromMHz, band.ToMHz)
-                                            : ResolveBandLoad(load.Typed, band.FromMHz, band.ToMHz);
+        outcome.BandLoad = ResolveBandSet(load.Measurement.get(), load.Typed, bands);
         outcome.HasBand = outcome.BandLoad.Problem == TBandLoadProblem::None;
         outcome.Lines = {design.Z0Line.Line, design.Z1Line.Line};
         if (!outcome.Lossy)
@@ -104,11 +117,11 @@ void TBuildSession::Work(TWork what)
         emit Changed();
         return;
     }
-    const TBandSamples &samples = outcome.BandLoad.Samples;
-    const TBuildSweep sweep(BandSampleList(samples), outcome.Lines, design.L2Metres, design.L1Metres);
+    const TBandSet &set = outcome.BandLoad.Set;
+    const TBuildSweep sweep(BandSamples(), outcome.Lines, design.L2Metres, design.L1Metres);
     if (what == TWork::All) {
         outcome.Workable = sweep.Valid();
-        const double centre = samples.CentreMHz;
+        const double centre = set.ReferenceMHz();
         const auto degrees = [centre](double metres, double vf) {
             return ElectricalLength(metres, vf, centre) * 180 / std::numbers::pi;
         };
@@ -121,9 +134,11 @@ void TBuildSession::Work(TWork what)
                        LargestCutError(sweep, TBuildSection::L1, swrLimit)};
     if (what != TWork::CutList) {
         outcome.OverBox = WorstOverBox(sweep, tolerances);
-        // Across the band and a quarter of its width either side, at the
-        // measured points too, and at the frequency the design was made for.
-        outcome.Span = BandSpan(band.FromMHz, band.ToMHz, LowestMHz, HighestMHz, load.Measurement.get());
+        // Across the bands from a quarter of the lowest's width below to a
+        // quarter of the highest's above, at the measured points too, at the
+        // frequency the design was made for, and with several bands at each
+        // band's own samples.
+        outcome.Span = BandsSpan(bands, LowestMHz, HighestMHz, load.Measurement.get());
         outcome.Range = {};
         if (outcome.Span)
             outcome.Range = RangeOverBox(TBuildSweep(SpanSamples(), outcome.Lines, design.L2Metres, design.L1Metres),
@@ -134,14 +149,31 @@ void TBuildSession::Work(TWork what)
     emit Changed();
 }
 
+// Every band's samples in one list.
+std::vector<TBandSample> TBuildSession::BandSamples() const
+{
+    std::vector<TBandSample> samples;
+    for (const TBandSamples &each : outcome.BandLoad.Set.Bands) {
+        const std::vector<TBandSample> list = BandSampleList(each);
+        samples.insert(samples.end(), list.begin(), list.end());
+    }
+    return samples;
+}
+
+// Across the span drawn, at the measured points too, at the frequency the
+// design was made for, and with several bands at each band's own samples.
 std::vector<TBandSample> TBuildSession::SpanSamples() const
 {
     if (!outcome.Span)
         return {};
     const TBuildLoad &load = design.Load;
+    const std::vector<TFrequencyRange> bands = Bands();
     const TCurveLoad curveLoad{load.Measurement.get(), load.Typed};
-    return CurveSampleList(curveLoad, CurveFrequencies(*outcome.Span, BandTuning::EvenSamples, load.Measurement.get(),
-                                                       design.Origin.FreqMHz));
+    const std::vector<double> frequencies =
+        bands.size() > 1
+            ? BandsCurveFrequencies(*outcome.Span, bands, load.Measurement.get(), design.Origin.FreqMHz)
+            : CurveFrequencies(*outcome.Span, BandTuning::EvenSamples, load.Measurement.get(), design.Origin.FreqMHz);
+    return CurveSampleList(curveLoad, frequencies);
 }
 
 void TBuildSession::WorkTrim(bool fit)
@@ -160,7 +192,7 @@ void TBuildSession::WorkTrim(bool fit)
     built.Lines = outcome.Lines;
     built.Metres = {design.L2Metres, design.L1Metres};
     built.Load = {load.Measurement.get(), load.Typed};
-    built.Band = band;
+    built.Bands = Bands();
     if (fit) {
         const TMeasurement &input = BuiltInput();
         trim.Fit = FitBuiltMatch(built, input);
@@ -174,7 +206,7 @@ void TBuildSession::WorkTrim(bool fit)
             }
         }
     }
-    trim.Advice = AdviseTrim(BandSampleList(outcome.BandLoad.Samples), built, trim.Fit, tolerances.CutMetres);
+    trim.Advice = AdviseTrim(BandSamples(), built, trim.Fit, tolerances.CutMetres);
     if (trim.Advice && outcome.Span) {
         const TSectionPair &after = trim.Advice->AsItIs.Metres;
         const TBuildSweep span(SpanSamples(), outcome.Lines, after[0], after[1]);
@@ -222,6 +254,11 @@ std::optional<TBuildDesign> BandRowDesign(const TBandSession &band, std::size_t 
     design.L1Metres = r.L1.Metres;
     design.Load = LoadOf(inputs);
     design.Band = {band.LowerMHz(), band.UpperMHz()};
+    if (band.SeveralBands()) {
+        design.Bands = band.Bands();
+        if (!design.Bands.empty())
+            design.Band = {design.Bands.front().Edges.FromMHz, design.Bands.back().Edges.ToMHz};
+    }
     design.SwrLimit = band.SwrLimit();
     design.Origin.Source = TBuildSource::BandDesign;
     design.Origin.Solution = r.Solution;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TBandSession;
 class TDesignSession;
@@ -30,13 +31,13 @@ struct TTrimOutcome {
     std::vector<double> AfterMHz, AfterSwr;
 };
 
-// What follows from a design to build, its band, its limit and the
-// tolerances: the cut list's figures, the worst SWR as designed and over
-// the tolerances, and the curves across the span drawn around the band.
+// What follows from a design to build, its band (or bands), its limit and
+// the tolerances: the cut list's figures, the worst SWR as designed and over
+// the tolerances, and the curves across the span drawn around the bands.
 struct TBuildOutcome {
-    // The load across the band, or why there is none; nothing below counts
+    // The load across the bands, or why there is none; nothing below counts
     // without it.
-    TBandLoadOutcome BandLoad;
+    TBandSetOutcome BandLoad;
     bool HasBand = false;
     // The lines as worked with: with their loss figures where lossy.
     TDesignLines Lines;
@@ -45,8 +46,8 @@ struct TBuildOutcome {
     bool Workable = false;
 
     // Each section, ℓ2 (the Z1 section) then ℓ1 (the Z0 section): its
-    // electrical length at the band's centre in degrees, and how precisely
-    // it must be cut.
+    // electrical length at the band's centre (of several, the lowest's) in
+    // degrees, and how precisely it must be cut.
     std::array<double, 2> Degrees{};
     std::array<TCutTolerance, 2> Cut;
 
@@ -76,8 +77,15 @@ public:
     bool HasDesign() const { return hasDesign; }
     const TBuildDesign &Design() const { return design; }
 
+    // The one band's edges; a design for several bands keeps its own.
     void SetBand(double lowerMHz, double upperMHz);
     TFrequencyRange Band() const { return band; }
+    // The bands worked out for, in increasing frequency: the design's
+    // several, or the one band as edited.
+    std::vector<TFrequencyRange> Bands() const;
+    // The same as chosen: each with the preset it is, where it is one.
+    std::vector<TChosenBand> ChosenBands() const;
+    bool SeveralBands() const { return design.Bands.size() > 1; }
     void SetSwrLimit(double swr);
     double SwrLimit() const { return swrLimit; }
     // Each length within CutMetres, each velocity factor within
@@ -110,7 +118,9 @@ private:
     // The trim: the fit where `fit`, and the advice from it.
     void WorkTrim(bool fit);
     void FollowLossy();
-    // The design's frequencies across the span drawn, each with its load.
+    // Every band's samples, each with its load; and the design's
+    // frequencies across the span drawn, each with its load.
+    std::vector<TBandSample> BandSamples() const;
     std::vector<TBandSample> SpanSamples() const;
     // The built match's reflection at its input, as the trim takes it: the
     // sweep as it was opened, or, where the design's load was measured
@@ -130,7 +140,7 @@ private:
 };
 
 // A row of the band design as a design to build, with the band design's
-// band and limit; none where the row has no lengths.
+// band (or bands) and limit; none where the row has no lengths.
 std::optional<TBuildDesign> BandRowDesign(const TBandSession &band, std::size_t row);
 
 // A solution (0 or 1) of the design in use, for the band that the preset

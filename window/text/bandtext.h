@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/band/bandload.h"
+#include "calc/band/bandpresets.h"
 #include "calc/band/bandrow.h"
 #include "calc/band/bandsearch.h"
 #include "calc/band/bodefano.h"
@@ -21,6 +22,16 @@
 // not finite; empty where there are samples.
 QString BandProblemText(const TBandLoadOutcome &outcome, double lowerMHz, double upperMHz,
                         const QLocale &locale);
+
+// The same for the bands chosen: none chosen, bands that overlap or lie too
+// far apart, or a band that gives no samples, named where there are several
+// ("The measurement does not reach 14.200 to 14.350 MHz of 20 m."); for one
+// band as BandProblemText() says it.
+QString BandSetProblemText(const TBandSetOutcome &outcome, const std::vector<TChosenBand> &bands,
+                           const QLocale &locale);
+
+// A band by its preset's name ("40 m"), or by its edges ("7.000 to 7.300 MHz").
+QString BandName(const TChosenBand &band, const QLocale &locale);
 
 // Why the search refuses its inputs; empty for none.
 QString SearchProblemText(TBandSearchProblem problem);
@@ -43,14 +54,15 @@ QString BandDesignName();
 QString NoMatchName();
 
 // The names of the plot's two limit lines: the SWR limit and the Bode-Fano
-// limit's SWR.
+// limit's SWR (with several bands, the band's whose limit it is).
 QString SwrLimitName();
-QString BodeFanoName();
+QString BodeFanoName(const QString &band = {});
 
 // The results table's column captions; with loss three more, the worst SWR
 // with loss, the loss at the centre and the worst loss; without loss under
-// the loss goal the worst loss alone.
-QStringList BandColumns(bool lossy, TBandGoal goal);
+// the loss goal the worst loss alone; and with several bands the worst SWR in
+// each, "Worst SWR 40 m", by the bands' names.
+QStringList BandColumns(bool lossy, TBandGoal goal, const QStringList &bandNames = {});
 
 // One row of the results as the window shows it.
 struct TBandRowView {
@@ -79,9 +91,12 @@ TBandRowView BandRowView(const TBandRow &row, const TDesignOutcome &design, cons
 // decimal; through the loss where lossy and the row has it); with loss the
 // worst SWR with loss, the loss at the centre and the worst loss in dB (2
 // decimals), or "loss unknown" in each; without loss under the loss goal the
-// worst loss, the mismatch's. A row without a design has its failure in the
-// first length's cell and the others empty.
-QStringList BandRowCells(const TBandRowView &row, bool lossy, TBandGoal goal, const QLocale &locale);
+// worst loss, the mismatch's; and with several bands (`bands` of them) the
+// worst SWR in each as the row was ranked: through the loss where lossy and
+// the row has it. A row without a design has its failure in the first
+// length's cell and the others empty.
+QStringList BandRowCells(const TBandRowView &row, bool lossy, TBandGoal goal, const QLocale &locale,
+                         std::size_t bands = 0);
 
 // The band's best row as the limit line quotes it: by the goal, its figures
 // as it was ranked.
@@ -91,6 +106,14 @@ struct TBandBest {
     double SwrLimit = 2;
 };
 
+// With several bands, which the limit line speaks of: the band whose limit
+// it gives (the highest of those that apply, or else the first), and where
+// the longest section is measured.
+struct TBandLimitBands {
+    QString LimitBand;        // the band's name
+    double ReferenceMHz = 0;  // the lowest band's centre
+};
+
 // The physical limit for the band: the least SWR any lossless network could
 // keep across it for a load like the measured one (or that its Q is low
 // enough for a near-perfect match), or which condition of the estimate
@@ -98,9 +121,10 @@ struct TBandBest {
 // of sections up to `longestWavelengths` does by the goal: the worst SWR it
 // reaches, the share of the band it keeps under the limit, or the most it
 // loses; and where its SWR with loss lies below the limit, that the loss
-// lowers it.
+// lowers it. With several bands the limit is the one of `several`'s band,
+// named, and the best pair's figures are across the bands.
 QString LimitText(const TBodeFano &limit, const std::optional<TBandBest> &best, double longestWavelengths,
-                  const QLocale &locale);
+                  const QLocale &locale, const std::optional<TBandLimitBands> &several = {});
 
 // What Copy puts on the clipboard besides the row.
 struct TBandCopyContext {
@@ -108,6 +132,9 @@ struct TBandCopyContext {
     double LowerMHz = 0;
     double UpperMHz = 0;
     QString BandName; // the preset's, empty for a band of the user's own
+    // Several bands at once, in increasing frequency; empty for one band
+    // (LowerMHz to UpperMHz). The lengths are given at the lowest's centre.
+    std::vector<TChosenBand> Bands;
     TBandGoal Goal = TBandGoal::LowestWorstSwr;
     double SwrLimit = 2;
     double LongestWavelengths = 1;
@@ -115,10 +142,12 @@ struct TBandCopyContext {
     QString Limit; // the limit line as the window shows it
 };
 
-// One row as plain text for notes or a forum post: the band, both lines, the
-// load, the goal, both lengths in metres and feet, the worst SWR, the share
-// under the limit, the loss where lossy, and the limit line.
+// One row as plain text for notes or a forum post: the band (or every band
+// chosen), both lines, the load, the goal, both lengths in metres and feet,
+// the worst SWR (and in each band), the share under the limit, the loss
+// where lossy, and the limit line.
 QString BandCopyText(const TBandRowView &row, const TBandCopyContext &context, const QLocale &locale);
 
-// The comment lines of an exported matched input of one row.
+// The comment lines of an exported matched input of one row, naming every
+// band it was designed for.
 QStringList BandExportComments(const TBandRowView &row, const TBandCopyContext &context);

@@ -28,19 +28,49 @@ QString LineText(const char *role, const TLineChoice &line, const QLocale &local
                         FixedText(line.Line.VelocityFactor, 2, locale));
 }
 
+// A preset's name, or none for an index that is not a preset's.
+QString PresetName(const std::optional<int> &preset)
+{
+    return preset && *preset >= 0 && *preset < BandPresetCount
+               ? QString::fromUtf8(BandPresets[std::size_t(*preset)].Name)
+               : QString();
+}
+
+// A band as "40 m (7.000 to 7.300 MHz)", or its edges alone.
+QString BandText(const TFrequencyRange &edges, const std::optional<int> &preset, const QLocale &locale)
+{
+    const QString range = Tr("%1 to %2").arg(FixedText(edges.FromMHz, 3, locale), MHzText(edges.ToMHz, locale));
+    const QString name = PresetName(preset);
+    return name.isEmpty() ? range : Tr("%1 (%2)").arg(name, range);
+}
+
 } // namespace
+
+QStringList BuildBandTexts(const TBuildDesign &design, const QLocale &locale)
+{
+    QStringList texts;
+    if (design.Bands.size() > 1)
+        for (const TChosenBand &band : design.Bands)
+            texts << BandText(band.Edges, band.Preset, locale);
+    return texts;
+}
 
 QString BuildFromText(const TBuildDesign &design, const QLocale &locale)
 {
     const TBuildOrigin &origin = design.Origin;
     switch (origin.Source) {
     case TBuildSource::BandDesign: {
-        const QString edges = Tr("%1 to %2").arg(FixedText(design.Band.FromMHz, 3, locale),
-                                                 MHzText(design.Band.ToMHz, locale));
-        const QString band = origin.Preset && *origin.Preset >= 0 && *origin.Preset < BandPresetCount
-                                 ? Tr("%1 (%2)").arg(QString::fromUtf8(BandPresets[std::size_t(*origin.Preset)].Name),
-                                                     edges)
-                                 : edges;
+        QString band = BandText(design.Band, origin.Preset, locale);
+        if (design.Bands.size() > 1) {
+            // Several bands by their names, "40 m, 20 m and 15 m".
+            QStringList names;
+            for (const TChosenBand &each : design.Bands) {
+                const QString name = PresetName(each.Preset);
+                names << (name.isEmpty() ? BandText(each.Edges, {}, locale) : name);
+            }
+            const QString last = names.takeLast();
+            band = Tr("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
+        }
         QString cable = LineName(design.Z1Line, locale);
         if (origin.Solution >= 0)
             cable = Tr("solution %1 now, %2").arg(origin.Solution + 1).arg(cable);
@@ -116,20 +146,22 @@ QStringList CutListCells(const TLineChoice &line, double metres, double degrees,
             Finite(degrees) ? FixedText(degrees, 1, locale) : QString(), CutToleranceText(cut, locale)};
 }
 
-QString ToleranceText(const TBuildTolerances &tolerances, double worstSwr, double designedSwr, const QLocale &locale)
+QString ToleranceText(const TBuildTolerances &tolerances, double worstSwr, double designedSwr, const QLocale &locale,
+                      bool severalBands)
 {
     const QString cut = FixedText(tolerances.CutMetres * 100, 1, locale);
     const QString vf = Shortest(std::round(tolerances.VfFraction * 1000) / 10, locale);
+    const QString where = severalBands ? Tr("in the bands") : Tr("in the band");
     if (!std::isfinite(worstSwr))
-        return Tr("Cut to ±%1 cm, with velocity factors within ±%2 %, the worst SWR in the band has no bound "
-                  "(%3 as designed).")
-            .arg(cut, vf, SwrText(designedSwr, locale));
+        return Tr("Cut to ±%1 cm, with velocity factors within ±%2 %, the worst SWR %3 has no bound "
+                  "(%4 as designed).")
+            .arg(cut, vf, where, SwrText(designedSwr, locale));
     // The figure it stays under: the next hundredth above it (one it holds
     // but for the rounding of the product counts as reached).
     const double under = (std::floor(worstSwr * 100 + 1e-9) + 1) / 100;
-    return Tr("Cut to ±%1 cm, with velocity factors within ±%2 %, the worst SWR in the band stays under %3 "
-              "(%4 as designed).")
-        .arg(cut, vf, FixedText(under, 2, locale), SwrText(designedSwr, locale));
+    return Tr("Cut to ±%1 cm, with velocity factors within ±%2 %, the worst SWR %3 stays under %4 "
+              "(%5 as designed).")
+        .arg(cut, vf, where, FixedText(under, 2, locale), SwrText(designedSwr, locale));
 }
 
 QString DrawingLengthText(const char *symbol, double metres, const QLocale &locale)

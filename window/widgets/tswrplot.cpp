@@ -30,6 +30,7 @@ constexpr double LegendGap = 1.2;
 // Room kept between two names, in lines.
 constexpr double NameGap = 0.05;
 constexpr double BandShade = 0.16; // the shaded band's opacity
+constexpr double BandLeastPixels = 3; // the narrowest a shaded band is drawn
 constexpr double RangeShade = 0.3; // the range's opacity
 constexpr double SwrMarked = 2; // the usual limit, drawn a little stronger
 constexpr double CurvePen = 0.15; // the curves' pens, in lines
@@ -129,13 +130,20 @@ void TSwrPlot::Clear()
 
 void TSwrPlot::SetBand(double from, double to)
 {
-    band = std::make_pair(std::min(from, to), std::max(from, to));
+    SetBands({std::make_pair(from, to)});
+}
+
+void TSwrPlot::SetBands(const QList<std::pair<double, double>> &shaded)
+{
+    bands.clear();
+    for (const auto &[from, to] : shaded)
+        bands.append(std::make_pair(std::min(from, to), std::max(from, to)));
     update();
 }
 
 void TSwrPlot::ClearBand()
 {
-    band.reset();
+    bands.clear();
     update();
 }
 
@@ -417,12 +425,20 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     const auto yAt = [&](double swr) { return plot.bottom() - (swr - SwrBottom) / (top - SwrBottom) * plot.height(); };
 
     painter.fillRect(plot, colours.color(QPalette::Base));
-    if (hasSpan && band && band->first < toMHz && band->second > fromMHz) {
-        // The band under the grid and the curves, in a tint of the
-        // selection's colour that suits light and dark grounds.
-        QColor shade = colours.color(QPalette::Highlight);
-        shade.setAlphaF(BandShade);
-        const double left = xAt(std::max(band->first, fromMHz)), right = xAt(std::min(band->second, toMHz));
+    // The bands under the grid and the curves, in a tint of the selection's
+    // colour that suits light and dark grounds; a band narrower than a few
+    // pixels beside the span widened about its centre to be seen.
+    QColor shade = colours.color(QPalette::Highlight);
+    shade.setAlphaF(BandShade);
+    for (const auto &[from, to] : bands) {
+        if (!hasSpan || !(from < toMHz && to > fromMHz))
+            continue;
+        double left = xAt(std::max(from, fromMHz)), right = xAt(std::min(to, toMHz));
+        if (right - left < BandLeastPixels) {
+            // On whole pixels, so that so narrow a shade is not blurred away.
+            left = std::max(plot.left(), std::round((left + right) / 2 - BandLeastPixels / 2));
+            right = std::min(plot.right(), left + BandLeastPixels);
+        }
         painter.fillRect(QRectF(QPointF(left, plot.top()), QPointF(right, plot.bottom())), shade);
     }
     QPen grid(colours.color(QPalette::Mid), 0); // cosmetic: one device pixel at any scale

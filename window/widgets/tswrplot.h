@@ -50,10 +50,17 @@ public:
     qsizetype CurveCount() const { return curves.size(); }
 
     // A band of frequencies shaded behind the curves (the band a design is
-    // for); none by default.
+    // for), or several; none by default. However narrow beside the span, a
+    // band is shaded BandLeastPixels wide at the least.
     void SetBand(double fromMHz, double toMHz);
+    void SetBands(const QList<std::pair<double, double>> &bands);
     void ClearBand();
-    std::optional<std::pair<double, double>> Band() const { return band; }
+    // The first band shaded; every band.
+    std::optional<std::pair<double, double>> Band() const
+    {
+        return bands.isEmpty() ? std::nullopt : std::optional(bands.front());
+    }
+    QList<std::pair<double, double>> Bands() const { return bands; }
 
     // A range of SWRs about the curves, shaded in a tint of the first
     // curve's colour: at each frequency the lowest and the highest SWR that
@@ -139,7 +146,7 @@ private:
     double markMHz = 0;
     bool hasSpan = false;
     QList<QList<QPointF>> curves;
-    std::optional<std::pair<double, double>> band;
+    QList<std::pair<double, double>> bands;
     QList<TSwrLine> swrLines;
     QList<QPointF> rangeLowest, rangeHighest;
     std::optional<double> worstSwr;

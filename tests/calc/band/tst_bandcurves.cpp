@@ -18,6 +18,7 @@ class TestBandCurves : public QObject {
 
 private slots:
     void curveFrequencies();
+    void severalBandsFrequencies();
     void bandCurve();
 };
 
@@ -39,6 +40,36 @@ void TestBandCurves::curveFrequencies()
     QCOMPARE(CurveFrequencies({10, 11}, 201, nullptr, 10.5).size(), std::size_t(201)); // one of them
     QCOMPARE(CurveFrequencies({10, 11}, 201, nullptr, 12).size(), std::size_t(201));   // outside
     QVERIFY(CurveFrequencies({11, 10}, 201).empty());
+}
+
+// Across several bands each band has its own 201 evenly spaced frequencies
+// besides the span's, once each and in increasing order: 60 m's 16 kHz
+// holds one or two of the span's (10 kHz apart) and its own 201; a band of
+// damaged edges adds none; and a typed load's matched input takes them all.
+void TestBandCurves::severalBandsFrequencies()
+{
+    const TFrequencyRange span{5.347, 7.375};
+    const std::vector<TFrequencyRange> bands{{5.351, 5.367}, {7.0, 7.3}};
+    const std::vector<double> f = BandsCurveFrequencies(span, bands);
+    QVERIFY(std::adjacent_find(f.begin(), f.end(), [](double a, double b) { return !(a < b); }) == f.end());
+    QCOMPARE(f.front(), span.FromMHz);
+    QCOMPARE(f.back(), span.ToMHz);
+    const auto has = [&f](double mhz) {
+        return std::any_of(f.begin(), f.end(), [mhz](double at) { return std::abs(at - mhz) <= 1e-9 * mhz; });
+    };
+    std::size_t inSixty = 0;
+    for (const double at : f)
+        inSixty += at >= 5.351 && at <= 5.367;
+    QVERIFY2(inSixty >= 202 && inSixty <= 203, qPrintable(QString::number(inSixty)));
+    for (const TFrequencyRange &band : bands)
+        for (int k = 0; k <= 200; ++k)
+            QVERIFY(has(band.FromMHz + (band.ToMHz - band.FromMHz) * k / 200));
+    // 201 across the span, 201 in 60 m, and those of 40 m not already there.
+    QVERIFY(f.size() > 402 && f.size() <= 603);
+    QCOMPARE(BandsCurveFrequencies(span, {{qQNaN(), 7.0}, {7.3, 7.0}}).size(), std::size_t(201));
+    const TMeasurement input = BandsMatchedInput({{50, 0.66, {}}, {75, 0.75, {}}}, 9.799, 2.223,
+                                                 {nullptr, Complex(100, 0)}, span, bands);
+    QCOMPARE(input.Points.size(), f.size());
 }
 
 // A design's SWR across the span by the line equation: a typed load at

@@ -32,6 +32,8 @@ private slots:
     void uncoveredBand_data();
     void uncoveredBand();
     void noFiniteLoad();
+    void severalBands_data();
+    void severalBands();
 };
 
 // The band's samples: 201 evenly spaced with both edges, and every measured
@@ -228,6 +230,67 @@ void TestBandLoad::noFiniteLoad()
     const TBandLoadOutcome typed = ResolveBandLoad(Complex(Infinity, 0), 3.5, 4.0);
     QCOMPARE(typed.Problem, TBandLoadProblem::NoFiniteLoad);
     QCOMPARE(typed.AtMHz, 3.5);
+}
+
+// Several bands at once: each resolved as one band is and kept in order, or
+// the first problem: none chosen, too many, bands that overlap or lie so
+// far apart that the highest frequency is over 20 times the lowest band's
+// centre, and a band the measurement does not reach, which is named.
+void TestBandLoad::severalBands_data()
+{
+    QTest::addColumn<QList<double>>("edges"); // lower, upper, lower, upper...
+    QTest::addColumn<TBandLoadProblem>("problem");
+    QTest::addColumn<int>("failed");
+    QTest::newRow("80 m") << QList<double>{3.5, 4.0} << TBandLoadProblem::None << 0;
+    QTest::newRow("80 m and a band of one's own") << QList<double>{3.5, 3.6, 3.7, 4.2} << TBandLoadProblem::None << 0;
+    QTest::newRow("touching") << QList<double>{3.2, 3.5, 3.5, 4.0} << TBandLoadProblem::None << 0;
+    QTest::newRow("none") << QList<double>{} << TBandLoadProblem::NoBands << 0;
+    QList<double> eleven;
+    for (int k = 0; k < 11; ++k)
+        eleven << 3.0 + 0.1 * k << 3.05 + 0.1 * k;
+    QTest::newRow("eleven") << eleven << TBandLoadProblem::NoBands << 0;
+    QTest::newRow("overlapping") << QList<double>{3.5, 3.8, 3.7, 4.0} << TBandLoadProblem::BandsOverlap << 0;
+    QTest::newRow("out of order") << QList<double>{3.7, 4.0, 3.0, 3.2} << TBandLoadProblem::BandsOverlap << 0;
+    QTest::newRow("not a number") << QList<double>{3.5, qQNaN(), 3.7, 4.0} << TBandLoadProblem::BandsOverlap << 0;
+    // 1.0 to 1.1 MHz centres on 1.05: 22 MHz is 21 times that.
+    QTest::newRow("too far apart") << QList<double>{1.0, 1.1, 21.9, 22.0} << TBandLoadProblem::BandsApart << 0;
+    QTest::newRow("the second not reached")
+        << QList<double>{3.5, 3.6, 4.4, 4.6} << TBandLoadProblem::Uncovered << 1;
+    QTest::newRow("the first empty") << QList<double>{3.6, 3.6, 3.7, 4.0} << TBandLoadProblem::EmptyBand << 0;
+}
+
+void TestBandLoad::severalBands()
+{
+    QFETCH(QList<double>, edges);
+    QFETCH(TBandLoadProblem, problem);
+    QFETCH(int, failed);
+    std::vector<TFrequencyRange> bands;
+    for (qsizetype k = 0; k + 1 < edges.size(); k += 2)
+        bands.push_back({edges[k], edges[k + 1]});
+    const TBandSetOutcome outcome = ResolveBandSet(&Rlc80(), {}, bands);
+    QCOMPARE(outcome.Problem, problem);
+    if (problem != TBandLoadProblem::None) {
+        QVERIFY(outcome.Set.Bands.empty());
+        QVERIFY(!ValidBandSet(outcome.Set));
+        QCOMPARE(outcome.FailedBand, std::size_t(failed));
+        if (problem == TBandLoadProblem::Uncovered)
+            QCOMPARE(outcome.Failed.Uncovered, (std::vector<TFrequencyRange>{{4.5, 4.6}}));
+        return;
+    }
+    QVERIFY(ValidBandSet(outcome.Set));
+    QCOMPARE(outcome.Set.Bands.size(), bands.size());
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        // Each band as it alone resolves.
+        const TBandLoadOutcome alone = ResolveBandLoad(Rlc80(), bands[b].FromMHz, bands[b].ToMHz);
+        QCOMPARE(outcome.Set.Bands[b].Even.size(), alone.Samples.Even.size());
+        QCOMPARE(outcome.Set.Bands[b].Measured.size(), alone.Samples.Measured.size());
+        QCOMPARE(outcome.Set.Bands[b].LowerMHz, bands[b].FromMHz);
+    }
+    QCOMPARE(outcome.Set.ReferenceMHz(), (bands.front().FromMHz + bands.front().ToMHz) / 2);
+    // Reordered, the set is none.
+    TBandSet reordered = outcome.Set;
+    std::reverse(reordered.Bands.begin(), reordered.Bands.end());
+    QCOMPARE(ValidBandSet(reordered), bands.size() == 1);
 }
 
 QTEST_APPLESS_MAIN(TestBandLoad)

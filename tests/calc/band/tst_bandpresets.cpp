@@ -23,6 +23,9 @@ private slots:
     void bandAround();
     void bandSpan_data();
     void bandSpan();
+    void severalBandsSpan_data();
+    void severalBandsSpan();
+    void presetOfEdges();
 };
 
 // The band a first opening starts from: the preset holding the frequency,
@@ -116,6 +119,56 @@ void TestBandPresets::bandSpan()
         QVERIFY2(std::abs(span->FromMHz - from) < 1e-12, qPrintable(QString::number(span->FromMHz, 'g', 17)));
         QVERIFY2(std::abs(span->ToMHz - to) < 1e-12, qPrintable(QString::number(span->ToMHz, 'g', 17)));
     }
+}
+
+// The span around several bands: from a quarter of the lowest band's width
+// below it to a quarter of the highest's above it, within 1 to 30 MHz and
+// the measurement; none for no band or a band that is empty.
+void TestBandPresets::severalBandsSpan_data()
+{
+    QTest::addColumn<QList<double>>("edges"); // lower, upper, lower, upper...
+    QTest::addColumn<double>("lastPoint");    // of a measurement from 1 MHz; 0 for none
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    const double none = qQNaN();
+    QTest::newRow("40 m and 20 m") << QList<double>{7.0, 7.3, 14.0, 14.35} << 0.0 << 6.925 << 14.4375;
+    QTest::newRow("80 m, 40 m and 15 m") << QList<double>{3.5, 4.0, 7.0, 7.3, 21.0, 21.45} << 0.0 << 3.375 << 21.5625;
+    QTest::newRow("one band") << QList<double>{7.0, 7.3} << 0.0 << 6.925 << 7.375;
+    QTest::newRow("160 m to 10 m") << QList<double>{1.8, 2.0, 28.0, 29.7} << 0.0 << 1.75 << 30.0;
+    QTest::newRow("measured to 14.2 MHz") << QList<double>{7.0, 7.3, 14.0, 14.35} << 14.2 << 6.925 << 14.2;
+    QTest::newRow("no band") << QList<double>{} << 0.0 << none << none;
+    QTest::newRow("an empty band") << QList<double>{7.0, 7.3, 14.35, 14.0} << 0.0 << none << none;
+}
+
+void TestBandPresets::severalBandsSpan()
+{
+    QFETCH(QList<double>, edges);
+    QFETCH(double, lastPoint);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    std::vector<TFrequencyRange> bands;
+    for (qsizetype k = 0; k + 1 < edges.size(); k += 2)
+        bands.push_back({edges[k], edges[k + 1]});
+    TMeasurement m;
+    m.Points = {{1.0, {0.2, 0}}, {lastPoint, {0.2, 0}}};
+    const std::optional<TFrequencyRange> span = BandsSpan(bands, 1, 30, lastPoint > 0 ? &m : nullptr);
+    QCOMPARE(span.has_value(), !qIsNaN(from));
+    if (span) {
+        QVERIFY2(std::abs(span->FromMHz - from) < 1e-12, qPrintable(QString::number(span->FromMHz, 'g', 17)));
+        QVERIFY2(std::abs(span->ToMHz - to) < 1e-12, qPrintable(QString::number(span->ToMHz, 'g', 17)));
+    }
+}
+
+// The preset of exactly a band's edges, as typed; none for any other.
+void TestBandPresets::presetOfEdges()
+{
+    QCOMPARE(PresetOfEdges(7.0, 7.3), std::optional<int>(3));
+    QCOMPARE(PresetOfEdges(28.0, 29.7), std::optional<int>(9));
+    QCOMPARE(PresetOfEdges(7.0, 7.2), std::nullopt);
+    QCOMPARE(PresetOfEdges(qQNaN(), 7.3), std::nullopt);
+    QCOMPARE(PresetBand(5)->Edges, (TFrequencyRange{14.0, 14.35}));
+    QVERIFY(!PresetBand(10));
+    QVERIFY(!PresetBand(-1));
 }
 
 QTEST_APPLESS_MAIN(TestBandPresets)

@@ -1,10 +1,15 @@
 // The search for the best pair of lengths on a band: held against a brute
 // force over both lengths written here and against the worked figures of the
 // 80 m case, through lossless lines and through lossy ones (the tests' own,
-// tests/support/lossyoracle.h), for every goal; one search for the cables of
-// one impedance; the rows through loss before those without a figure; the
-// longest section; the settings it refuses; inputs far beyond the boxes that
-// once broke it; and how a run stops when cancelled.
+// tests/support/lossyoracle.h), for every goal; two bands at once on a fan
+// dipole against a brute force of its own, each band's figures by the tests'
+// own lines, and the same design whether the grid is held whole or in
+// strips; the grid's step, its memory and its cancelling on every band at
+// once; one search for the cables of one impedance; the rows through loss
+// before those without a figure; the longest section; the settings it
+// refuses; inputs far beyond the boxes that once broke it; and how a run
+// stops when cancelled.
+#include "calc/band/bandpresets.h"
 #include "calc/band/bandsearch.h"
 #include "tests/support/bandfixtures.h"
 
@@ -15,6 +20,9 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -34,6 +42,12 @@ private slots:
     void lossySearchAgainstBruteForce_data();
     void lossySearchAgainstBruteForce();
     void lossGoalWithoutLoss();
+    void twoBandsAgainstBruteForce_data();
+    void twoBandsAgainstBruteForce();
+    void twoBandsFiguresOfEachBand();
+    void stripsFindTheSame_data();
+    void stripsFindTheSame();
+    void everyBandAtOnce();
     void rowsOfOneImpedance();
     void rowsThroughLossFirst_data();
     void rowsThroughLossFirst();
@@ -46,6 +60,80 @@ private slots:
     void farBeyondTheBoxes_data();
     void farBeyondTheBoxes();
 };
+
+// Every allocation of the program counted, for the memory a search holds:
+// each block carries its size in front of it.
+namespace {
+std::atomic<std::int64_t> HeapBytes{0}, HeapPeak{0};
+constexpr std::size_t HeapHeader = 16; // keeps the default alignment
+
+void *CountedNew(std::size_t size)
+{
+    void *block = std::malloc(size + HeapHeader);
+    if (!block)
+        throw std::bad_alloc();
+    *static_cast<std::size_t *>(block) = size;
+    const std::int64_t now = HeapBytes += std::int64_t(size);
+    std::int64_t peak = HeapPeak.load();
+    while (now > peak && !HeapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return static_cast<char *>(block) + HeapHeader;
+}
+
+void CountedDelete(void *pointer) noexcept
+{
+    if (!pointer)
+        return;
+    void *block = static_cast<char *>(pointer) - HeapHeader;
+    HeapBytes -= std::int64_t(*static_cast<std::size_t *>(block));
+    std::free(block);
+}
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    return CountedNew(size);
+}
+void *operator new[](std::size_t size)
+{
+    return CountedNew(size);
+}
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    try {
+        return CountedNew(size);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+    return operator new(size, std::nothrow);
+}
+void operator delete(void *pointer) noexcept
+{
+    CountedDelete(pointer);
+}
+void operator delete(void *pointer, const std::nothrow_t &) noexcept
+{
+    CountedDelete(pointer);
+}
+void operator delete[](void *pointer, const std::nothrow_t &) noexcept
+{
+    CountedDelete(pointer);
+}
+void operator delete[](void *pointer) noexcept
+{
+    CountedDelete(pointer);
+}
+void operator delete(void *pointer, std::size_t) noexcept
+{
+    CountedDelete(pointer);
+}
+void operator delete[](void *pointer, std::size_t) noexcept
+{
+    CountedDelete(pointer);
+}
 
 namespace {
 
@@ -350,6 +438,154 @@ const TRun80 &Run80()
     return run;
 }
 
+// Two bands at once on the fan dipole: both lengths electrical at 7.15 MHz
+// (40 m's centre), from 0 to `longest` degrees on a 1 degree grid (2 degrees
+// at 14.35 MHz) over every other even frequency of each band, the best eight
+// cells at least 3 degrees apart each polished over every frequency of both
+// bands (201 evenly spaced in each and the sweep's points inside) by a
+// coordinate search with a step halving from 1 degree to 0.001 degrees;
+// ranked by the worst SWR over both bands.
+class TTwoBandBruteForce {
+public:
+    TTwoBandBruteForce(double z1, double longestDegrees)
+        : Z1(z1), Longest(longestDegrees)
+    {
+        const TTestLoad load{&FanSweep(), {}};
+        for (const TFanBand &band : FanBands) {
+            const std::vector<double> even = EvenFrequencies(band.Lower, band.Upper);
+            for (std::size_t k = 0; k < even.size(); k += 2)
+                Grid.push_back({even[k], load.At(even[k])});
+            for (const double f : BandFrequencies(load, band.Lower, band.Upper))
+                All.push_back({f, load.At(f)});
+        }
+    }
+
+    // The worst SWR over both bands at electrical lengths in degrees at 7.15 MHz.
+    double At(double theta2, double theta1) const
+    {
+        const TLines lines{50, 1, Z1, 1};
+        const double metres = Oracle::Lambda(FanReference) / 360;
+        double worst = 0;
+        for (const TFrequency &f : All)
+            worst = std::max(worst, OracleSwr(lines, theta2 * metres, theta1 * metres, f.Load, f.MHz));
+        return worst;
+    }
+
+    struct TBest {
+        double Worst = Infinity;
+        double Theta2 = 0, Theta1 = 0; // degrees
+    };
+
+    TBest Search() const
+    {
+        const int cells = static_cast<int>(std::lround(Longest)) + 1;
+        const std::size_t count = Grid.size();
+        // Per frequency: the load through each Z0 length and tan b l of each
+        // Z1 length, worked out once, in real numbers as the 80 m brute
+        // force has them.
+        std::vector<Complex> junction(count * std::size_t(cells));
+        std::vector<double> tanZ1(count * std::size_t(cells));
+        for (std::size_t k = 0; k < count; ++k)
+            for (int i = 0; i < cells; ++i) {
+                const double metres = i * Oracle::Lambda(FanReference) / 360;
+                junction[k * std::size_t(cells) + std::size_t(i)] =
+                    Oracle::ThroughLine(Grid[k].Load, 50, metres, 1, Grid[k].MHz);
+                tanZ1[k * std::size_t(cells) + std::size_t(i)] = std::tan(i * Pi / 180 * Grid[k].MHz / FanReference);
+            }
+        std::vector<TBest> grid;
+        for (int i = 0; i < cells; ++i)
+            for (int m = 0; m < cells; ++m) {
+                double worst = 0;
+                for (std::size_t k = 0; k < count; ++k) {
+                    const Complex j = junction[k * std::size_t(cells) + std::size_t(i)];
+                    const double a = j.real(), b = j.imag(), t = tanZ1[k * std::size_t(cells) + std::size_t(m)];
+                    const double nRe = a, nIm = b + Z1 * t, dRe = Z1 - b * t, dIm = a * t;
+                    const double minusRe = Z1 * nRe - 50 * dRe, minusIm = Z1 * nIm - 50 * dIm;
+                    const double plusRe = Z1 * nRe + 50 * dRe, plusIm = Z1 * nIm + 50 * dIm;
+                    worst = std::max(worst, (minusRe * minusRe + minusIm * minusIm) /
+                                                (plusRe * plusRe + plusIm * plusIm));
+                }
+                grid.push_back({worst, double(m), double(i)});
+            }
+        std::sort(grid.begin(), grid.end(), [](const TBest &a, const TBest &b) { return a.Worst < b.Worst; });
+        TBest best;
+        std::vector<TBest> starts;
+        for (const TBest &cell : grid) {
+            if (starts.size() >= 8)
+                break;
+            if (std::all_of(starts.begin(), starts.end(), [&](const TBest &s) {
+                    return std::max(std::abs(s.Theta2 - cell.Theta2), std::abs(s.Theta1 - cell.Theta1)) >= 3;
+                }))
+                starts.push_back(cell);
+        }
+        for (const TBest &start : starts) {
+            const TBest polished = Polish(start);
+            if (polished.Worst < best.Worst)
+                best = polished;
+        }
+        return best;
+    }
+
+private:
+    struct TFrequency {
+        double MHz;
+        Complex Load;
+    };
+    double Z1, Longest;
+    std::vector<TFrequency> Grid, All;
+
+    TBest Polish(TBest best) const
+    {
+        best.Worst = At(best.Theta2, best.Theta1);
+        for (double step = 1; step >= 0.001; step /= 2) {
+            bool moved = true;
+            while (moved) {
+                moved = false;
+                for (const auto &[d2, d1] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const double t2 = std::clamp(best.Theta2 + d2 * step, 0.0, Longest);
+                    const double t1 = std::clamp(best.Theta1 + d1 * step, 0.0, Longest);
+                    const double worst = At(t2, t1);
+                    if (worst < best.Worst) {
+                        best = {worst, t2, t1};
+                        moved = true;
+                    }
+                }
+            }
+        }
+        return best;
+    }
+};
+
+// The fan dipole's two bands, as the search takes them.
+TBandSet FanSet()
+{
+    std::vector<TFrequencyRange> bands;
+    for (const TFanBand &band : FanBands)
+        bands.push_back({band.Lower, band.Upper});
+    const TBandSetOutcome set = ResolveBandSet(&FanSweep(), {}, bands);
+    if (set.Problem != TBandLoadProblem::None)
+        qFatal("the fan dipole's bands should be covered");
+    return set.Set;
+}
+
+TBandSearchSettings FanSettings(double longest)
+{
+    TBandSearchSettings settings = Settings80(TBandGoal::LowestWorstSwr);
+    settings.LongestWavelengths = longest;
+    return settings;
+}
+
+// Where the fixture's reactance crosses 0 going up, by bisection between
+// from and to.
+double RisingResonance(double from, double to)
+{
+    for (int k = 0; k < 60; ++k) {
+        const double middle = (from + to) / 2;
+        (FanDipole(middle).imag() < 0 ? from : to) = middle;
+    }
+    return (from + to) / 2;
+}
+
 } // namespace
 
 // Both goals on the 80 m case, 1 wavelength at most, against the brute force:
@@ -514,10 +750,10 @@ void TestBandSearch::rowsThroughLossFirst()
         TBandCableGroup group{75, {{75, 0.66, {UserDefinedLine(75, 0.66)}}}, 0.66, {}};
         TBandGroupDesign design;
         design.Angles = {r.Theta, r.Theta};
-        design.Score = {r.Lossy ? 2.5 : r.Swr, 3.7, r.Lossy ? 0 : r.Share, r.Lossy ? 1.0 : r.LossDb};
+        design.Score = {r.Lossy ? 2.5 : r.Swr, 3.7, r.Lossy ? 0 : r.Share, r.Lossy ? 1.0 : r.LossDb, {}};
         if (r.Lossy) {
             group.Loss = {true, 0.2, 0.001, false};
-            design.Loss = TBandLoss{r.Swr, 3.6, 0.4, r.Share, r.LossDb};
+            design.Loss = TBandLoss{r.Swr, 3.6, 0.4, r.Share, r.LossDb, {}};
         }
         candidates.Groups.push_back(group);
         designs.push_back(design);
@@ -741,6 +977,186 @@ void TestBandSearch::farBeyondTheBoxes()
         QVERIFY(std::isfinite(row.Loss->WorstSwr) && row.Loss->WorstSwr >= 1);
         QVERIFY(row.Loss->WorstLossDb && std::isfinite(*row.Loss->WorstLossDb));
     }
+}
+
+// Two bands at once, 40 m and 20 m, on the fan dipole (resonant at 7.12 and
+// 14.15 MHz), sections up to half a wave at 7.15 MHz: the search's worst
+// over both bands within 0.5 % of its brute force's, and each band's worst
+// no higher than it.
+void TestBandSearch::twoBandsAgainstBruteForce_data()
+{
+    QTest::addColumn<double>("z1");
+    QTest::newRow("35 ohm") << 35.0;
+    QTest::newRow("150 ohm") << 150.0;
+}
+
+void TestBandSearch::twoBandsAgainstBruteForce()
+{
+    QFETCH(double, z1);
+    QVERIFY2(std::abs(RisingResonance(6.5, 10) - 7.12) < 0.005, qPrintable(QString::number(RisingResonance(6.5, 10))));
+    QVERIFY2(std::abs(RisingResonance(11, 15) - 14.15) < 0.005, qPrintable(QString::number(RisingResonance(11, 15))));
+
+    const TTwoBandBruteForce::TBest reference = TTwoBandBruteForce(z1, 180).Search();
+    std::atomic<bool> cancel{false};
+    const std::optional<TBandGroupDesign> design = SearchBandGroup(FanSet(), FanSettings(0.5), z1, cancel);
+    QVERIFY(design);
+    QVERIFY2(design->Score.WorstSwr <= 1.005 * reference.Worst,
+             qPrintable(QString("%1 against %2 at %3, %4 degrees")
+                            .arg(design->Score.WorstSwr, 0, 'g', 8)
+                            .arg(reference.Worst, 0, 'g', 8)
+                            .arg(reference.Theta2)
+                            .arg(reference.Theta1)));
+    QCOMPARE(design->Score.BandWorstSwr.size(), std::size_t(2));
+    for (const double worst : design->Score.BandWorstSwr)
+        QVERIFY(worst <= design->Score.WorstSwr);
+    QCOMPARE(std::max(design->Score.BandWorstSwr[0], design->Score.BandWorstSwr[1]), design->Score.WorstSwr);
+    // The lengths within the box, at 7.15 MHz.
+    QVERIFY(design->Angles.Theta2 >= 0 && design->Angles.Theta2 <= Pi);
+    QVERIFY(design->Angles.Theta1 >= 0 && design->Angles.Theta1 <= Pi);
+}
+
+// Every row of two Z1 lines on the fan dipole's two bands, each band's worst
+// SWR and the share of both bands' width under the limit, by the tests' own
+// lines at the row's lengths (given at 7.15 MHz); through lossless lines and
+// through the tests' lossy ones.
+void TestBandSearch::twoBandsFiguresOfEachBand()
+{
+    const TTestLoad load{&FanSweep(), {}};
+    TBandCandidates candidates = SingleCandidate(50, UserDefinedLine(35, 0.66));
+    candidates.Groups.push_back(SingleCandidate(50, UserDefinedLine(150, 0.8)).Groups.front());
+    TBandSearchSettings settings = FanSettings(0.5);
+    settings.SwrLimit = 1.4;
+    std::atomic<bool> cancel{false};
+    const std::optional<TBandDesignResult> lossless = RunBandDesign(FanSet(), settings, candidates, cancel);
+    QVERIFY(lossless && lossless->Problem == TBandSearchProblem::None);
+    QCOMPARE(lossless->Rows.size(), std::size_t(2));
+    double width = 0;
+    for (const TFanBand &band : FanBands)
+        width += band.Upper - band.Lower;
+    for (const TBandDesignRow &row : lossless->Rows) {
+        const TLines lines{50, 0.66, row.Cable.Z1, row.Cable.VF1};
+        // Given at 7.15 MHz: an electrical length in degrees is 360 l / (lambda VF) there.
+        QVERIFY(std::abs(row.L2.Degrees - 360 * row.L2.Metres / (Oracle::Lambda(FanReference) * row.Cable.VF1)) < 1e-9);
+        QCOMPARE(row.Score.BandWorstSwr.size(), FanBands.size());
+        double share = 0, worst = 0;
+        for (std::size_t b = 0; b < FanBands.size(); ++b) {
+            const TFanBand &band = FanBands[b];
+            const TOracleScore score = OracleScore(load, band.Lower, band.Upper, lines, row.L2.Metres, row.L1.Metres, 1.4);
+            QVERIFY2(std::abs(row.Score.BandWorstSwr[b] - score.Worst) <= 1e-6 * score.Worst,
+                     qPrintable(QString("%1 against %2").arg(row.Score.BandWorstSwr[b]).arg(score.Worst)));
+            share += score.Share * (band.Upper - band.Lower) / width;
+            worst = std::max(worst, score.Worst);
+        }
+        QVERIFY(std::abs(row.Score.WorstSwr - worst) <= 1e-6 * worst);
+        QVERIFY2(std::abs(row.Score.ShareUnder - share) < 1e-12, qPrintable(QString::number(row.Score.ShareUnder)));
+    }
+
+    // Through the tests' lossy lines: the worst SWR with loss in each band.
+    settings.Loss0 = LineOf(LossyZ0).Loss;
+    TBandCandidates lossyCandidates;
+    lossyCandidates.Groups.push_back(LossyGroup75());
+    const std::optional<TBandDesignResult> lossy = RunBandDesign(FanSet(), settings, lossyCandidates, cancel);
+    QVERIFY(lossy && lossy->Rows.size() == 1 && lossy->Rows.front().Loss);
+    const TBandDesignRow &row = lossy->Rows.front();
+    QCOMPARE(row.Loss->BandWorstSwr.size(), FanBands.size());
+    for (std::size_t b = 0; b < FanBands.size(); ++b) {
+        double worst = 0;
+        for (const double f : BandFrequencies(load, FanBands[b].Lower, FanBands[b].Upper))
+            worst = std::max(worst, OracleLossyMatch(LossyZ0, LossyZ1, row.L2.Metres, row.L1.Metres, load.At(f), f).Swr);
+        QVERIFY2(std::abs(row.Loss->BandWorstSwr[b] - worst) <= 1e-6 * worst,
+                 qPrintable(QString("%1 against %2").arg(row.Loss->BandWorstSwr[b]).arg(worst)));
+    }
+}
+
+// A grid held in strips of a few rows finds what the whole grid finds: the
+// same lengths to the last digit, for each goal (on a typed load, whose
+// search is quicker).
+void TestBandSearch::stripsFindTheSame_data()
+{
+    QTest::addColumn<TBandGoal>("goal");
+    QTest::newRow("lowest worst SWR") << TBandGoal::LowestWorstSwr;
+    QTest::newRow("most under the limit") << TBandGoal::MostUnderLimit;
+}
+
+void TestBandSearch::stripsFindTheSame()
+{
+    QFETCH(TBandGoal, goal);
+    TBandSearchSettings whole = FanSettings(0.5);
+    whole.Goal = goal;
+    whole.SwrLimit = 1.4;
+    TBandSearchSettings strips = whole;
+    strips.GridBytes = 32 * 1024;
+    // The fan dipole's load at the centre of each band, held across both.
+    const TBandSet set = ResolveBandSet(nullptr, FanDipole(7.15), {{7.0, 7.3}, {14.0, 14.35}}).Set;
+    QCOMPARE(BandGridPlan(set, whole).Strips, std::size_t(1));
+    QVERIFY(BandGridPlan(set, strips).Strips >= 10);
+    QVERIFY(BandGridPlan(set, strips).Bytes <= strips.GridBytes);
+    std::atomic<bool> cancel{false};
+    const std::optional<TBandGroupDesign> a = SearchBandGroup(set, whole, 35, cancel);
+    const std::optional<TBandGroupDesign> b = SearchBandGroup(set, strips, 35, cancel);
+    QVERIFY(a && b);
+    QCOMPARE(b->Angles.Theta2, a->Angles.Theta2);
+    QCOMPARE(b->Angles.Theta1, a->Angles.Theta1);
+    QCOMPARE(b->Score.WorstSwr, a->Score.WorstSwr);
+}
+
+// Every band at once, 160 m to 10 m, sections up to two wavelengths at 160 m's
+// centre (31 at 29.7 MHz): the grid's step is 2 degrees at 29.7 MHz at most
+// (an angle at 1.9 MHz is 29.7 / 1.9 times larger there) and it covers the
+// whole box, held in strips of at most 32 MB; the search, told to stop from
+// another thread while it fills its first strip, has reported progress,
+// stops within half a second (the benchmark times it) and has held no more
+// than 32 MB.
+void TestBandSearch::everyBandAtOnce()
+{
+    std::vector<TFrequencyRange> bands;
+    for (const TBandPreset &preset : BandPresets)
+        bands.push_back({preset.LowerMHz, preset.UpperMHz});
+    const TBandSetOutcome resolved = ResolveBandSet(nullptr, {60, 20}, bands);
+    QCOMPARE(resolved.Problem, TBandLoadProblem::None);
+    const TBandSet &set = resolved.Set;
+    constexpr std::int64_t Limit = 32 << 20;
+    TBandSearchSettings settings = Settings80(TBandGoal::LowestWorstSwr);
+    settings.LongestWavelengths = 2;
+    for (const TBandGoal goal : {TBandGoal::LowestWorstSwr, TBandGoal::MostUnderLimit}) {
+        settings.Goal = goal;
+        const TBandGridPlan plan = BandGridPlan(set, settings);
+        const double atTop = plan.StepRadians * 180 / Pi * 29.7 / 1.9;
+        QVERIFY2(atTop <= 2 + 1e-9, qPrintable(QString::number(atTop)));
+        QVERIFY(double(plan.Cells - 1) * plan.StepRadians >= 4 * Pi * (1 - 1e-12));
+        QVERIFY(plan.Strips > 1);
+        QVERIFY(std::int64_t(plan.Bytes) <= Limit);
+    }
+
+    settings.Goal = TBandGoal::LowestWorstSwr;
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> cancel{false};
+    std::atomic<int> reports{0};
+    std::vector<double> progress;
+    std::optional<TBandGroupDesign> design;
+    Clock::time_point returned;
+    const std::int64_t before = HeapBytes.load();
+    HeapPeak = before;
+    std::thread run([&] {
+        design = SearchBandGroup(set, settings, 300, cancel, [&](double fraction) {
+            progress.push_back(fraction);
+            ++reports;
+        });
+        returned = Clock::now();
+    });
+    while (reports.load() < 2)
+        std::this_thread::yield();
+    const Clock::time_point set_ = Clock::now();
+    cancel = true;
+    run.join();
+    QVERIFY(!design);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(returned - set_);
+    QVERIFY2(took.count() < 500, qPrintable(QString::number(took.count())));
+    QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+    QVERIFY(progress.front() > 0 && progress.back() < 1);
+    const std::int64_t held = HeapPeak.load() - before;
+    QVERIFY2(held <= Limit, qPrintable(QString::number(held)));
+    QVERIFY(held > Limit / 2); // the strip itself, held at once
 }
 
 QTEST_APPLESS_MAIN(TestBandSearch)

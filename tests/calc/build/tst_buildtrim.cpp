@@ -91,7 +91,7 @@ TBuilt Built(const TCase &c)
     b.Design.Lines = {LineOf(b.Z0), LineOf(b.Z1)};
     b.Design.Metres = {b.Designed.L2, b.Designed.L1};
     b.Design.Load = {c.Measured ? &b.Load : nullptr, c.Typed};
-    b.Design.Band = {c.Lower, c.Upper};
+    b.Design.Bands = {{c.Lower, c.Upper}};
     return b;
 }
 
@@ -240,6 +240,7 @@ private slots:
     void refused_data();
     void refused();
     void partOfTheBand();
+    void severalBands();
     void hostileSweeps_data();
     void hostileSweeps();
     void cutsAgainstEveryMillimetre_data();
@@ -277,7 +278,7 @@ void TestBuildTrim::rangeOfEachLength()
     TTrimDesign design;
     design.Lines = {LineOf(Z0Cable(false)), LineOf(Z1Cable(false))};
     design.Metres = {metres, metres};
-    design.Band = {upper - 0.3, upper};
+    design.Bands = {{upper - 0.3, upper}};
     const std::array<TLengthRange, 2> ranges = TrimRanges(design);
     for (const TLengthRange &range : ranges) {
         QVERIFY2(std::abs(range.Lowest - lowest) < 1e-12, qPrintable(QString::number(range.Lowest, 'f', 6)));
@@ -454,6 +455,37 @@ void TestBuildTrim::partOfTheBand()
     }
     QVERIFY(std::abs(fit.Metres[0] - (b.Designed.L2 + L2Long)) < 0.1 * Millimetre);
     QVERIFY(std::abs(fit.Metres[1] - (b.Designed.L1 + L1Long)) < 0.1 * Millimetre);
+}
+
+// A design for 40 m and 20 m: the points fitted are those of each band and
+// a quarter of its width either side, not those between; a sweep of 40 m
+// alone fits on 40 m and names 20 m as missing.
+void TestBuildTrim::severalBands()
+{
+    TBuilt b = Built(TCase{});
+    b.Design.Bands = {{7.0, 7.3}, {14.0, 14.35}};
+    const auto sweep = [&b](double from, double to, int points) {
+        TBuiltSweep plan;
+        plan.FromMHz = from;
+        plan.ToMHz = to;
+        plan.Points = points;
+        return BuiltSweep(b.Z0, b.Z1, b.Designed.L2 + L2Long, b.Designed.L1 + L1Long,
+                          [&b](double f) { return b.LoadAt(f); }, plan);
+    };
+    // Every 50 kHz from 6.5 to 14.85 MHz: 9 of them in 40 m's span (6.925 to
+    // 7.375: 6.95 to 7.35), 10 in 20 m's (13.9125 to 14.4375: 13.95 to 14.40).
+    const TTrimFit both = FitBuiltMatch(b.Design, sweep(6.5, 14.85, 168));
+    QCOMPARE(both.Refusal, TTrimRefusal::None);
+    QCOMPARE(both.Points, std::size_t(9 + 10));
+    QVERIFY(both.Missing.empty());
+    QVERIFY(std::abs(both.Span.FromMHz - 6.925) < 1e-12 && std::abs(both.Span.ToMHz - 14.4375) < 1e-12);
+    QVERIFY(std::abs(both.Metres[0] - (b.Designed.L2 + L2Long)) < 0.1 * Millimetre);
+    QVERIFY(std::abs(both.Metres[1] - (b.Designed.L1 + L1Long)) < 0.1 * Millimetre);
+
+    const TTrimFit low = FitBuiltMatch(b.Design, sweep(6.9, 7.4, 51));
+    QCOMPARE(low.Refusal, TTrimRefusal::None);
+    QCOMPARE(low.Missing, (std::vector<TFrequencyRange>{{14.0, 14.35}}));
+    QVERIFY(std::abs(low.Metres[0] - (b.Designed.L2 + L2Long)) < 0.1 * Millimetre);
 }
 
 // Points the fit cannot use are left out, and a sweep of nothing usable or

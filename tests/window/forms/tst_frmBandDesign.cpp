@@ -1,5 +1,6 @@
 // The band design window as a user meets it, through the real main window:
-// the band's presets and edges of one's own, the first band it opens on,
+// the band's presets and edges of one's own, several bands at once, the
+// first band it opens on,
 // problems said in one line, the main window's solutions on the band beside
 // the band's designs, the goal, runs overtaken by typing and cancelled by
 // closing, the physical limit, the lossy columns, Copy, the exported input
@@ -9,6 +10,7 @@
 // Bode-Fano limit over 3.5 to 4.0 MHz is exp(-pi / (13 x 0.1333)) = 0.163,
 // SWR 1.39, and whose best pair of RG-6 and RG-58A sections up to a
 // wavelength reaches 2.56.
+#include "tests/support/bandfixtures.h"
 #include "tests/support/formfixtures.h"
 #include "tests/support/lineoracle.h"
 #include "tests/support/plotpixels.h"
@@ -21,6 +23,7 @@
 #include "window/forms/u_frmBandDesign.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/tswrplot.h"
+#include "window/widgets/twraplist.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -184,6 +187,41 @@ double ProcessSeconds()
     return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
+// The fan dipole of the band tests (tests/support/bandfixtures.h) at 10 kHz
+// steps from 6.5 to 15 MHz, as its reflection against 50 ohms.
+QByteArray FanFile()
+{
+    QByteArray text = "! fan dipole, 40 m and 20 m\n# MHz S RI R 50\n";
+    for (int k = 0; k <= 850; ++k) {
+        const double f = 6.5 + 0.01 * k;
+        const Complex gamma = Oracle::Reflection(BandFixtures::FanDipole(f), 50);
+        text += QByteArray::number(f, 'f', 3) + ' ' + QByteArray::number(gamma.real(), 'g', 17) + ' '
+                + QByteArray::number(gamma.imag(), 'g', 17) + '\n';
+    }
+    return text;
+}
+
+// Ticks or unticks a band of the list with a click on its name.
+void ClickBand(TfrmBandDesign *form, const QString &band)
+{
+    auto *list = Child<TWrapList>(form, "lstBands");
+    const QList<QListWidgetItem *> found = list->findItems(band, Qt::MatchExactly);
+    if (found.size() != 1)
+        qFatal("no band %s", qPrintable(band));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+// The bands ticked, by name.
+QStringList Ticked(const TfrmBandDesign *form)
+{
+    const auto *list = Child<TWrapList>(form, "lstBands");
+    QStringList ticked;
+    for (int k = 0; k < list->count(); ++k)
+        if (list->item(k)->checkState() == Qt::Checked)
+            ticked << list->item(k)->text();
+    return ticked;
+}
+
 // A measured load that reflects everything at 7.1 MHz.
 const char *OpenAt71 = "# MHz S RI R 50\n"
                        "7.0 0.1 0\n"
@@ -202,6 +240,7 @@ private slots:
     void presets_data();
     void presets();
     void customBand();
+    void severalBands();
     void firstOpening_data();
     void firstOpening();
     void problemsInOneLine_data();
@@ -254,8 +293,9 @@ void TestFrmBandDesign::presets()
     QVERIFY(form);
     ChosenCableOnly(form);
     auto *list = Child<QComboBox>(form, "cbBand");
-    QCOMPARE(list->count(), 11);
+    QCOMPARE(list->count(), 12);
     QCOMPARE(list->itemText(10), "Custom");
+    QCOMPARE(list->itemText(11), "Several bands");
     QSignalSpy fromChanged(Child<TFloatSpinEdit>(form, "fseBandFrom"), &TFloatSpinEdit::valueChanged);
     QSignalSpy toChanged(Child<TFloatSpinEdit>(form, "fseBandTo"), &TFloatSpinEdit::valueChanged);
     // Picked from the other end of the list first, so that every row changes the list.
@@ -290,6 +330,90 @@ void TestFrmBandDesign::customBand()
     list->setCurrentIndex(list->findText(QStringLiteral("40 m")));
     QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandFrom")->value(), 7.0);
     QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandTo")->value(), 7.3);
+}
+
+// "Several bands": the list of every preset in the edges' place, the band
+// the edges held ticked; nothing ticked, one line and no rows; 40 m and 20 m
+// on a measured fan dipole, each band's worst in a column of its own, both
+// shaded on a plot from a quarter of 40 m's width below it to a quarter of
+// 20 m's above it, the limit of the highest named; a band the sweep does not
+// reach named; and "Custom" again, the edges as they were.
+void TestFrmBandDesign::severalBands()
+{
+    TMeasuredLoadFixture f;
+    f.driver.window.Session()->SetLossy(false);
+    TfrmBandDesign *form = OpenWithCtrlB(f.driver);
+    QVERIFY(form);
+    ChosenCableOnly(form);
+    auto *band = Child<QComboBox>(form, "cbBand");
+    auto *list = Child<TWrapList>(form, "lstBands");
+    QCOMPARE(band->currentText(), "80 m");
+    QVERIFY(list->isHidden());
+    band->setCurrentIndex(band->findText(QStringLiteral("Several bands")));
+    QVERIFY(!list->isHidden());
+    for (const char *edge : {"lblBandFrom", "fseBandFrom", "lblBandTo", "fseBandTo"})
+        QVERIFY2(Child<QWidget>(form, edge)->isHidden(), edge);
+    QCOMPARE(list->count(), 10);
+    QCOMPARE(list->item(0)->text(), "160 m");
+    QCOMPARE(list->item(9)->text(), "10 m");
+    QCOMPARE(Ticked(form), QStringList{"80 m"});
+    QVERIFY(Settle(form));
+    QVERIFY(BandRows(form).size() == 1);
+
+    // A band of one's own, kept for "Custom"; several again, and 80 m unticked.
+    band->setCurrentIndex(band->findText(QStringLiteral("Custom")));
+    Type(form, "fseBandTo", "3.9");
+    band->setCurrentIndex(band->findText(QStringLiteral("Several bands")));
+    QCOMPARE(Ticked(form), QStringList{"80 m"});
+    ClickBand(form, QStringLiteral("80 m"));
+    QCOMPARE(Ticked(form), QStringList());
+    QVERIFY(Settle(form));
+    QCOMPARE(Status(form), "Choose at least one band.");
+    QCOMPARE(Child<QTableWidget>(form, "tblBandDesigns")->rowCount(), 0);
+    QVERIFY(Child<TSwrPlot>(form, "plotBand")->Bands().isEmpty());
+
+    f.driver.window.OpenMeasuredLoad(f.write("fan.s1p", FanFile()));
+    QVERIFY(f.driver.window.HasMeasuredLoad());
+    ClickBand(form, QStringLiteral("20 m"));
+    ClickBand(form, QStringLiteral("40 m"));
+    QCOMPARE(Ticked(form), (QStringList{"40 m", "20 m"}));
+    QVERIFY(Settle(form));
+    QCOMPARE(Status(form), QString());
+    auto *table = Child<QTableWidget>(form, "tblBandDesigns");
+    const int columns = table->columnCount();
+    QCOMPARE(table->horizontalHeaderItem(columns - 2)->text(), "Worst SWR 40 m");
+    QCOMPARE(table->horizontalHeaderItem(columns - 1)->text(), "Worst SWR 20 m");
+    // Lossless, the worst over both bands is the worse of each band's.
+    const QStringList best = BandRows(form).value(0).split(QStringLiteral(" | "));
+    QCOMPARE(best.size(), columns);
+    QCOMPARE(std::max(Number(best[columns - 2]), Number(best[columns - 1])), Number(best[6]));
+    QVERIFY(!NoMatchCells(form).value(columns - 1).isEmpty());
+    const auto *plot = Child<TSwrPlot>(form, "plotBand");
+    QCOMPARE(plot->Bands(), (QList<std::pair<double, double>>{{7.0, 7.3}, {14.0, 14.35}}));
+    const QRectF area = plot->PlotArea();
+    QVERIFY(std::abs(*plot->MHzAt(area.left()) - (7.0 - 0.075)) < 1e-9);
+    QVERIFY(std::abs(*plot->MHzAt(area.right()) - (14.35 + 0.0875)) < 1e-9);
+    const QString limit = Child<QLabel>(form, "lblLimit")->text();
+    QVERIFY2(limit.startsWith(QStringLiteral("Of the chosen bands, ")), qPrintable(limit));
+    QVERIFY2(limit.contains(QStringLiteral("up to 1.00 λ at 7.150 MHz")), qPrintable(limit));
+    QVERIFY(Child<QWidget>(form, "fseMaxLength")->toolTip().contains(QStringLiteral("the centre of the lowest")));
+
+    // 10 m lies above the sweep.
+    ClickBand(form, QStringLiteral("10 m"));
+    QVERIFY(Settle(form));
+    QCOMPARE(Status(form), "The measurement does not reach 28.000 to 29.700 MHz of 10 m.");
+    QCOMPARE(table->rowCount(), 0);
+    ClickBand(form, QStringLiteral("10 m"));
+
+    band->setCurrentIndex(band->findText(QStringLiteral("Custom")));
+    QVERIFY(list->isHidden());
+    QVERIFY(!Child<QWidget>(form, "fseBandFrom")->isHidden());
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandFrom")->value(), 3.5);
+    QCOMPARE(Child<TFloatSpinEdit>(form, "fseBandTo")->value(), 3.9);
+    // And back: the bands as they were ticked.
+    band->setCurrentIndex(band->findText(QStringLiteral("Several bands")));
+    QCOMPARE(Ticked(form), (QStringList{"40 m", "20 m"}));
+    QVERIFY(f.driver.errors.isEmpty());
 }
 
 // The first opening takes the preset that holds the main window's

@@ -1,6 +1,7 @@
 // The build window as a user meets it, through the real main window: each
 // way of opening it (the band design's rows, the details' solutions, Ctrl+Shift+B
-// in either window), its buttons off where there are no lengths, the design
+// in either window), a design for several bands, its buttons off where there
+// are no lengths, the design
 // kept while the main window changes, the band, the limit and the
 // tolerances edited, the cut sheet saved as a PDF and printed, read back
 // with pdftotext, and the trim of a built match from its sweep, written by
@@ -21,6 +22,7 @@
 #include "window/session/designsession.h"
 #include "window/support/printing.h"
 #include "window/widgets/tswrplot.h"
+#include "window/widgets/twraplist.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -319,6 +321,7 @@ private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
 
     void fromTheBandDesign();
+    void fromSeveralBands();
     void fromTheDetails_data();
     void fromTheDetails();
     void withCtrlShiftB();
@@ -406,6 +409,61 @@ void TestFrmBuild::fromTheBandDesign()
     QCOMPARE(plot->Lines().first().Swr, 1.8);
     QCOMPARE(plot->CurveCount(), 1);
     QVERIFY(plot->HasRange());
+}
+
+// A band design for 80 m and 40 m at once: the bands listed, read only, in
+// the edges' place; the electrical lengths at 80 m's centre; the worst SWR
+// as designed over both bands by the tests' own line; both bands shaded on
+// a plot from a quarter of 80 m's width below it to a quarter of 40 m's
+// above it.
+void TestFrmBuild::fromSeveralBands()
+{
+    TWindowDriver driver;
+    driver.window.Session()->SetLossy(false);
+    TfrmBandDesign *band = OpenBandDesign(driver);
+    QVERIFY(band);
+    auto *bands = Child<QComboBox>(band, "cbBand");
+    bands->setCurrentIndex(bands->findText(QStringLiteral("Several bands")));
+    auto *list = Child<TWrapList>(band, "lstBands");
+    list->findItems(QStringLiteral("40 m"), Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+    QVERIFY(QTest::qWaitFor([band] { return !band->Busy(); }, 60000));
+    auto *table = Child<QTableWidget>(band, "tblBandDesigns");
+    table->selectRow(2);
+    Child<QPushButton>(band, "btnBuild")->click();
+    TfrmBuild *build = Opened(driver);
+    QVERIFY(build);
+    QCOMPARE(Text(build, "lblBuildFrom"), QStringLiteral("Band design, 80 m and 40 m: RG-6"));
+    const auto *listed = Child<TWrapList>(build, "lstBuildBands");
+    QVERIFY(!listed->isHidden());
+    QCOMPARE(listed->count(), 2);
+    QCOMPARE(listed->item(0)->text(), QStringLiteral("80 m (3.500 to 4.000 MHz)"));
+    QCOMPARE(listed->item(1)->text(), QStringLiteral("40 m (7.000 to 7.300 MHz)"));
+    QVERIFY(!(listed->item(0)->flags() & Qt::ItemIsUserCheckable));
+    for (const char *edge : {"lblBandFrom", "fseBuildFrom", "lblBandTo", "fseBuildTo"})
+        QVERIFY2(Child<QWidget>(build, edge)->isHidden(), edge);
+
+    const QStringList row = Cells(table)[2].split(QStringLiteral(" | "));
+    const TLengths lengths{row[2].toDouble(), row[3].toDouble()};
+    const QStringList cuts = CutList(build);
+    // 360 l / (lambda VF) at 3.75 MHz, to the table's millimetre.
+    for (const auto &[cut, metres, vf] : {std::tuple{cuts[0], lengths.L2, 0.75}, {cuts[1], lengths.L1, 0.66}}) {
+        const double degrees = cut.section(QStringLiteral(" | "), 3, 3).toDouble();
+        const double expected = 360 * metres / (Oracle::Lambda(3.75) * vf);
+        QVERIFY2(std::abs(degrees - expected) <= 0.05 + 360 * 0.0005 / (Oracle::Lambda(3.75) * vf),
+                 qPrintable(QString("%1 against %2").arg(degrees).arg(expected)));
+    }
+    const double designed = std::max(OracleWorst(lengths, 3.5, 4.0), OracleWorst(lengths, 7.0, 7.3));
+    const QString tolerance = Text(build, "lblTolerance");
+    QVERIFY2(tolerance.contains(QStringLiteral("the worst SWR in the bands stays under")), qPrintable(tolerance));
+    const double shown = tolerance.section(QStringLiteral("("), 1).section(QStringLiteral(" as designed"), 0, 0).toDouble();
+    // Shown to two decimals, of lengths the table rounds to the millimetre.
+    QVERIFY2(std::abs(shown - designed) < 0.006, qPrintable(QString("%1 against %2").arg(shown).arg(designed)));
+    const auto *plot = Child<TSwrPlot>(build, "plotBuild");
+    QCOMPARE(plot->Bands(), (QList<std::pair<double, double>>{{3.5, 4.0}, {7.0, 7.3}}));
+    const QRectF area = plot->PlotArea();
+    QVERIFY(std::abs(*plot->MHzAt(area.left()) - 3.375) < 1e-9);
+    QVERIFY(std::abs(*plot->MHzAt(area.right()) - 7.375) < 1e-9);
+    QVERIFY(driver.errors.isEmpty());
 }
 
 // "Build…" in the details takes the solution chosen in the lengths table,

@@ -4,11 +4,16 @@
 // stops and cancels when it stops following, and can go in the middle of a
 // run; through lossy lines its rows with a loss figure come first; and its
 // last row is the load with no match, held against the tests' own lines.
+// Several bands at once: the preset ticked on choosing them, none ticked,
+// each band's figures and limit, the span drawn around them, a band the
+// measurement does not reach, and every band at once showing progress and
+// stopping when told.
 //
 // The rows a run shows are held against the search run directly on the same
 // inputs; the search's own quality is held against the tests' brute force
 // elsewhere.
 #include "calc/band/bandload.h"
+#include "calc/band/bandpresets.h"
 #include "calc/band/bandsearch.h"
 #include "calc/cables/coax.h"
 #include "calc/cables/linechoice.h"
@@ -82,6 +87,10 @@ private slots:
     void rowsWithLossFirst();
     void noMatch_data();
     void noMatch();
+    void severalBandsChosen_data();
+    void severalBandsChosen();
+    void severalBandsOnAFanDipole();
+    void everyBandAtOnce();
 };
 
 // Nothing is worked out before it follows; then at once, and the settings'
@@ -334,6 +343,158 @@ void TestBandSession::noMatch()
     QVERIFY(curves->RowLossy.MHz.empty());
     // Nothing to export.
     QVERIFY(!s.band->MatchedInput(s.band->Rows().size() - 1));
+}
+
+// On choosing several bands the preset the one band's edges hold is ticked
+// (none for edges of the user's own: then nothing is designed and there is
+// no row); choosing one band again gives back its edges.
+void TestBandSession::severalBandsChosen_data()
+{
+    QTest::addColumn<int>("preset"); // -1 for the edges below
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::newRow("the 40 m preset") << 3 << 0.0 << 0.0 << QList<int>{3};
+    QTest::newRow("40 m typed") << -1 << 7.0 << 7.3 << QList<int>{3};
+    QTest::newRow("a band of one's own") << -1 << 7.05 << 7.25 << QList<int>{};
+}
+
+void TestBandSession::severalBandsChosen()
+{
+    QFETCH(int, preset);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(QList<int>, ticked);
+    TSessions s;
+    if (preset >= 0)
+        s.band->SetPreset(preset);
+    else
+        s.band->SetBand(lower, upper);
+    const double oneLower = s.band->LowerMHz(), oneUpper = s.band->UpperMHz();
+    s.band->SetFollowing(true);
+    QVERIFY(s.Settle());
+    s.band->SetSeveralBands(true);
+    QVERIFY(s.band->SeveralBands());
+    QVERIFY(!s.band->Preset());
+    QList<int> found;
+    for (int k = 0; k < BandPresetCount; ++k)
+        if (s.band->PresetTicked(k))
+            found << k;
+    QCOMPARE(found, ticked);
+    QCOMPARE(s.band->Bands().size(), std::size_t(ticked.size()));
+    QVERIFY(s.Settle());
+    if (ticked.isEmpty()) {
+        QCOMPARE(s.band->BandLoad().Problem, TBandLoadProblem::NoBands);
+        QVERIFY(!s.band->HasBand());
+        QVERIFY(s.band->Rows().empty());
+    } else {
+        QCOMPARE(s.band->BandLoad().Problem, TBandLoadProblem::None);
+        QVERIFY(s.band->HasBand());
+        QCOMPARE(s.band->Rows().at(2).Score.BandWorstSwr.size(), std::size_t(1));
+    }
+    // One band again: its edges as they were.
+    s.band->SetBand(s.band->LowerMHz(), s.band->UpperMHz());
+    QVERIFY(!s.band->SeveralBands());
+    QCOMPARE(s.band->Bands().size(), std::size_t(1));
+    QCOMPARE(s.band->Bands().front().Edges, (TFrequencyRange{oneLower, oneUpper}));
+}
+
+// 40 m and 20 m on a measured fan dipole: every row has each band's worst,
+// the limit shown is the highest of the bands', the plot spans from a
+// quarter of 40 m's width below it to a quarter of 20 m's above it with each
+// band's own 201 frequencies, the export takes the measured points across
+// that span; and with 10 m ticked too, which the sweep does not reach, that
+// band is named and there is no row.
+void TestBandSession::severalBandsOnAFanDipole()
+{
+    TSessions s;
+    s.design.SetMeasurement(std::make_shared<TMeasurement>(FanSweep()), QStringLiteral("fan.s1p"));
+    s.design.SetFrequency(7.1);
+    s.design.Work();
+    s.band->SetLongest(0.5);
+    s.band->SetSeveralBands(true);
+    s.band->SetPresetTicked(1, false); // 80 m, the band it held, ticked on choosing several
+    s.band->SetPresetTicked(3, true);  // 40 m
+    s.band->SetPresetTicked(5, true);  // 20 m
+    s.band->SetFollowing(true);
+    QVERIFY(s.Settle());
+    QCOMPARE(s.band->BandLoad().Problem, TBandLoadProblem::None);
+    const std::vector<TBandRow> &rows = s.band->Rows();
+    QCOMPARE(rows.size(), std::size_t(4));
+    for (const TBandRow &row : rows) {
+        if (!row.Designed && !row.NoMatch)
+            continue;
+        QCOMPARE(row.Score.BandWorstSwr.size(), std::size_t(2));
+        QVERIFY(row.Loss);
+        QCOMPARE(row.Loss->BandWorstSwr.size(), std::size_t(2));
+    }
+    // The no-match row: the load's own SWR in each band, by the tests' own reflection.
+    const TTestLoad load{&FanSweep(), {}};
+    for (std::size_t b = 0; b < FanBands.size(); ++b) {
+        double worst = 0;
+        for (const double f : BandFrequencies(load, FanBands[b].Lower, FanBands[b].Upper))
+            worst = std::max(worst, Oracle::Swr(Oracle::ReflectionSize(load.At(f), 50)));
+        QVERIFY(std::abs(rows.back().Score.BandWorstSwr[b] - worst) < 1e-9 * worst);
+    }
+
+    QCOMPARE(s.band->Limits().size(), std::size_t(2));
+    std::size_t highest = 0;
+    for (std::size_t b = 0; b < 2; ++b)
+        if (s.band->Limits()[b].Case == TBodeFanoCase::Applies &&
+            s.band->Limits()[b].MinSwr > s.band->Limits()[highest].MinSwr)
+            highest = b;
+    QCOMPARE(s.band->LimitBand(), highest);
+    QCOMPARE(s.band->Limit().CentreMHz, (FanBands[highest].Lower + FanBands[highest].Upper) / 2);
+
+    const std::optional<TBandRowCurves> curves = s.band->Curves(2);
+    QVERIFY(curves);
+    QVERIFY(std::abs(curves->Span.FromMHz - (7.0 - 0.25 * 0.3)) < 1e-12);
+    QVERIFY(std::abs(curves->Span.ToMHz - (14.35 + 0.25 * 0.35)) < 1e-12);
+    for (const TFanBand &band : FanBands)
+        for (const double f : EvenFrequencies(band.Lower, band.Upper))
+            QVERIFY2(std::any_of(curves->Row.MHz.begin(), curves->Row.MHz.end(),
+                                 [f](double mhz) { return std::abs(mhz - f) <= 1e-9 * f; }),
+                     qPrintable(QString::number(f)));
+    const std::optional<TBandSession::TRowInput> input = s.band->MatchedInput(2);
+    QVERIFY(input);
+    std::size_t within = 0;
+    for (const TMeasuredPoint &p : FanSweep().Points)
+        if (p.MHz >= curves->Span.FromMHz * (1 - 1e-9) && p.MHz <= curves->Span.ToMHz * (1 + 1e-9))
+            ++within;
+    QCOMPARE(input->Input.Points.size(), within);
+
+    s.band->SetPresetTicked(9, true); // 10 m, above the sweep
+    QVERIFY(s.Settle());
+    QCOMPARE(s.band->BandLoad().Problem, TBandLoadProblem::Uncovered);
+    QCOMPARE(s.band->BandLoad().FailedBand, std::size_t(2));
+    QVERIFY(!s.band->HasBand());
+    QVERIFY(s.band->Rows().empty());
+}
+
+// Every band at once, every cable, sections up to two wavelengths: a run of
+// minutes that shows its progress once it has gone on a fifth of a second
+// and climbs, and stops with its threads when the session stops following
+// (the benchmark times it; generous here, where the sanitizers slow it).
+void TestBandSession::everyBandAtOnce()
+{
+    TSessions s;
+    s.band->SetOnlyChosenCable(false);
+    s.band->SetLongest(2);
+    s.band->SetSeveralBands(true);
+    for (int k = 0; k < BandPresetCount; ++k)
+        s.band->SetPresetTicked(k, true);
+    s.band->SetFollowing(true);
+    QCOMPARE(s.band->Bands().size(), std::size_t(BandPresetCount));
+    QVERIFY(s.band->Busy());
+    QVERIFY(QTest::qWaitFor([&] { return s.band->Progress().has_value(); }, 5000));
+    const double first = *s.band->Progress();
+    QVERIFY(QTest::qWaitFor([&] { return s.band->Progress().value_or(0) > first; }, 20000));
+    QElapsedTimer took;
+    took.start();
+    s.band->SetFollowing(false);
+    QVERIFY(!s.band->Busy());
+    QVERIFY(s.band->WaitForThreads(2000));
+    QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
 }
 
 QTEST_MAIN(TestBandSession)

@@ -1,7 +1,7 @@
 // The band design put into words, word for word: the problems of a band in
 // one line, the physical limit and why it may not apply, a row of the table,
-// and Copy's text. The expected sentences are written out by hand from the
-// numbers.
+// and Copy's text; and the same for several bands at once. The expected
+// sentences are written out by hand from the numbers.
 #include "window/text/bandtext.h"
 
 #include <QtTest>
@@ -14,6 +14,8 @@ Q_DECLARE_METATYPE(TBodeFano)
 Q_DECLARE_METATYPE(TBandRowView)
 Q_DECLARE_METATYPE(TBandGoal)
 Q_DECLARE_METATYPE(std::optional<TBandBest>)
+Q_DECLARE_METATYPE(TBandSetOutcome)
+Q_DECLARE_METATYPE(std::vector<TChosenBand>)
 
 namespace {
 
@@ -52,7 +54,7 @@ TBandRowView BandRow()
     row.VF1 = 0.66;
     row.L2 = {12.3456, 40.5039, 0, 0};
     row.L1 = {7.0004, 22.9672, 0, 0};
-    row.Score = {2.56473, 3.5, 0.79, 0.9297};
+    row.Score = {2.56473, 3.5, 0.79, 0.9297, {}};
     return row;
 }
 
@@ -61,7 +63,7 @@ TBandRowView BandRow()
 TBandRowView LossyBandRow()
 {
     TBandRowView row = BandRow();
-    row.Loss = TBandLoss{2.4004, 3.5, 0.3449, 0.81, 1.2345};
+    row.Loss = TBandLoss{2.4004, 3.5, 0.3449, 0.81, 1.2345, {}};
     return row;
 }
 
@@ -72,9 +74,32 @@ TBandRowView NoMatchRow(bool lossy)
     row.NoMatch = true;
     row.Cables = QStringLiteral("—");
     row.Design = QStringLiteral("no match");
-    row.Score = {1.74, 7.3, 0.45, 0.3199};
+    row.Score = {1.74, 7.3, 0.45, 0.3199, {}};
     if (lossy)
-        row.Loss = TBandLoss{1.74, 7.3, 0.0, 0.45, 0.3199};
+        row.Loss = TBandLoss{1.74, 7.3, 0.0, 0.45, 0.3199, {}};
+    return row;
+}
+
+// The outcome of several bands whose band `failed` gives no samples.
+TBandSetOutcome SetProblem(TBandLoadProblem problem, std::size_t failed = 0, TBandLoadOutcome band = {})
+{
+    TBandSetOutcome outcome;
+    outcome.Problem = problem;
+    outcome.FailedBand = failed;
+    outcome.Failed = std::move(band);
+    return outcome;
+}
+
+// 40 m and 20 m; and a band of one's own.
+const std::vector<TChosenBand> FortyTwenty{{{7.0, 7.3}, 3}, {{14.0, 14.35}, 5}};
+const std::vector<TChosenBand> OwnBand{{{7.05, 7.25}, std::nullopt}};
+
+// A design of 40 m and 20 m: its worst in each band, lossless and with loss.
+TBandRowView SeveralBandRow()
+{
+    TBandRowView row = LossyBandRow();
+    row.Score.BandWorstSwr = {2.56473, 1.9};
+    row.Loss->BandWorstSwr = {2.4004, Infinity};
     return row;
 }
 
@@ -91,11 +116,17 @@ class TestBandText : public QObject {
 private slots:
     void bandProblems_data();
     void bandProblems();
+    void problemsOfSeveralBands_data();
+    void problemsOfSeveralBands();
     void searchProblems();
     void limit_data();
     void limit();
+    void limitOfSeveralBands_data();
+    void limitOfSeveralBands();
     void rowCells_data();
     void rowCells();
+    void rowCellsOfSeveralBands_data();
+    void rowCellsOfSeveralBands();
     void columns();
     void cableNames();
     void sameAsZ0();
@@ -143,6 +174,42 @@ void TestBandText::bandProblems()
     QFETCH(double, upper);
     QFETCH(QString, text);
     QCOMPARE(BandProblemText(outcome, lower, upper, English), text);
+}
+
+// With several bands: none chosen, the set itself, and the band that gives
+// no samples named; for one band as its own text says.
+void TestBandText::problemsOfSeveralBands_data()
+{
+    QTest::addColumn<TBandSetOutcome>("outcome");
+    QTest::addColumn<std::vector<TChosenBand>>("bands");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << SetProblem(TBandLoadProblem::None) << FortyTwenty << "";
+    QTest::newRow("none chosen") << SetProblem(TBandLoadProblem::NoBands) << std::vector<TChosenBand>{}
+                                 << "Choose at least one band.";
+    QTest::newRow("overlapping") << SetProblem(TBandLoadProblem::BandsOverlap) << FortyTwenty
+                                 << "The bands overlap: each must lie above the one before it.";
+    QTest::newRow("too far apart") << SetProblem(TBandLoadProblem::BandsApart) << FortyTwenty
+                                   << "The bands lie too far apart: the highest reaches more than 20 times the lowest "
+                                      "band's centre.";
+    QTest::newRow("20 m's top not reached")
+        << SetProblem(TBandLoadProblem::Uncovered, 1, Problem(TBandLoadProblem::Uncovered, {{14.2, 14.35}}))
+        << FortyTwenty << "The measurement does not reach 14.200 to 14.350 MHz of 20 m.";
+    QTest::newRow("an open circuit in 40 m")
+        << SetProblem(TBandLoadProblem::NoFiniteLoad, 0, Problem(TBandLoadProblem::NoFiniteLoad, {}, 7.1))
+        << FortyTwenty
+        << "40 m: The load is not finite at 7.100 MHz (it reflects everything there): no pair of sections can "
+           "match it across this band.";
+    QTest::newRow("one band of one's own")
+        << SetProblem(TBandLoadProblem::Uncovered, 0, Problem(TBandLoadProblem::Uncovered, {{7.2, 7.25}}))
+        << OwnBand << "The measurement does not reach 7.200 to 7.250 MHz of this band.";
+}
+
+void TestBandText::problemsOfSeveralBands()
+{
+    QFETCH(TBandSetOutcome, outcome);
+    QFETCH(std::vector<TChosenBand>, bands);
+    QFETCH(QString, text);
+    QCOMPARE(BandSetProblemText(outcome, bands, English), text);
 }
 
 void TestBandText::searchProblems()
@@ -240,6 +307,43 @@ void TestBandText::limit()
     QCOMPARE(LimitText(limit, best, 1, English), text);
 }
 
+// With several bands the limit of the band whose limit is highest, named;
+// where none applies the first band's reason, named (a typed load's is
+// every band's); and what the best pair does across the bands, its sections
+// measured at the lowest band's centre.
+void TestBandText::limitOfSeveralBands_data()
+{
+    QTest::addColumn<TBodeFano>("limit");
+    QTest::addColumn<std::optional<TBandBest>>("best");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("applies") << Limit(TBodeFanoCase::Applies, 8.12, 1.6203) << Best(TBandGoal::LowestWorstSwr, 1.4812, 1, 0.3)
+                             << "Of the chosen bands, 20 m has the highest Bode–Fano limit: no lossless matching "
+                                "network can keep the SWR under 1.62 across it for a load like this one (Q = 8.1 at "
+                                "its centre). The best pair of sections up to 1.00 λ at 7.150 MHz reaches 1.48 "
+                                "across the chosen bands.";
+    QTest::newRow("a near-perfect match")
+        << Limit(TBodeFanoCase::Applies, 11.02, 1.0024) << Best(TBandGoal::MostUnderLimit, 1.28, 0.875, 0.3)
+        << "Of the chosen bands, 20 m has the highest Bode–Fano limit, 1.00 (Q = 11.0 at its centre): the load's Q "
+           "is low enough for a near-perfect match across each. The best pair of sections up to 1.00 λ at 7.150 MHz "
+           "keeps 87.5 % of the chosen bands under 2.00.";
+    QTest::newRow("outside the measurement")
+        << Limit(TBodeFanoCase::OutsideSpan) << Best(TBandGoal::MostPower, 1.28, 0.875, 0.4567)
+        << "None of the chosen bands has a Bode–Fano limit. For 20 m: The Bode–Fano limit cannot be estimated: the "
+           "band's centre, 3.750 MHz, lies outside the measurement. The best pair of sections up to 1.00 λ at 7.150 "
+           "MHz loses 0.46 dB at worst across the chosen bands.";
+    QTest::newRow("typed load") << Limit(TBodeFanoCase::TypedLoad) << std::optional<TBandBest>()
+                                << "The Bode–Fano limit needs a measured load: a typed load is one impedance, with "
+                                   "no slope to take its Q from.";
+}
+
+void TestBandText::limitOfSeveralBands()
+{
+    QFETCH(TBodeFano, limit);
+    QFETCH(std::optional<TBandBest>, best);
+    QFETCH(QString, text);
+    QCOMPARE(LimitText(limit, best, 1, English, TBandLimitBands{QStringLiteral("20 m"), 7.15}), text);
+}
+
 // A row's cells in the columns' order.
 void TestBandText::rowCells_data()
 {
@@ -314,6 +418,35 @@ void TestBandText::rowCells()
     QCOMPARE(cells.size(), BandColumns(lossy, goal).size());
 }
 
+// With several bands, each band's worst after the other columns, as the row
+// was ranked: through the loss where lossy and the row has it.
+void TestBandText::rowCellsOfSeveralBands_data()
+{
+    QTest::addColumn<TBandRowView>("row");
+    QTest::addColumn<bool>("lossy");
+    QTest::addColumn<QStringList>("last");
+    QTest::newRow("lossless") << SeveralBandRow() << false << QStringList{"2.565", "1.900"};
+    QTest::newRow("with loss") << SeveralBandRow() << true << QStringList{"2.400", "∞"};
+    TBandRowView unknown = SeveralBandRow();
+    unknown.Loss.reset();
+    QTest::newRow("with loss, no loss figure") << unknown << true << QStringList{"2.565", "1.900"};
+    TBandRowView refused;
+    refused.Cables = QStringLiteral("RG-58A (8259)");
+    refused.Design = QStringLiteral("now, solution 1");
+    refused.Failure = QStringLiteral("Parameters cannot be used!");
+    QTest::newRow("a refusal") << refused << true << QStringList{"", ""};
+}
+
+void TestBandText::rowCellsOfSeveralBands()
+{
+    QFETCH(TBandRowView, row);
+    QFETCH(bool, lossy);
+    QFETCH(QStringList, last);
+    const QStringList cells = BandRowCells(row, lossy, TBandGoal::LowestWorstSwr, English, 2);
+    QCOMPARE(cells.size(), BandColumns(lossy, TBandGoal::LowestWorstSwr, QStringList{"40 m", "20 m"}).size());
+    QCOMPARE(cells.mid(cells.size() - 2), last);
+}
+
 void TestBandText::columns()
 {
     const QStringList lossless{"Z1 cable", "Design",    "ℓ2 (m)", "ℓ1 (m)", "ℓ2 (ft)", "ℓ1 (ft)",
@@ -323,6 +456,14 @@ void TestBandText::columns()
     QCOMPARE(BandColumns(false, TBandGoal::LowestWorstSwr), lossless);
     QCOMPARE(BandColumns(false, TBandGoal::MostUnderLimit), lossless);
     QCOMPARE(BandColumns(false, TBandGoal::MostPower), lossless + QStringList{"Worst loss (dB)"});
+    const QStringList fortyTwenty{"40 m", "20 m"}, forty{"40 m"};
+    QCOMPARE(BandColumns(false, TBandGoal::LowestWorstSwr, fortyTwenty),
+             (lossless + QStringList{"Worst SWR 40 m", "Worst SWR 20 m"}));
+    QCOMPARE(BandColumns(true, TBandGoal::MostPower, forty), lossy + QStringList{"Worst SWR 40 m"});
+    QCOMPARE(BandName(FortyTwenty.back(), English), "20 m");
+    QCOMPARE(BandName(OwnBand.front(), English), "7.050 to 7.250 MHz");
+    QCOMPARE(BodeFanoName(), "Bode–Fano limit");
+    QCOMPARE(BodeFanoName(QStringLiteral("20 m")), "Bode–Fano limit, 20 m");
     for (const TBandGoal goal : {TBandGoal::LowestWorstSwr, TBandGoal::MostUnderLimit, TBandGoal::MostPower})
         QCOMPARE(BandColumns(true, goal), lossy);
     QCOMPARE(NowDesignName(0), "now, solution 1");
@@ -424,6 +565,21 @@ void TestBandText::copyText()
     QCOMPARE(lines.first(), "Band design: 3.500 to 4.000 MHz");
     QVERIFY(lines.contains(QStringLiteral("Design: now, solution 1")));
     QVERIFY(lines.contains(QStringLiteral("  Parameters cannot be used!")));
+
+    // 40 m and 20 m at once: every band named, the lengths at 40 m's
+    // centre, each band's worst, with loss too.
+    context.Bands = FortyTwenty;
+    context.Lossy = true;
+    context.Goal = TBandGoal::LowestWorstSwr;
+    const QStringList several = BandCopyText(SeveralBandRow(), context, English).split(u'\n');
+    QCOMPARE(several.first(), "Band design for 2 bands: 40 m (7.000 to 7.300 MHz), 20 m (14.000 to 14.350 MHz)");
+    for (const char *line : {"Goal: the lowest worst SWR in the band; SWR limit 2.00; sections up to 1.50 λ at 7.150 MHz",
+                             "  Worst SWR in the bands: 2.565 at 3.500 MHz",
+                             "  Worst SWR in each band: 40 m 2.565, 20 m 1.900",
+                             "  Under SWR 2.00: 79.0 % of the bands",
+                             "  With loss: worst SWR 2.400, loss 0.34 dB at 7.150 MHz",
+                             "  With loss, worst SWR in each band: 40 m 2.400, 20 m ∞"})
+        QVERIFY2(several.contains(QString::fromUtf8(line)), line);
 }
 
 // The exported file's comments, in ASCII numbers whatever the locale.
@@ -444,6 +600,11 @@ void TestBandText::exportComments()
                           "Z1 line: RG-59 (8241), RG-59B (8263), 75 ohm, velocity factor 0.66",
                           "l2, Z1 section at the feed line: 12.346 m; l1, Z0 section at the load: 7.000 m",
                           "Designed for 3.500 to 4.000 MHz; load 60.0 - j20.9 ohm, typed", "Lossless lines"}));
+    // Several bands, each named with its edges.
+    context.Bands = FortyTwenty;
+    QVERIFY(BandExportComments(BandRow(), context)
+                .contains("Designed for 40 m (7.000 to 7.300 MHz), 20 m (14.000 to 14.350 MHz); lengths at 7.150 MHz; "
+                          "load 60.0 - j20.9 ohm, typed"));
 }
 
 QTEST_APPLESS_MAIN(TestBandText)

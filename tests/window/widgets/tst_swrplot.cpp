@@ -195,7 +195,8 @@ void TestSwrPlot::picture()
 
 // A band shaded behind the curves in a tint of the highlight: the plot's
 // ground inside it, blended 16 % towards the highlight, and untouched
-// outside it; none by default, and none once cleared.
+// outside it; none by default, and none once cleared; several bands, a
+// narrow one three pixels wide.
 void TestSwrPlot::shadedBand()
 {
     const QRectF area = plot->PlotArea();
@@ -215,6 +216,21 @@ void TestSwrPlot::shadedBand()
 
     plot->ClearBand();
     QCOMPARE(QColor(pixelAt(13.3)), QColor(Qt::white));
+
+    // Several bands, each shaded, one far narrower than a pixel widened to be seen.
+    plot->SetBands({{12.5, 13.0}, {16.0, 16.0005}});
+    QCOMPARE(plot->Bands().size(), 2);
+    QCOMPARE(plot->Band(), std::make_pair(12.5, 13.0));
+    QVERIFY(ColourDistance(pixelAt(12.7), tint.rgb()) <= 6);
+    QCOMPARE(QColor(pixelAt(14.5)), QColor(Qt::white));
+    const QImage image = plot->grab().toImage();
+    int tinted = 0;
+    for (int x = qRound(plot->XAt(16.0)) - 5; x <= qRound(plot->XAt(16.0)) + 5; ++x)
+        tinted += ColourDistance(image.pixel(x, y), tint.rgb()) <= 24;
+    // (One of them may lie under the grid line at 16 MHz.)
+    QVERIFY2(tinted >= 2 && tinted <= 3, qPrintable(QString::number(tinted)));
+    plot->ClearBand();
+    QVERIFY(plot->Bands().isEmpty());
 }
 
 // A range about the first curve, shaded in a 30 % tint of its colour
