@@ -8,7 +8,9 @@
 //
 // The load is a 10,001-point sweep from 1 to 31 MHz with structure on every
 // scale: a reflection of about 0.15 whose phase turns once every 0.5 MHz and
-// whose size swells and shrinks every 3.7 MHz. Each figure is the median of
+// whose size swells and shrinks every 3.7 MHz. About 100 of its points fall
+// inside 40 m, so 40 m is also searched on a sweep of the same load over
+// 40 m alone, 10,001 points from 7.0 to 7.3 MHz. Each figure is the median of
 // several runs, as wall-clock time and as the process's processor time
 // (which a busy machine disturbs less). A figure that misses its target is
 // only reported.
@@ -35,13 +37,13 @@ namespace {
 constexpr int Runs = 5;
 constexpr int CancelRuns = 9;
 
-std::shared_ptr<const TMeasurement> StructuredSweep()
+std::shared_ptr<const TMeasurement> StructuredSweep(double fromMHz, double toMHz)
 {
     auto m = std::make_shared<TMeasurement>();
     m->ReferenceOhms = 50;
     constexpr int points = 10001;
     for (int k = 0; k < points; ++k) {
-        const double mhz = 1 + 30.0 * k / (points - 1);
+        const double mhz = fromMHz + (toMHz - fromMHz) * k / (points - 1);
         const double size = 0.15 + 0.05 * std::sin(2 * std::numbers::pi * mhz / 3.7);
         m->Points.push_back({mhz, std::polar(size, -2 * std::numbers::pi * mhz / 0.5)});
     }
@@ -75,12 +77,12 @@ struct TBench {
     TBandSession Band{&Design};
     int Restarts = 0;
 
-    TBench()
+    TBench(double fromMHz, double toMHz)
     {
         Design.SetZ0Line(*CatalogueLine(20));
         Design.SetZ1Line(*CatalogueLine(1));
         Design.SetFrequency(7.1);
-        Design.SetMeasurement(StructuredSweep(), QStringLiteral("structured.s1p"));
+        Design.SetMeasurement(StructuredSweep(fromMHz, toMHz), QStringLiteral("structured.s1p"));
         Design.Work();
     }
 
@@ -115,7 +117,7 @@ void Report(TBench &bench, const char *what, double lower, double upper, double 
         best = rows.size() > bench.Band.NowRowCount() ? rows[bench.Band.NowRowCount()].Score.WorstSwr : 0;
     }
     const double medianWall = Median(wall);
-    std::printf("%-44s %9.1f ms %9.1f ms %8.0f ms  %-6s  best SWR %.3f\n", what, medianWall, Median(cpu), targetMs,
+    std::printf("%-50s %9.1f ms %9.1f ms %8.0f ms  %-6s  best SWR %.3f\n", what, medianWall, Median(cpu), targetMs,
                 medianWall <= targetMs ? "met" : "missed", best);
 }
 
@@ -124,14 +126,18 @@ void Report(TBench &bench, const char *what, double lower, double upper, double 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    TBench bench;
+    TBench bench(1, 31);
+    TBench dense(7.0, 7.3);
     std::printf("Band design through the band session, median of %d runs\n", Runs);
-    std::printf("%-44s %12s %12s %11s\n", "", "wall", "processor", "target");
-    Report(bench, "40 m, up to 1 wavelength, one cable", 7.0, 7.3, 1, true, 1, 100);
-    Report(bench, "40 m, up to 1 wavelength, every cable", 7.0, 7.3, 1, false, 1, 1000);
-    Report(bench, "40 m, up to 1 wavelength, every cable, 2 thr.", 7.0, 7.3, 1, false, 2, 1000);
-    Report(bench, "10 m, up to 2 wavelengths, every cable", 28.0, 29.7, 2, false, 1, 3000);
-    Report(bench, "10 m, up to 2 wavelengths, every cable, 2 thr.", 28.0, 29.7, 2, false, 2, 3000);
+    std::printf("%-50s %12s %12s %11s\n", "", "wall", "processor", "target");
+    Report(bench, "40 m, up to 1 wavelength, one cable", 7.0, 7.3, 1, true, 1, 50);
+    Report(bench, "40 m, up to 1 wavelength, every cable", 7.0, 7.3, 1, false, 1, 500);
+    Report(bench, "40 m, up to 1 wavelength, every cable, 2 thr.", 7.0, 7.3, 1, false, 2, 500);
+    Report(dense, "40 m, 10,001 points in the band, one cable", 7.0, 7.3, 1, true, 1, 50);
+    Report(dense, "40 m, 10,001 points in the band, every cable", 7.0, 7.3, 1, false, 1, 500);
+    Report(dense, "40 m, 10,001 points in the band, every cable, 2 thr.", 7.0, 7.3, 1, false, 2, 500);
+    Report(bench, "10 m, up to 2 wavelengths, every cable", 28.0, 29.7, 2, false, 1, 1500);
+    Report(bench, "10 m, up to 2 wavelengths, every cable, 2 thr.", 28.0, 29.7, 2, false, 2, 1500);
 
     // Cancelling: a run over 3.5 to 29.7 MHz (thousands of samples) on two
     // threads, overtaken part-way by the window's closing, timed until its
@@ -150,7 +156,7 @@ int main(int argc, char **argv)
         latency.push_back(double(clock.nsecsElapsed()) * 1e-6);
     }
     const double medianLatency = Median(latency);
-    std::printf("%-44s %9.1f ms (worst %.1f ms) %5.0f ms  %-6s%s\n", "cancel, 3.5-29.7 MHz, every cable", medianLatency,
+    std::printf("%-50s %9.1f ms (worst %.1f ms) %5.0f ms  %-6s%s\n", "cancel, 3.5-29.7 MHz, every cable", medianLatency,
                 *std::max_element(latency.begin(), latency.end()), 50.0, medianLatency <= 50 ? "met" : "missed",
                 cancelledAll ? "" : "  (a run finished before its cancel)");
     return 0;
