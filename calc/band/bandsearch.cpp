@@ -34,6 +34,22 @@ bool ValidLimit(double swr)
 // The search's own view of the band: what stays the same for every design,
 // worked out once.
 
+// The measured points lie in runs on a lattice of their own: an analyser's
+// sweep steps evenly, so from one point to the next each section turns by one
+// of a few fixed steps (the sweep's step, twice it across a point that is one
+// of the even samples, a step rounded to whole hertz either way), and a point
+// costs a multiplication per section like an even sample. A run is the points
+// that lie within RunTolerance (of the centre frequency) of its lattice: the
+// first point, then at each point one of at most RunSteps steps. A run
+// starts afresh from sines and cosines every RunLength points, so that the
+// rounding of its multiplications stays within a few 1e-13.
+constexpr std::size_t RunSteps = 4;
+constexpr std::size_t RunLength = 1024;
+constexpr double RunTolerance = 1e-12;
+// Runs shorter than this cost more in their sines and cosines than they save;
+// their points are turned on from the even sample below instead.
+constexpr std::size_t ShortestRun = 8;
+
 struct TPrepared {
     double Rho = 0;
     double Limit2 = 0;
@@ -41,18 +57,82 @@ struct TPrepared {
     // The evenly spaced samples lie at U0 + k DU of the centre frequency, so
     // each section's turn from one to the next is a single multiplication.
     double U0 = 0, DU = 0;
-    std::vector<double> EvenRe, EvenIm;  // the load's reflection against Z0
+    std::vector<TFeedTerms> Even;          // the load's terms against Z0, none where not usable
     std::vector<unsigned char> EvenUsable; // 0 where Hopeless()
     std::vector<double> EvenWeight;
-    // The measured points between them, each turned on from the even sample
-    // below it, in increasing order.
-    struct TExtra {
+
+    // The measured points between them: in runs, and the few that fall in
+    // none, each turned on from the even sample below it.
+    struct TRun {
+        double U = 0;          // the first point, over the centre frequency
+        std::size_t Begin = 0; // its points in RunPoints, and each point's step from the one before
+        std::size_t End = 0;
+        std::array<double, RunSteps> Steps{}; // over the centre frequency
+        std::size_t StepCount = 0;
+    };
+    std::vector<TRun> Runs;
+    std::vector<TFeedTerms> RunPoints;
+    std::vector<unsigned char> RunStep;
+    struct TStray {
         std::size_t Base; // the even sample below
         double DU;        // how far past it, over the centre frequency
-        double Re, Im;    // the load's reflection against Z0
+        TFeedTerms Terms;
     };
-    std::vector<TExtra> Extras;
+    std::vector<TStray> Strays;
+
+    bool HasMeasured() const { return !RunPoints.empty() || !Strays.empty(); }
 };
+
+// The measured points (u over the centre frequency, in increasing order, with
+// their terms) in runs, and the rest as strays.
+void PrepareRuns(TPrepared &p, const std::vector<std::pair<double, TFeedTerms>> &points)
+{
+    const std::size_t count = points.size(), evens = p.Even.size();
+    const auto stray = [&](std::size_t i) {
+        const double u = points[i].first;
+        const auto base = std::min(static_cast<std::size_t>(std::max(0.0, (u - p.U0) / p.DU)), evens - 2);
+        p.Strays.push_back({base, u - (p.U0 + static_cast<double>(base) * p.DU), points[i].second});
+    };
+    std::size_t i = 0;
+    while (i < count) {
+        TPrepared::TRun run;
+        run.U = points[i].first;
+        std::array<std::size_t, RunSteps> taken{};
+        std::vector<unsigned char> steps{0};
+        std::size_t j = i + 1;
+        for (; j < count && j - i < RunLength; ++j) {
+            // Where the lattice puts the point before: the first plus the steps so far.
+            double at = run.U;
+            for (std::size_t c = 0; c < run.StepCount; ++c)
+                at += static_cast<double>(taken[c]) * run.Steps[c];
+            const double u = points[j].first;
+            std::size_t c = 0;
+            while (c < run.StepCount && !(std::abs(at + run.Steps[c] - u) <= RunTolerance))
+                ++c;
+            if (c == run.StepCount) {
+                if (run.StepCount == RunSteps)
+                    break;
+                run.Steps[run.StepCount++] = u - at;
+            }
+            ++taken[c];
+            steps.push_back(static_cast<unsigned char>(c));
+        }
+        if (j - i < ShortestRun) {
+            // Too short to pay: the first point stands alone, and a run may
+            // start at the next.
+            stray(i);
+            ++i;
+            continue;
+        }
+        run.Begin = p.RunPoints.size();
+        for (std::size_t k = i; k < j; ++k)
+            p.RunPoints.push_back(points[k].second);
+        p.RunStep.insert(p.RunStep.end(), steps.begin(), steps.end());
+        run.End = p.RunPoints.size();
+        p.Runs.push_back(run);
+        i = j;
+    }
+}
 
 TPrepared Prepare(const TBandSamples &samples, const TBandSearchSettings &settings, double z1)
 {
@@ -67,30 +147,29 @@ TPrepared Prepare(const TBandSamples &samples, const TBandSearchSettings &settin
     const std::size_t count = samples.Even.size();
     p.U0 = samples.LowerMHz / samples.CentreMHz;
     p.DU = (samples.UpperMHz - samples.LowerMHz) / (static_cast<double>(count - 1) * samples.CentreMHz);
-    p.EvenRe.resize(count);
-    p.EvenIm.resize(count);
+    p.Even.resize(count);
     p.EvenUsable.resize(count);
     p.EvenWeight.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
         const Complex g = Reflection(samples.Even[k].Ohms, z0);
         const bool usable = !Hopeless(g);
         p.EvenUsable[k] = usable ? 1 : 0;
-        p.EvenRe[k] = usable ? g.real() : 0;
-        p.EvenIm[k] = usable ? g.imag() : 0;
+        p.Even[k] = usable ? FeedTerms(g.real(), g.imag(), p.Rho) : TFeedTerms{};
         p.EvenWeight[k] = TrapezoidWeight(k, count);
     }
-    const double step = (samples.UpperMHz - samples.LowerMHz) / static_cast<double>(count - 1);
+    std::vector<std::pair<double, TFeedTerms>> points;
+    points.reserve(samples.Measured.size());
     for (const TBandSample &sample : samples.Measured) {
         const Complex g = Reflection(sample.Ohms, z0);
         // A hopeless sample is infinite whatever the design, and so ranks
         // none above another; one outside the band is none of the band's.
         if (Hopeless(g) || !(sample.MHz >= samples.LowerMHz && sample.MHz <= samples.UpperMHz))
             continue;
-        const auto base = std::min(static_cast<std::size_t>((sample.MHz - samples.LowerMHz) / step), count - 2);
-        p.Extras.push_back({base, (sample.MHz - samples.Even[base].MHz) / samples.CentreMHz, g.real(), g.imag()});
+        points.emplace_back(sample.MHz / samples.CentreMHz, FeedTerms(g.real(), g.imag(), p.Rho));
     }
-    std::stable_sort(p.Extras.begin(), p.Extras.end(),
-                     [](const TPrepared::TExtra &a, const TPrepared::TExtra &b) { return a.Base < b.Base; });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    PrepareRuns(p, points);
     return p;
 }
 
@@ -143,6 +222,49 @@ inline void SmallTurn(double x, double &re, double &im)
     im = -x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
 }
 
+// e^{-2j t u} as (re, im).
+inline void Turn(double t, double u, double &re, double &im)
+{
+    re = std::cos(2 * t * u);
+    im = -std::sin(2 * t * u);
+}
+
+// (aRe + j aIm) times (bRe + j bIm), into a.
+inline void Times(double &aRe, double &aIm, double bRe, double bIm)
+{
+    const double re = aRe * bRe - aIm * bIm;
+    aIm = aRe * bIm + aIm * bRe;
+    aRe = re;
+}
+
+// The worst |Gamma|^2 of the measured runs, at least `worst`.
+double RunsWorst(const TPrepared &p, double t2, double t1, double worst)
+{
+    for (const TPrepared::TRun &run : p.Runs) {
+        double r1Re, r1Im, r2Re, r2Im;
+        Turn(t1, run.U, r1Re, r1Im);
+        Turn(t2, run.U, r2Re, r2Im);
+        std::array<double, RunSteps> s1Re{}, s1Im{}, s2Re{}, s2Im{};
+        for (std::size_t c = 0; c < run.StepCount; ++c) {
+            Turn(t1, run.Steps[c], s1Re[c], s1Im[c]);
+            Turn(t2, run.Steps[c], s2Re[c], s2Im[c]);
+        }
+        const TFeedTerms *terms = p.RunPoints.data();
+        const unsigned char *steps = p.RunStep.data();
+        for (std::size_t i = run.Begin;;) {
+            double x, y;
+            FeedTurned(terms[i], r1Re, r1Im, x, y);
+            worst = std::max(worst, FeedReflectionSquared(terms[i], x, y, 1 - r2Re, r2Im));
+            if (++i == run.End)
+                break;
+            const std::size_t c = steps[i];
+            Times(r1Re, r1Im, s1Re[c], s1Im[c]);
+            Times(r2Re, r2Im, s2Re[c], s2Im[c]);
+        }
+    }
+    return worst;
+}
+
 // The key of a design on the even samples, and with `measured` on the
 // measured points between them too.
 TKey Evaluate(const TPrepared &p, double t2, double t1, bool measured)
@@ -153,13 +275,17 @@ TKey Evaluate(const TPrepared &p, double t2, double t1, bool measured)
     double r2Re = std::cos(2 * t2 * p.U0), r2Im = -std::sin(2 * t2 * p.U0);
     const double s1Re = std::cos(2 * t1 * p.DU), s1Im = -std::sin(2 * t1 * p.DU);
     const double s2Re = std::cos(2 * t2 * p.DU), s2Im = -std::sin(2 * t2 * p.DU);
-    const std::size_t count = p.EvenRe.size(), extras = measured ? p.Extras.size() : 0;
-    std::size_t e = 0;
+    const std::size_t count = std::min(p.Even.size(), static_cast<std::size_t>(EvenSamples));
+    // The strays are turned on from the even samples' turns, kept for them.
+    const bool strays = measured && !p.Strays.empty();
+    std::array<std::array<double, 4>, EvenSamples> turns;
     double previous = Infinity;
     for (std::size_t k = 0; k < count; ++k) {
         double v = Infinity;
         if (p.EvenUsable[k]) {
-            v = FeedReflectionSquared(p.EvenRe[k], p.EvenIm[k], r1Re, r1Im, r2Re, r2Im, p.Rho);
+            double x, y;
+            FeedTurned(p.Even[k], r1Re, r1Im, x, y);
+            v = FeedReflectionSquared(p.Even[k], x, y, 1 - r2Re, r2Im);
             key.Worst2 = std::max(key.Worst2, v);
             if (v <= p.Limit2)
                 key.Share += p.EvenWeight[k];
@@ -172,22 +298,25 @@ TKey Evaluate(const TPrepared &p, double t2, double t1, bool measured)
                 key.Smooth += (p.Limit2 - low) / (high - low);
         }
         previous = v;
-        for (; e < extras && p.Extras[e].Base == k; ++e) {
-            const TPrepared::TExtra &x = p.Extras[e];
-            double a1Re, a1Im, a2Re, a2Im;
-            SmallTurn(2 * t1 * x.DU, a1Re, a1Im);
-            SmallTurn(2 * t2 * x.DU, a2Re, a2Im);
-            const double v = FeedReflectionSquared(x.Re, x.Im, r1Re * a1Re - r1Im * a1Im,
-                                                   r1Re * a1Im + r1Im * a1Re, r2Re * a2Re - r2Im * a2Im,
-                                                   r2Re * a2Im + r2Im * a2Re, p.Rho);
-            key.Worst2 = std::max(key.Worst2, v);
-        }
-        const double n1Re = r1Re * s1Re - r1Im * s1Im, n1Im = r1Re * s1Im + r1Im * s1Re;
-        const double n2Re = r2Re * s2Re - r2Im * s2Im, n2Im = r2Re * s2Im + r2Im * s2Re;
-        r1Re = n1Re;
-        r1Im = n1Im;
-        r2Re = n2Re;
-        r2Im = n2Im;
+        if (strays)
+            turns[k] = {r1Re, r1Im, r2Re, r2Im};
+        Times(r1Re, r1Im, s1Re, s1Im);
+        Times(r2Re, r2Im, s2Re, s2Im);
+    }
+    if (!measured)
+        return key;
+    key.Worst2 = RunsWorst(p, t2, t1, key.Worst2);
+    for (const TPrepared::TStray &x : p.Strays) {
+        double a1Re, a1Im, a2Re, a2Im;
+        SmallTurn(2 * t1 * x.DU, a1Re, a1Im);
+        SmallTurn(2 * t2 * x.DU, a2Re, a2Im);
+        const std::array<double, 4> &r = turns[x.Base];
+        double u1Re = r[0], u1Im = r[1], u2Re = r[2], u2Im = r[3];
+        Times(u1Re, u1Im, a1Re, a1Im);
+        Times(u2Re, u2Im, a2Re, a2Im);
+        double fx, fy;
+        FeedTurned(x.Terms, u1Re, u1Im, fx, fy);
+        key.Worst2 = std::max(key.Worst2, FeedReflectionSquared(x.Terms, fx, fy, 1 - u2Re, u2Im));
     }
     return key;
 }
@@ -380,8 +509,8 @@ bool FillGrid(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic
     const bool share = goal == TBandGoal::MostUnderLimit;
     if (share)
         grid.Share.assign(n * width, 0.0);
-    const std::size_t count = p.EvenRe.size();
-    std::vector<double> turnRe(width), turnIm(width);
+    const std::size_t count = p.Even.size();
+    std::vector<double> turnRe(width), turnIm(width), oneLessRe(width);
     for (std::size_t k = 0; k < count; ++k) {
         if (cancel.load(std::memory_order_relaxed))
             return false;
@@ -393,18 +522,20 @@ bool FillGrid(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic
             const double phase = 2 * static_cast<double>(m) * grid.Step * u;
             turnRe[m] = std::cos(phase);
             turnIm[m] = -std::sin(phase);
+            oneLessRe[m] = 1 - turnRe[m];
         }
-        const double gRe = p.EvenRe[k], gIm = p.EvenIm[k], rho = p.Rho, limit2 = p.Limit2;
-        const double weight = p.EvenWeight[k];
-        const double *cRe = turnRe.data(), *cIm = turnIm.data();
+        const TFeedTerms terms = p.Even[k];
+        const double limit2 = p.Limit2, weight = p.EvenWeight[k];
+        const double *cRe = turnRe.data(), *cIm = turnIm.data(), *dRe = oneLessRe.data();
         for (std::size_t i = 0; i < n; ++i) {
-            const TJunction j = Junction(gRe * cRe[i] - gIm * cIm[i], gRe * cIm[i] + gIm * cRe[i], rho);
+            double x, y;
+            FeedTurned(terms, cRe[i], cIm[i], x, y);
             double *worst = grid.Worst2.data() + i * width;
             if (share) {
                 double *under = grid.Share.data() + i * width;
                 for (std::size_t m = 0; m < width; m += 2) {
-                    const double v0 = FeedReflectionSquared(j, cRe[m], cIm[m], rho);
-                    const double v1 = FeedReflectionSquared(j, cRe[m + 1], cIm[m + 1], rho);
+                    const double v0 = FeedReflectionSquared(terms, x, y, dRe[m], cIm[m]);
+                    const double v1 = FeedReflectionSquared(terms, x, y, dRe[m + 1], cIm[m + 1]);
                     worst[m] = std::max(worst[m], v0);
                     worst[m + 1] = std::max(worst[m + 1], v1);
                     under[m] += v0 <= limit2 ? weight : 0.0;
@@ -412,8 +543,8 @@ bool FillGrid(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomic
                 }
             } else {
                 for (std::size_t m = 0; m < width; m += 2) {
-                    const double v0 = FeedReflectionSquared(j, cRe[m], cIm[m], rho);
-                    const double v1 = FeedReflectionSquared(j, cRe[m + 1], cIm[m + 1], rho);
+                    const double v0 = FeedReflectionSquared(terms, x, y, dRe[m], cIm[m]);
+                    const double v1 = FeedReflectionSquared(terms, x, y, dRe[m + 1], cIm[m + 1]);
                     worst[m] = std::max(worst[m], v0);
                     worst[m + 1] = std::max(worst[m + 1], v1);
                 }
@@ -599,9 +730,9 @@ std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
     // The best of those on every sample, where there are samples the even
     // ones leave out.
     std::sort(floors.begin(), floors.end(), ranking(full));
-    std::vector<TCandidate> finals = distinct(floors, prepared.Extras.empty() ? 1 : static_cast<std::size_t>(FinalStarts), AngleTolerance);
+    std::vector<TCandidate> finals = distinct(floors, !prepared.HasMeasured() ? 1 : static_cast<std::size_t>(FinalStarts), AngleTolerance);
     for (TCandidate &c : finals) {
-        if (!prepared.Extras.empty())
+        if (prepared.HasMeasured())
             c = full.Refine(c, grid.Step / 4);
         if (full.Cancelled())
             return std::nullopt;
