@@ -20,6 +20,8 @@ constexpr double LineHeadroom = 1.2; // the scale's top over the highest limit l
 constexpr double SwrGridStep = 0.5;
 constexpr double BandShade = 0.16; // the shaded band's opacity
 constexpr double SwrMarked = 2; // the usual limit, drawn a little stronger
+constexpr double CurveWidth = 0.15;     // the curves' pens, in lines of the font
+constexpr double FineCurveWidth = 0.07; // made whole device pixels
 
 // The polyline through `points` (in pixels) cut off above `ceiling`: each
 // segment that crosses it ends or starts where it crosses, so what lies
@@ -74,6 +76,12 @@ void TSwrPlot::setSwrCaption(const QString &caption)
 void TSwrPlot::setMarkCaption(const QString &caption)
 {
     fCaption = caption;
+    update();
+}
+
+void TSwrPlot::setFineCurves(bool on)
+{
+    fine = on;
     update();
 }
 
@@ -232,6 +240,8 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
         painter.restore();
         return;
     }
+    const QTransform device = painter.deviceTransform();
+    const qreal scale = device.type() <= QTransform::TxScale && device.m11() > 0 ? device.m11() : 1;
     const auto xAt = [&](double mhz) { return plot.left() + (mhz - fromMHz) / (toMHz - fromMHz) * plot.width(); };
     const double top = SwrTop();
     const auto yAt = [&](double swr) { return plot.bottom() - (swr - SwrBottom) / (top - SwrBottom) * plot.height(); };
@@ -318,17 +328,24 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
 
     // Curves, clipped to the plot; the second dashed so that colour is not the only difference.
     const auto penFor = [&](qsizetype k) {
-        QPen pen(PlotCurveColour(colours, k), 0.15 * line,
-                 k == 0 ? Qt::SolidLine : k == 1 ? Qt::DashLine : Qt::DotLine);
+        const Qt::PenStyle style = k == 0 ? Qt::SolidLine : k == 1 ? Qt::DashLine : Qt::DotLine;
+        const double usual = CurveWidth * line;
+        QPen pen(PlotCurveColour(colours, k), fine ? PlotScale::WholeDevicePixels(FineCurveWidth * line, scale) : usual,
+                 style);
         pen.setCapStyle(Qt::FlatCap);
+        if (fine && style != Qt::SolidLine) {
+            // Qt's dashes (4, 2) and dots (1, 2) in pen widths, as long as
+            // a usual curve's.
+            const double stretch = usual / pen.widthF();
+            pen.setDashPattern(style == Qt::DashLine ? QList<qreal>{4 * stretch, 2 * stretch}
+                                                     : QList<qreal>{stretch, 2 * stretch});
+        }
         return pen;
     };
     painter.save();
     painter.setClipRect(plot);
     // Within a quarter of a device pixel, the curve drawn is the curve: more
     // points show nothing more, and cost the stroker a join each.
-    const QTransform device = painter.deviceTransform();
-    const qreal scale = device.type() <= QTransform::TxScale && device.m11() > 0 ? device.m11() : 1;
     // Above the plot, a pen's width beyond its top edge, nothing shows.
     const double ceiling = plot.top() - 0.3 * line;
     for (qsizetype k = 0; k < curves.size(); ++k) {

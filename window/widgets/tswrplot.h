@@ -24,6 +24,7 @@ class TSwrPlot : public TPlotWidget {
     Q_PROPERTY(QString frequencyCaption READ frequencyCaption WRITE setFrequencyCaption)
     Q_PROPERTY(QString swrCaption READ swrCaption WRITE setSwrCaption)
     Q_PROPERTY(QString markCaption READ markCaption WRITE setMarkCaption)
+    Q_PROPERTY(bool fineCurves READ fineCurves WRITE setFineCurves)
 
 public:
     explicit TSwrPlot(QWidget *parent = nullptr);
@@ -36,6 +37,11 @@ public:
     void setSwrCaption(const QString &caption);
     QString markCaption() const { return fCaption; }
     void setMarkCaption(const QString &caption);
+    // Curves on whole device pixels, one at a scale of 1, their dashes and
+    // dots as long as the usual curves': the painter strokes them many times
+    // faster, for a plot that follows every keystroke. Off by default.
+    bool fineCurves() const { return fine; }
+    void setFineCurves(bool on);
 
     // Curves of (MHz, SWR) points over fromMHz..toMHz, with the mark at
     // markMHz. A long curve is thinned to what the plot's device pixels show.
@@ -97,6 +103,7 @@ private:
     QString xCaption;
     QString yCaption;
     QString fCaption;
+    bool fine = false;
     double fromMHz = 0;
     double toMHz = 1;
     double markMHz = 0;
