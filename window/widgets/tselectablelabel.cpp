@@ -1,6 +1,9 @@
 #include "window/widgets/tselectablelabel.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QPainter>
+#include <QStyleOption>
 #include <QTextOption>
 #include <QtMath>
 
@@ -16,21 +19,29 @@ TSelectableLabel::TSelectableLabel(QWidget *parent)
     measure.setDefaultFont(font());
 }
 
-bool TSelectableLabel::OwnHints() const
+bool TSelectableLabel::Own() const
 {
     const bool plain = textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
-    return plain && !text().isEmpty() && frameWidth() == 0 && indent() <= 0 && !wordWrap() && !buddy();
+    // Lines from the left edge, as a document of no width lays them out.
+    const bool left = (alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft &&
+                      layoutDirection() == Qt::LeftToRight && !text().isRightToLeft();
+    return plain && left && !text().isEmpty() && frameWidth() == 0 && indent() <= 0 && !wordWrap() && !buddy();
 }
 
-QSize TSelectableLabel::sizeHint() const
+void TSelectableLabel::Measure() const
 {
-    if (!OwnHints())
-        return QLabel::sizeHint();
     if (stale || measured != text()) {
         measured = text();
         measure.setPlainText(measured);
         stale = false;
     }
+}
+
+QSize TSelectableLabel::sizeHint() const
+{
+    if (!Own())
+        return QLabel::sizeHint();
+    Measure();
     const QSizeF size = measure.size();
     const QMargins margins = contentsMargins();
     const int extra = 2 * margin();
@@ -42,7 +53,7 @@ QSize TSelectableLabel::sizeHint() const
 // Lines that do not wrap are as wide at every width.
 QSize TSelectableLabel::minimumSizeHint() const
 {
-    return OwnHints() ? sizeHint() : QLabel::minimumSizeHint();
+    return Own() ? sizeHint() : QLabel::minimumSizeHint();
 }
 
 void TSelectableLabel::changeEvent(QEvent *event)
@@ -52,4 +63,36 @@ void TSelectableLabel::changeEvent(QEvent *event)
         stale = true;
     }
     QLabel::changeEvent(event);
+}
+
+// As QLabel paints the document of a selectable label: in the palette of the
+// label's state, its text in the foreground role's colour, from the top left
+// of the contents (less the margin), the lines centred in the height that
+// way, clipped to that rectangle.
+void TSelectableLabel::paintEvent(QPaintEvent *event)
+{
+    if (!Own() || hasSelectedText()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    Measure();
+    QStyleOption option;
+    option.initFrom(this);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = option.palette;
+    if (foregroundRole() != QPalette::Text && isEnabled())
+        context.palette.setColor(QPalette::Text, context.palette.color(foregroundRole()));
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const qreal height = measure.documentLayout()->documentSize().height();
+    const Qt::Alignment align = alignment();
+    qreal top = 0;
+    if (align & Qt::AlignVCenter)
+        top = qMax((area.height() - height) / 2, qreal(0));
+    else if (align & Qt::AlignBottom)
+        top = qMax(area.height() - height, qreal(0));
+    const QRectF at = QRectF(area.x(), top + area.y(), area.width(), area.height()).toAlignedRect();
+    QPainter painter(this);
+    painter.translate(at.topLeft());
+    painter.setClipRect(at.translated(-at.x(), -at.y()));
+    measure.documentLayout()->draw(&painter, context);
 }

@@ -1,6 +1,7 @@
-// The label of lines the mouse can select: the room it asks for is the room
-// Qt's own selectable label asks for, for any text and font and as the text
-// and the font change, and its text is selectable as that label's is.
+// The label of lines the mouse can select: the room it asks for and the
+// picture it paints are those of Qt's own selectable label, for any text and
+// font and as the text and the font change, and its text is selectable as
+// that label's is, the selection painted as that label paints it.
 #include "window/widgets/tselectablelabel.h"
 
 #include <QtTest>
@@ -19,9 +20,21 @@ struct TQtLabel {
         Label.setMargin(like.margin());
         Label.setContentsMargins(like.contentsMargins());
         Label.setWordWrap(like.wordWrap());
+        Label.setAlignment(like.alignment());
+        Label.setPalette(like.palette());
         Label.setText(like.text());
     }
 };
+
+// A label painted at a size, as a screen shows it.
+QImage Painted(QLabel &label, QSize size)
+{
+    label.resize(size);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    label.render(&image);
+    return image;
+}
 
 const QString InputLines = QString::fromUtf8(
     "Z0 line (feed line and ℓ1): RG-58A (8259), 50 Ω, velocity factor 0.66\n"
@@ -37,6 +50,8 @@ class TestSelectableLabel : public QObject {
 private slots:
     void sameRoomAsQtsLabel_data();
     void sameRoomAsQtsLabel();
+    void paintedAsQtsLabel_data();
+    void paintedAsQtsLabel();
     void followsTextAndFont();
     void selectable();
 };
@@ -85,6 +100,45 @@ void TestSelectableLabel::sameRoomAsQtsLabel()
     QCOMPARE(label.minimumSizeHint(), qt.Label.minimumSizeHint());
 }
 
+// The same rows painted, in a room taller than the text and wider, also
+// centred or at the foot, in a dark palette, and disabled.
+void TestSelectableLabel::paintedAsQtsLabel_data()
+{
+    sameRoomAsQtsLabel_data();
+}
+
+void TestSelectableLabel::paintedAsQtsLabel()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(int, margin);
+    QFETCH(bool, wrap);
+
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 200));
+    dark.setColor(QPalette::Text, QColor(255, 0, 0));
+    for (const Qt::Alignment align : {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignBottom})
+        for (const bool enabled : {true, false}) {
+            TSelectableLabel label;
+            QFont font(family);
+            font.setPixelSize(pixels);
+            label.setFont(font);
+            label.setMargin(margin);
+            label.setContentsMargins(margin, 2 * margin, 0, margin);
+            label.setWordWrap(wrap);
+            label.setAlignment(align);
+            label.setPalette(dark);
+            label.setText(text);
+            label.setEnabled(enabled);
+            TQtLabel qt(label);
+            qt.Label.setEnabled(enabled);
+            const QSize size = qt.Label.sizeHint() + QSize(30, 17);
+            QCOMPARE(Painted(label, size), Painted(qt.Label, size));
+        }
+}
+
 // A new text, and a new font, ask for their own room.
 void TestSelectableLabel::followsTextAndFont()
 {
@@ -119,6 +173,14 @@ void TestSelectableLabel::selectable()
                         QPoint(label.fontMetrics().horizontalAdvance(QStringLiteral("Z0 line")) + 1, y));
     QVERIFY(label.hasSelectedText());
     QCOMPARE(label.selectedText(), QStringLiteral("Z0 line"));
+
+    // The selection shows, as Qt's label shows it.
+    TQtLabel qt(label);
+    qt.Label.setSelection(0, 7);
+    const QImage selected = Painted(label, label.size());
+    QCOMPARE(selected, Painted(qt.Label, label.size()));
+    qt.Label.setSelection(0, 0);
+    QVERIFY(selected != Painted(qt.Label, label.size()));
 }
 
 QTEST_MAIN(TestSelectableLabel)
