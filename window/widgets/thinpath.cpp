@@ -1,5 +1,7 @@
 #include "window/widgets/thinpath.h"
 
+#include "calc/core/vectorstate.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -43,6 +45,9 @@ void TThinPath::Break()
     const qsizetype n = piece.size();
     if (n == 0)
         return;
+    // Between strokes of Qt's painting, which can leave the processor's
+    // vector registers in a state that slows this loop several times over.
+    ClearVectorUpperState();
     const QPointF *points = piece.constData();
     std::vector<bool> keep(std::size_t(n), tolerance <= 0);
     keep.front() = keep.back() = true;
