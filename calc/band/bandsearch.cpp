@@ -214,12 +214,16 @@ bool Better(const TKey &a, const TKey &b, TOrder order)
 
 // e^{-jx} for |x| up to 2 (4 pi) DU, DU being at most 1/100 (the band's
 // width is at most twice its centre): Taylor series to x^11, whose next
-// terms are below 2e-16 there.
+// terms are below 2e-16 there, by Horner's rule in x^2 on the series' own
+// coefficients (multiplications only, where each division took several
+// times as long).
 inline void SmallTurn(double x, double &re, double &im)
 {
+    constexpr double c2 = -1.0 / 2, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320, c10 = -1.0 / 3628800;
+    constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880, s11 = -1.0 / 39916800;
     const double x2 = x * x;
-    re = 1 - x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90))));
-    im = -x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
+    re = 1 + x2 * (c2 + x2 * (c4 + x2 * (c6 + x2 * (c8 + x2 * c10))));
+    im = -x * (1 + x2 * (s3 + x2 * (s5 + x2 * (s7 + x2 * (s9 + x2 * s11)))));
 }
 
 // e^{-2j t u} as (re, im).
