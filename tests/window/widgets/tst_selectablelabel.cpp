@@ -79,15 +79,16 @@ void TestSelectableLabel::sameRoomAsQtsLabel_data()
     QTest::newRow("wrapping") << InputLines << "DejaVu Sans" << 12 << 0 << true;
 }
 
-void TestSelectableLabel::sameRoomAsQtsLabel()
+namespace {
+
+// The label of a row of sameRoomAsQtsLabel_data().
+void SetUpFromRow(TSelectableLabel &label)
 {
     QFETCH(QString, text);
     QFETCH(QString, family);
     QFETCH(int, pixels);
     QFETCH(int, margin);
     QFETCH(bool, wrap);
-
-    TSelectableLabel label;
     QFont font(family);
     font.setPixelSize(pixels);
     label.setFont(font);
@@ -95,6 +96,14 @@ void TestSelectableLabel::sameRoomAsQtsLabel()
     label.setContentsMargins(margin, 2 * margin, 0, margin);
     label.setWordWrap(wrap);
     label.setText(text);
+}
+
+} // namespace
+
+void TestSelectableLabel::sameRoomAsQtsLabel()
+{
+    TSelectableLabel label;
+    SetUpFromRow(label);
     const TQtLabel qt(label);
     QCOMPARE(label.sizeHint(), qt.Label.sizeHint());
     QCOMPARE(label.minimumSizeHint(), qt.Label.minimumSizeHint());
@@ -109,12 +118,6 @@ void TestSelectableLabel::paintedAsQtsLabel_data()
 
 void TestSelectableLabel::paintedAsQtsLabel()
 {
-    QFETCH(QString, text);
-    QFETCH(QString, family);
-    QFETCH(int, pixels);
-    QFETCH(int, margin);
-    QFETCH(bool, wrap);
-
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(40, 40, 40));
     dark.setColor(QPalette::WindowText, QColor(230, 230, 200));
@@ -122,15 +125,9 @@ void TestSelectableLabel::paintedAsQtsLabel()
     for (const Qt::Alignment align : {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignBottom})
         for (const bool enabled : {true, false}) {
             TSelectableLabel label;
-            QFont font(family);
-            font.setPixelSize(pixels);
-            label.setFont(font);
-            label.setMargin(margin);
-            label.setContentsMargins(margin, 2 * margin, 0, margin);
-            label.setWordWrap(wrap);
+            SetUpFromRow(label);
             label.setAlignment(align);
             label.setPalette(dark);
-            label.setText(text);
             label.setEnabled(enabled);
             TQtLabel qt(label);
             qt.Label.setEnabled(enabled);
