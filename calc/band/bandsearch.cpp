@@ -734,7 +734,8 @@ std::optional<TBandGroupDesign> SearchBandGroup(const TBandSamples &samples,
     // The best of those on every sample, where there are samples the even
     // ones leave out.
     std::sort(floors.begin(), floors.end(), ranking(full));
-    std::vector<TCandidate> finals = distinct(floors, !prepared.HasMeasured() ? 1 : static_cast<std::size_t>(FinalStarts), AngleTolerance);
+    std::vector<TCandidate> finals =
+        distinct(floors, prepared.HasMeasured() ? static_cast<std::size_t>(FinalStarts) : 1, AngleTolerance);
     for (TCandidate &c : finals) {
         if (prepared.HasMeasured())
             c = full.Refine(c, grid.Step / 4);

@@ -185,7 +185,8 @@ std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome, const TDesignCur
                 at.Z1 = LineAt(lines.Z1, stop.MHz);
             }
         }
-        return SwrOfLoad(at.Load, [&](Complex ohms) { return InputReflection(at.Z0, at.Z1, outcome.Solutions[k], ohms); });
+        return SwrOfLoad(at.Load,
+                         [&](Complex ohms) { return InputReflection(at.Z0, at.Z1, outcome.Solutions[k], ohms); });
     };
     const std::vector<TSwrBand> scanned =
         ScanBands(f0, curves.FromMHz, curves.ToMHz, load, bands.size(), swrAt,

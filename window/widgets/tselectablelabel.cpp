@@ -66,9 +66,9 @@ void TSelectableLabel::changeEvent(QEvent *event)
 }
 
 // As QLabel paints the document of a selectable label: in the palette of the
-// label's state, its text in the foreground role's colour, from the top left
-// of the contents (less the margin), the lines centred in the height that
-// way, clipped to that rectangle.
+// label's state, its text in the foreground role's colour, from the left of
+// the contents less the margin, at the top, the middle or the foot of their
+// height as the alignment says, clipped to them.
 void TSelectableLabel::paintEvent(QPaintEvent *event)
 {
     if (!Own() || hasSelectedText()) {
@@ -82,7 +82,7 @@ void TSelectableLabel::paintEvent(QPaintEvent *event)
     context.palette = option.palette;
     if (foregroundRole() != QPalette::Text && isEnabled())
         context.palette.setColor(QPalette::Text, context.palette.color(foregroundRole()));
-    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const qreal height = measure.documentLayout()->documentSize().height();
     const Qt::Alignment align = alignment();
     qreal top = 0;

@@ -351,8 +351,8 @@ void TestBandSearch::measuredPointsAnySpacing()
     even.Measured.clear();
     const std::optional<TBandGroupDesign> evenOnly = SearchBandGroup(even, settings, 75, cancel);
     QVERIFY(evenOnly);
-    QVERIFY2(worst(evenOnly->Angles.Theta2, evenOnly->Angles.Theta1) > 1.01 * found,
-             qPrintable(QString("%1 against %2").arg(worst(evenOnly->Angles.Theta2, evenOnly->Angles.Theta1)).arg(found)));
+    const double evenWorst = worst(evenOnly->Angles.Theta2, evenOnly->Angles.Theta1);
+    QVERIFY2(evenWorst > 1.01 * found, qPrintable(QString("%1 against %2").arg(evenWorst).arg(found)));
 }
 
 // Settings the search refuses, each with its reason, and no rows.
