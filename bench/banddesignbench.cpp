@@ -11,7 +11,9 @@
 //
 // The load is a 10,001-point sweep from 1 to 31 MHz with structure on every
 // scale: a reflection of about 0.15 whose phase turns once every 0.5 MHz and
-// whose size swells and shrinks every 3.7 MHz. Each figure is the median of
+// whose size swells and shrinks every 3.7 MHz. About 100 of its points fall
+// inside 40 m, so 40 m is also searched on a sweep of the same load over
+// 40 m alone, 10,001 points from 7.0 to 7.3 MHz. Each figure is the median of
 // several runs, as wall-clock time and as the process's processor time
 // (which a busy machine disturbs less). A figure that misses its target is
 // only reported.
@@ -39,13 +41,13 @@ namespace {
 constexpr int Runs = 5;
 constexpr int CancelRuns = 9;
 
-std::shared_ptr<const TMeasurement> StructuredSweep()
+std::shared_ptr<const TMeasurement> StructuredSweep(double fromMHz, double toMHz)
 {
     auto m = std::make_shared<TMeasurement>();
     m->ReferenceOhms = 50;
     constexpr int points = 10001;
     for (int k = 0; k < points; ++k) {
-        const double mhz = 1 + 30.0 * k / (points - 1);
+        const double mhz = fromMHz + (toMHz - fromMHz) * k / (points - 1);
         const double size = 0.15 + 0.05 * std::sin(2 * std::numbers::pi * mhz / 3.7);
         m->Points.push_back({mhz, std::polar(size, -2 * std::numbers::pi * mhz / 0.5)});
     }
@@ -79,12 +81,12 @@ struct TBench {
     TBandSession Band{&Design};
     int Restarts = 0;
 
-    TBench()
+    TBench(double fromMHz, double toMHz)
     {
         Design.SetZ0Line(*CatalogueLine(20));
         Design.SetZ1Line(*CatalogueLine(1));
         Design.SetFrequency(7.1);
-        Design.SetMeasurement(StructuredSweep(), QStringLiteral("structured.s1p"));
+        Design.SetMeasurement(StructuredSweep(fromMHz, toMHz), QStringLiteral("structured.s1p"));
         Design.Work();
     }
 
@@ -133,8 +135,12 @@ void Report(TBench &bench, const char *what, double lower, double upper, double 
         }
     }
     const double medianWall = Median(wall);
-    std::printf("%-44s %9.1f ms %9.1f ms %8.0f ms  %-6s  best SWR %.3f\n", what, medianWall, Median(cpu), targetMs,
-                medianWall <= targetMs ? "met" : "missed", best);
+    if (targetMs > 0)
+        std::printf("%-50s %9.1f ms %9.1f ms %8.0f ms  %-6s  best SWR %.3f\n", what, medianWall, Median(cpu), targetMs,
+                    medianWall <= targetMs ? "met" : "missed", best);
+    else
+        std::printf("%-50s %9.1f ms %9.1f ms %11s  %-6s  best SWR %.3f\n", what, medianWall, Median(cpu), "none", "",
+                    best);
 }
 
 } // namespace
@@ -142,16 +148,28 @@ void Report(TBench &bench, const char *what, double lower, double upper, double 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    TBench bench;
+    TBench bench(1, 31);
+    TBench denseSweep(7.0, 7.3);
     std::printf("Band design through the band session, median of %d runs\n", Runs);
-    std::printf("%-44s %12s %12s %11s\n", "", "wall", "processor", "target");
+    std::printf("%-50s %12s %12s %11s\n", "", "wall", "processor", "target");
+    // The targets: lossless 50 ms for one cable on 40 m, 500 ms for every
+    // cable (on the sparse sweep and on the dense one), 1.5 s on 10 m;
+    // through the loss, where every loss figure is a search of its own,
+    // twice those on the sparse sweep and none on the dense one; 3 s for
+    // three bands at once.
     for (const bool lossy : {false, true}) {
+        const double times = lossy ? 2 : 1, dense = lossy ? 0 : 1;
         std::printf("%s\n", lossy ? "Through the cables' loss (best SWR with loss)" : "Lossless");
-        Report(bench, "40 m, up to 1 wavelength, one cable", 7.0, 7.3, 1, true, 1, lossy, 100);
-        Report(bench, "40 m, up to 1 wavelength, every cable", 7.0, 7.3, 1, false, 1, lossy, 1000);
-        Report(bench, "40 m, up to 1 wavelength, every cable, 2 thr.", 7.0, 7.3, 1, false, 2, lossy, 1000);
-        Report(bench, "10 m, up to 2 wavelengths, every cable", 28.0, 29.7, 2, false, 1, lossy, 3000);
-        Report(bench, "10 m, up to 2 wavelengths, every cable, 2 thr.", 28.0, 29.7, 2, false, 2, lossy, 3000);
+        Report(bench, "40 m, up to 1 wavelength, one cable", 7.0, 7.3, 1, true, 1, lossy, 50 * times);
+        Report(bench, "40 m, up to 1 wavelength, every cable", 7.0, 7.3, 1, false, 1, lossy, 500 * times);
+        Report(bench, "40 m, up to 1 wavelength, every cable, 2 thr.", 7.0, 7.3, 1, false, 2, lossy, 500 * times);
+        Report(denseSweep, "40 m, 10,001 points in the band, one cable", 7.0, 7.3, 1, true, 1, lossy, 50 * dense);
+        Report(denseSweep, "40 m, 10,001 points in the band, every cable", 7.0, 7.3, 1, false, 1, lossy,
+               500 * dense);
+        Report(denseSweep, "40 m, 10,001 points in the band, every cable, 2 thr.", 7.0, 7.3, 1, false, 2, lossy,
+               500 * dense);
+        Report(bench, "10 m, up to 2 wavelengths, every cable", 28.0, 29.7, 2, false, 1, lossy, 1500 * times);
+        Report(bench, "10 m, up to 2 wavelengths, every cable, 2 thr.", 28.0, 29.7, 2, false, 2, lossy, 1500 * times);
         // 40 m, 20 m and 15 m: presets 3, 5 and 7.
         Report(bench, "40+20+15 m, up to 1 wavelength, every cable", 0, 0, 1, false, 1, lossy, 3000, {3, 5, 7});
         Report(bench, "40+20+15 m, up to 1 wl., every cable, 2 thr.", 0, 0, 1, false, 2, lossy, 3000, {3, 5, 7});
@@ -177,7 +195,7 @@ int main(int argc, char **argv)
             latency.push_back(double(clock.nsecsElapsed()) * 1e-6);
         }
         const double medianLatency = Median(latency);
-        std::printf("%-44s %9.1f ms (worst %.1f ms) %5.0f ms  %-6s%s\n", what, medianLatency,
+        std::printf("%-50s %9.1f ms (worst %.1f ms) %5.0f ms  %-6s%s\n", what, medianLatency,
                     *std::max_element(latency.begin(), latency.end()), 50.0, medianLatency <= 50 ? "met" : "missed",
                     cancelledAll ? "" : "  (a run finished before its cancel)");
     };

@@ -56,7 +56,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int WarmUpRounds = 3;
 constexpr auto ChildTimeout = std::chrono::seconds(30);
 constexpr int StartUpRounds = 150; // each round starts every program once
-constexpr int Keystrokes = 2000;
+int Keystrokes = 2000; // --count N types another number, for a profiler
 constexpr int CalculationBatches = 2000;
 constexpr int CallsPerBatch = 1000;
 constexpr int SweepPoints = 10001;
@@ -68,8 +68,8 @@ constexpr int SweepReadings = 50;
 constexpr double StartUpRatioTarget = 1.12; // to the twin's, wall clock
 constexpr double ExtraMemoryTargetMiB = 1.0; // over the twin's
 constexpr double KeystrokeTargetMs = 1.0;
-constexpr double KeystrokeChartTargetMs = 3.0;
-constexpr double KeystrokeMeasuredTargetMs = 5.0;
+constexpr double KeystrokeChartTargetMs = 2.0;
+constexpr double KeystrokeMeasuredTargetMs = 3.0;
 constexpr double CalculationTargetUs = 1.0;
 constexpr double SweepReadingTargetMs = 20.0;
 
@@ -637,14 +637,34 @@ std::string LoadAverage()
 }
 
 // The keystrokes, each measured in a window of its own under one
-// application on the offscreen platform.
-std::vector<TRow> KeystrokeRows(int &argc, char **argv)
+// application on the offscreen platform; with `only`, the case of that name
+// alone (for a profiler).
+struct TKeystrokeCase {
+    const char *name; // for --keystroke
+    const char *measure;
+    bool details, measured, band;
+    double targetMs;
+};
+
+constexpr TKeystrokeCase KeystrokeCases[] = {
+    {"typed", "keystroke to new captions", false, false, false, KeystrokeTargetMs},
+    {"details", "keystroke to new captions, SWR plot and Smith chart, details open", true, false, false,
+     KeystrokeChartTargetMs},
+    {"measured", "keystroke in the frequency, 10,001-point measured load, details open", true, true, false,
+     KeystrokeMeasuredTargetMs},
+    {"band", "keystroke to new captions, with an every-cable band design run in progress (10 m, 2 wavelengths)",
+     false, false, true, KeystrokeTargetMs},
+    {"measured-band",
+     "keystroke in the frequency, 10,001-point measured load, details open, with an every-cable band design "
+     "run in progress (10 m, 2 wavelengths)",
+     true, true, true, KeystrokeMeasuredTargetMs},
+};
+
+std::vector<TRow> KeystrokeRows(int &argc, char **argv, const char *only = nullptr)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     unsetenv("QT_QPA_GENERIC_PLUGINS");
     QApplication app(argc, argv);
-    const TSpread keystroke = Spread(MeasureKeystroke(false));
-    const TSpread keystrokeDetails = Spread(MeasureKeystroke(true));
     // A 10,001-point sweep of a load the start-up cables can match at every
     // frequency (|Gamma| 0.15 about 50 ohms).
     QTemporaryDir sweepFolder;
@@ -654,26 +674,17 @@ std::vector<TRow> KeystrokeRows(int &argc, char **argv)
     } catch (const EFileError &e) {
         Fail(e.what());
     }
-    const TSpread keystrokeMeasured = Spread(MeasureKeystroke(true, sweep));
-    const TSpread keystrokeBand = Spread(MeasureKeystroke(false, {}, true));
-    const TSpread keystrokeMeasuredBand = Spread(MeasureKeystroke(true, sweep, true));
-    return {
-        {"keystroke to new captions", Figure(keystroke, 1e3, "%.3f") + " ms", "", "", "", "",
-         "< 1 ms", keystroke.median * 1e3 < KeystrokeTargetMs},
-        {"keystroke to new captions, SWR plot and Smith chart, details open",
-         Figure(keystrokeDetails, 1e3, "%.3f") + " ms", "", "", "", "", "< 3 ms",
-         keystrokeDetails.median * 1e3 < KeystrokeChartTargetMs},
-        {"keystroke in the frequency, 10,001-point measured load, details open",
-         Figure(keystrokeMeasured, 1e3, "%.3f") + " ms", "", "", "", "", "< 5 ms",
-         keystrokeMeasured.median * 1e3 < KeystrokeMeasuredTargetMs},
-        {"keystroke to new captions, with an every-cable band design run in progress (10 m, 2 wavelengths)",
-         Figure(keystrokeBand, 1e3, "%.3f") + " ms", "", "", "", "", "< 1 ms",
-         keystrokeBand.median * 1e3 < KeystrokeTargetMs},
-        {"keystroke in the frequency, 10,001-point measured load, details open, with an every-cable band design "
-         "run in progress (10 m, 2 wavelengths)",
-         Figure(keystrokeMeasuredBand, 1e3, "%.3f") + " ms", "", "", "", "", "< 5 ms",
-         keystrokeMeasuredBand.median * 1e3 < KeystrokeMeasuredTargetMs},
-    };
+    std::vector<TRow> rows;
+    for (const TKeystrokeCase &c : KeystrokeCases) {
+        if (only && std::strcmp(only, c.name) != 0)
+            continue;
+        const TSpread s = Spread(MeasureKeystroke(c.details, c.measured ? sweep : QString(), c.band));
+        rows.push_back({c.measure, Figure(s, 1e3, "%.3f") + " ms", "", "", "", "", Format("< %g ms", c.targetMs),
+                        s.median * 1e3 < c.targetMs});
+    }
+    if (only && rows.empty())
+        Fail(std::string("no keystroke case ") + only);
+    return rows;
 }
 
 } // namespace
@@ -682,8 +693,12 @@ int main(int argc, char *argv[])
 {
     // --runs FILE writes every start to FILE as CSV; --keystrokes measures
     // the keystrokes alone and --startup the starts alone, for quick turns
-    // while working on either.
+    // while working on either; --keystroke CASE measures one keystroke case
+    // alone (typed, details, measured, band, measured-band), and --count N
+    // types N keystrokes instead of 2000, for a profiler.
     const char *runsPath = nullptr;
+    const char *onlyCase = nullptr;
+    const char *count = nullptr;
     bool keystrokesOnly = false;
     bool startUpOnly = false;
     // Takes the option `name` off the front of argv, and its value into
@@ -704,12 +719,19 @@ int main(int argc, char *argv[])
             keystrokesOnly = true;
         else if (option("--startup"))
             startUpOnly = true;
-        else
+        else if (option("--keystroke", &onlyCase))
+            keystrokesOnly = true;
+        else if (!option("--count", &count))
             more = option("--runs", &runsPath);
+    }
+    if (count) {
+        Keystrokes = std::atoi(count);
+        if (Keystrokes < 1)
+            Fail("--count needs a number of keystrokes above 0");
     }
     if (keystrokesOnly) {
         std::printf("series-section keystrokes, %s build, %s\n", BUILD_TYPE, Today().c_str());
-        PrintTable(KeystrokeRows(argc, argv));
+        PrintTable(KeystrokeRows(argc, argv, onlyCase));
         return EXIT_SUCCESS;
     }
     const std::string lists = std::to_string(CoaxCount) + "," + std::to_string(CoaxCount);

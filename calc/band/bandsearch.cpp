@@ -63,17 +63,30 @@ struct TPrepared {
     std::vector<TBand> Bands;
     // The grid takes every Stride-th even sample of each band.
     std::size_t Stride = 1;
-    std::vector<double> EvenRe, EvenIm;  // the load's reflection against Z0
+    std::vector<TFeedTerms> Even;          // the load's terms against Z0, none where not usable
     std::vector<unsigned char> EvenUsable; // 0 where Hopeless()
-    std::vector<double> EvenWeight;      // the trapezoid rule's, within its band
-    // The measured points between them, each turned on from the even sample
-    // below it, in increasing order.
-    struct TExtra {
+    std::vector<double> EvenWeight;        // the trapezoid rule's, within its band
+
+    // The measured points between them: in runs, and the few that fall in
+    // none, each turned on from the even sample below it.
+    struct TRun {
+        double U = 0;          // the first point, over the reference frequency
+        std::size_t Begin = 0; // its points in RunPoints, and each point's step from the one before
+        std::size_t End = 0;
+        std::array<double, RunSteps> Steps{}; // over the reference frequency
+        std::size_t StepCount = 0;
+    };
+    std::vector<TRun> Runs;
+    std::vector<TFeedTerms> RunPoints;
+    std::vector<unsigned char> RunStep;
+    struct TStray {
         std::size_t Base; // the even sample below
         double DU;        // how far past it, over the reference frequency
-        double Re, Im;    // the load's reflection against Z0
+        TFeedTerms Terms;
     };
-    std::vector<TExtra> Extras;
+    std::vector<TStray> Strays; // in increasing order of Base
+
+    bool HasMeasured() const { return !RunPoints.empty() || !Strays.empty(); }
 };
 
 // How many of each band's even samples the grid steps over: all of one
@@ -81,6 +94,60 @@ struct TPrepared {
 std::size_t GridStride(const TBandSet &set)
 {
     return set.Bands.size() > 1 ? static_cast<std::size_t>(GridSampleStride) : 1;
+}
+
+// One band's measured points (u over the reference frequency, in increasing
+// order, with their terms) in runs, and the rest as strays of the band.
+void PrepareRuns(TPrepared &p, const TPrepared::TBand &band,
+                 const std::vector<std::pair<double, TFeedTerms>> &points)
+{
+    const std::size_t count = points.size();
+    const auto stray = [&](std::size_t i) {
+        const double u = points[i].first;
+        const auto base =
+            std::min(static_cast<std::size_t>(std::max(0.0, (u - band.U0) / band.DU)), band.Count - 2);
+        p.Strays.push_back(
+            {band.First + base, u - (band.U0 + static_cast<double>(base) * band.DU), points[i].second});
+    };
+    std::size_t i = 0;
+    while (i < count) {
+        TPrepared::TRun run;
+        run.U = points[i].first;
+        std::array<std::size_t, RunSteps> taken{};
+        std::vector<unsigned char> steps{0};
+        std::size_t j = i + 1;
+        for (; j < count && j - i < RunLength; ++j) {
+            // Where the lattice puts the point before: the first plus the steps so far.
+            double at = run.U;
+            for (std::size_t c = 0; c < run.StepCount; ++c)
+                at += static_cast<double>(taken[c]) * run.Steps[c];
+            const double u = points[j].first;
+            std::size_t c = 0;
+            while (c < run.StepCount && !(std::abs(at + run.Steps[c] - u) <= RunTolerance))
+                ++c;
+            if (c == run.StepCount) {
+                if (run.StepCount == RunSteps)
+                    break;
+                run.Steps[run.StepCount++] = u - at;
+            }
+            ++taken[c];
+            steps.push_back(static_cast<unsigned char>(c));
+        }
+        if (j - i < ShortestRun) {
+            // Too short to pay: the first point stands alone, and a run may
+            // start at the next.
+            stray(i);
+            ++i;
+            continue;
+        }
+        run.Begin = p.RunPoints.size();
+        for (std::size_t k = i; k < j; ++k)
+            p.RunPoints.push_back(points[k].second);
+        p.RunStep.insert(p.RunStep.end(), steps.begin(), steps.end());
+        run.End = p.RunPoints.size();
+        p.Runs.push_back(run);
+        i = j;
+    }
 }
 
 TPrepared Prepare(const TBandSet &set, const TBandSearchSettings &settings, double z1)
@@ -96,10 +163,11 @@ TPrepared Prepare(const TBandSet &set, const TBandSearchSettings &settings, doub
     p.Stride = GridStride(set);
     const double reference = set.ReferenceMHz();
     const double firstWidth = set.Bands.front().UpperMHz - set.Bands.front().LowerMHz;
+    std::vector<std::pair<double, TFeedTerms>> points;
     for (const TBandSamples &samples : set.Bands) {
         const std::size_t count = samples.Even.size();
         TPrepared::TBand band;
-        band.First = p.EvenRe.size();
+        band.First = p.Even.size();
         band.Count = count;
         band.U0 = samples.LowerMHz / reference;
         band.DU = (samples.UpperMHz - samples.LowerMHz) / (static_cast<double>(count - 1) * reference);
@@ -109,25 +177,22 @@ TPrepared Prepare(const TBandSet &set, const TBandSearchSettings &settings, doub
             const Complex g = Reflection(samples.Even[k].Ohms, z0);
             const bool usable = !Hopeless(g);
             p.EvenUsable.push_back(usable ? 1 : 0);
-            p.EvenRe.push_back(usable ? g.real() : 0);
-            p.EvenIm.push_back(usable ? g.imag() : 0);
+            p.Even.push_back(usable ? FeedTerms(g.real(), g.imag(), p.Rho) : TFeedTerms{});
             p.EvenWeight.push_back(TrapezoidWeight(k, count));
         }
-        const double step = (samples.UpperMHz - samples.LowerMHz) / static_cast<double>(count - 1);
+        points.clear();
+        points.reserve(samples.Measured.size());
         for (const TBandSample &sample : samples.Measured) {
             const Complex g = Reflection(sample.Ohms, z0);
             // A hopeless sample is infinite whatever the design, and so ranks
             // none above another; one outside the band is none of the band's.
             if (Hopeless(g) || !(sample.MHz >= samples.LowerMHz && sample.MHz <= samples.UpperMHz))
                 continue;
-            const auto base =
-                std::min(static_cast<std::size_t>((sample.MHz - samples.LowerMHz) / step), count - 2);
-            p.Extras.push_back({band.First + base, (sample.MHz - samples.Even[base].MHz) / reference, g.real(),
-                                g.imag()});
+            points.emplace_back(sample.MHz / reference, FeedTerms(g.real(), g.imag(), p.Rho));
         }
+        std::stable_sort(points.begin(), points.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        PrepareRuns(p, band, points);
     }
-    std::stable_sort(p.Extras.begin(), p.Extras.end(),
-                     [](const TPrepared::TExtra &a, const TPrepared::TExtra &b) { return a.Base < b.Base; });
     return p;
 }
 
@@ -171,8 +236,10 @@ bool Better(const TKey &a, const TKey &b, TOrder order)
 }
 
 // e^{-jx} for |x| up to SmallTurnLargest: Taylor series to x^11, whose next
-// terms are below 2e-16 there. Further out (a band far above the reference,
-// of several) the sine and cosine.
+// terms are below 2e-16 there, by Horner's rule in x^2 on the series' own
+// coefficients (multiplications only, where each division took several
+// times as long). Further out (a band far above the reference, of several)
+// the sine and cosine.
 inline void SmallTurn(double x, double &re, double &im)
 {
     if (!(std::abs(x) <= SmallTurnLargest)) {
@@ -180,9 +247,54 @@ inline void SmallTurn(double x, double &re, double &im)
         im = -std::sin(x);
         return;
     }
+    constexpr double c2 = -1.0 / 2, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320, c10 = -1.0 / 3628800;
+    constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880, s11 = -1.0 / 39916800;
     const double x2 = x * x;
-    re = 1 - x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90))));
-    im = -x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
+    re = 1 + x2 * (c2 + x2 * (c4 + x2 * (c6 + x2 * (c8 + x2 * c10))));
+    im = -x * (1 + x2 * (s3 + x2 * (s5 + x2 * (s7 + x2 * (s9 + x2 * s11)))));
+}
+
+// e^{-2j t u} as (re, im).
+inline void Turn(double t, double u, double &re, double &im)
+{
+    re = std::cos(2 * t * u);
+    im = -std::sin(2 * t * u);
+}
+
+// (aRe + j aIm) times (bRe + j bIm), into a.
+inline void Times(double &aRe, double &aIm, double bRe, double bIm)
+{
+    const double re = aRe * bRe - aIm * bIm;
+    aIm = aRe * bIm + aIm * bRe;
+    aRe = re;
+}
+
+// The worst |Gamma|^2 of the measured runs, at least `worst`.
+double RunsWorst(const TPrepared &p, double t2, double t1, double worst)
+{
+    for (const TPrepared::TRun &run : p.Runs) {
+        double r1Re, r1Im, r2Re, r2Im;
+        Turn(t1, run.U, r1Re, r1Im);
+        Turn(t2, run.U, r2Re, r2Im);
+        std::array<double, RunSteps> s1Re{}, s1Im{}, s2Re{}, s2Im{};
+        for (std::size_t c = 0; c < run.StepCount; ++c) {
+            Turn(t1, run.Steps[c], s1Re[c], s1Im[c]);
+            Turn(t2, run.Steps[c], s2Re[c], s2Im[c]);
+        }
+        const TFeedTerms *terms = p.RunPoints.data();
+        const unsigned char *steps = p.RunStep.data();
+        for (std::size_t i = run.Begin;;) {
+            double x, y;
+            FeedTurned(terms[i], r1Re, r1Im, x, y);
+            worst = std::max(worst, FeedReflectionSquared(terms[i], x, y, 1 - r2Re, r2Im));
+            if (++i == run.End)
+                break;
+            const std::size_t c = steps[i];
+            Times(r1Re, r1Im, s1Re[c], s1Im[c]);
+            Times(r2Re, r2Im, s2Re[c], s2Im[c]);
+        }
+    }
+    return worst;
 }
 
 // The key of a design on the even samples, and with `measured` on the
@@ -190,25 +302,33 @@ inline void SmallTurn(double x, double &re, double &im)
 TKey Evaluate(const TPrepared &p, double t2, double t1, bool measured)
 {
     TKey key{0, 0};
-    const std::size_t extras = measured ? p.Extras.size() : 0;
+    // The strays are turned on from their band's even samples' turns, kept
+    // for them (a resolved band has EvenSamples of them).
+    const bool strays = measured && !p.Strays.empty();
+    std::array<std::array<double, 4>, EvenSamples> turns;
     std::size_t e = 0;
     for (const TPrepared::TBand &band : p.Bands) {
         // e^{-2j t u} at the band's first even sample, and its step to the next.
-        double r1Re = std::cos(2 * t1 * band.U0), r1Im = -std::sin(2 * t1 * band.U0);
-        double r2Re = std::cos(2 * t2 * band.U0), r2Im = -std::sin(2 * t2 * band.U0);
-        const double s1Re = std::cos(2 * t1 * band.DU), s1Im = -std::sin(2 * t1 * band.DU);
-        const double s2Re = std::cos(2 * t2 * band.DU), s2Im = -std::sin(2 * t2 * band.DU);
+        double r1Re, r1Im, r2Re, r2Im, s1Re, s1Im, s2Re, s2Im;
+        Turn(t1, band.U0, r1Re, r1Im);
+        Turn(t2, band.U0, r2Re, r2Im);
+        Turn(t1, band.DU, s1Re, s1Im);
+        Turn(t2, band.DU, s2Re, s2Im);
+        const std::size_t count = std::min(band.Count, static_cast<std::size_t>(EvenSamples));
         double share = 0, smooth = 0;
         double previous = Infinity;
-        for (std::size_t k = band.First; k < band.First + band.Count; ++k) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t at = band.First + k;
             double v = Infinity;
-            if (p.EvenUsable[k]) {
-                v = FeedReflectionSquared(p.EvenRe[k], p.EvenIm[k], r1Re, r1Im, r2Re, r2Im, p.Rho);
+            if (p.EvenUsable[at]) {
+                double x, y;
+                FeedTurned(p.Even[at], r1Re, r1Im, x, y);
+                v = FeedReflectionSquared(p.Even[at], x, y, 1 - r2Re, r2Im);
                 key.Worst2 = std::max(key.Worst2, v);
                 if (v <= p.Limit2)
-                    share += p.EvenWeight[k];
+                    share += p.EvenWeight[at];
             }
-            if (k > band.First) {
+            if (k > 0) {
                 const double low = std::min(v, previous), high = std::max(v, previous);
                 if (high <= p.Limit2)
                     smooth += 1;
@@ -216,26 +336,30 @@ TKey Evaluate(const TPrepared &p, double t2, double t1, bool measured)
                     smooth += (p.Limit2 - low) / (high - low);
             }
             previous = v;
-            for (; e < extras && p.Extras[e].Base == k; ++e) {
-                const TPrepared::TExtra &x = p.Extras[e];
-                double a1Re, a1Im, a2Re, a2Im;
-                SmallTurn(2 * t1 * x.DU, a1Re, a1Im);
-                SmallTurn(2 * t2 * x.DU, a2Re, a2Im);
-                const double v = FeedReflectionSquared(x.Re, x.Im, r1Re * a1Re - r1Im * a1Im,
-                                                       r1Re * a1Im + r1Im * a1Re, r2Re * a2Re - r2Im * a2Im,
-                                                       r2Re * a2Im + r2Im * a2Re, p.Rho);
-                key.Worst2 = std::max(key.Worst2, v);
-            }
-            const double n1Re = r1Re * s1Re - r1Im * s1Im, n1Im = r1Re * s1Im + r1Im * s1Re;
-            const double n2Re = r2Re * s2Re - r2Im * s2Im, n2Im = r2Re * s2Im + r2Im * s2Re;
-            r1Re = n1Re;
-            r1Im = n1Im;
-            r2Re = n2Re;
-            r2Im = n2Im;
+            if (strays)
+                turns[k] = {r1Re, r1Im, r2Re, r2Im};
+            Times(r1Re, r1Im, s1Re, s1Im);
+            Times(r2Re, r2Im, s2Re, s2Im);
         }
         key.Share += share * band.Scale;
         key.Smooth += smooth * band.Scale;
+        // This band's strays, from the turns of the even sample below each.
+        for (; strays && e < p.Strays.size() && p.Strays[e].Base < band.First + count; ++e) {
+            const TPrepared::TStray &x = p.Strays[e];
+            double a1Re, a1Im, a2Re, a2Im;
+            SmallTurn(2 * t1 * x.DU, a1Re, a1Im);
+            SmallTurn(2 * t2 * x.DU, a2Re, a2Im);
+            const std::array<double, 4> &r = turns[x.Base - band.First];
+            double u1Re = r[0], u1Im = r[1], u2Re = r[2], u2Im = r[3];
+            Times(u1Re, u1Im, a1Re, a1Im);
+            Times(u2Re, u2Im, a2Re, a2Im);
+            double fx, fy;
+            FeedTurned(x.Terms, u1Re, u1Im, fx, fy);
+            key.Worst2 = std::max(key.Worst2, FeedReflectionSquared(x.Terms, fx, fy, 1 - u2Re, u2Im));
+        }
     }
+    if (measured)
+        key.Worst2 = RunsWorst(p, t2, t1, key.Worst2);
     return key;
 }
 
@@ -429,8 +553,8 @@ bool FillStrip(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomi
 {
     const std::size_t width = grid.Width;
     const bool share = goal == TBandGoal::MostUnderLimit;
-    const std::size_t count = p.EvenRe.size();
-    std::vector<double> turnRe(width), turnIm(width);
+    const std::size_t count = p.Even.size();
+    std::vector<double> turnRe(width), turnIm(width), oneLessRe(width);
     for (const TPrepared::TBand &band : p.Bands)
         for (std::size_t k = band.First; k < band.First + band.Count; k += p.Stride) {
             if (cancel.load(std::memory_order_relaxed))
@@ -443,19 +567,22 @@ bool FillStrip(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomi
                 const double phase = 2 * static_cast<double>(m) * grid.Step * u;
                 turnRe[m] = std::cos(phase);
                 turnIm[m] = -std::sin(phase);
+                oneLessRe[m] = 1 - turnRe[m];
             }
-            const double gRe = p.EvenRe[k], gIm = p.EvenIm[k], rho = p.Rho, limit2 = p.Limit2;
+            const TFeedTerms terms = p.Even[k];
+            const double limit2 = p.Limit2;
             // Each sample the grid takes stands for Stride intervals of its band.
             const double weight = p.EvenWeight[k] * static_cast<double>(p.Stride) * band.Scale;
-            const double *cRe = turnRe.data(), *cIm = turnIm.data();
+            const double *cRe = turnRe.data(), *cIm = turnIm.data(), *dRe = oneLessRe.data();
             for (std::size_t i = grid.From; i < grid.From + grid.Rows; ++i) {
-                const TJunction j = Junction(gRe * cRe[i] - gIm * cIm[i], gRe * cIm[i] + gIm * cRe[i], rho);
+                double x, y;
+                FeedTurned(terms, cRe[i], cIm[i], x, y);
                 double *worst = grid.Worst2.data() + (i - grid.From) * width;
                 if (share) {
                     double *under = grid.Share.data() + (i - grid.From) * width;
                     for (std::size_t m = 0; m < width; m += 2) {
-                        const double v0 = FeedReflectionSquared(j, cRe[m], cIm[m], rho);
-                        const double v1 = FeedReflectionSquared(j, cRe[m + 1], cIm[m + 1], rho);
+                        const double v0 = FeedReflectionSquared(terms, x, y, dRe[m], cIm[m]);
+                        const double v1 = FeedReflectionSquared(terms, x, y, dRe[m + 1], cIm[m + 1]);
                         worst[m] = std::max(worst[m], v0);
                         worst[m + 1] = std::max(worst[m + 1], v1);
                         under[m] += v0 <= limit2 ? weight : 0.0;
@@ -463,8 +590,8 @@ bool FillStrip(const TPrepared &p, TBandGoal goal, TGrid &grid, const std::atomi
                     }
                 } else {
                     for (std::size_t m = 0; m < width; m += 2) {
-                        const double v0 = FeedReflectionSquared(j, cRe[m], cIm[m], rho);
-                        const double v1 = FeedReflectionSquared(j, cRe[m + 1], cIm[m + 1], rho);
+                        const double v0 = FeedReflectionSquared(terms, x, y, dRe[m], cIm[m]);
+                        const double v1 = FeedReflectionSquared(terms, x, y, dRe[m + 1], cIm[m + 1]);
                         worst[m] = std::max(worst[m], v0);
                         worst[m + 1] = std::max(worst[m + 1], v1);
                     }
@@ -864,12 +991,12 @@ TBandGridPlan BandGridPlan(const TBandSet &set, const TBandSearchSettings &setti
 
 namespace {
 
-// The search on bands prepared lossless or lossy, whose measured points
-// between the even samples are `extras`: none when cancelled, a design with
+// The search on bands prepared lossless or lossy, with `measured` where they
+// hold measured points between the even samples: none when cancelled, a design with
 // an infinite worst SWR where nothing was found, else the design `finish`
 // makes of the best angles.
 template <class TPrep, class TFinish>
-std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool extras, const TBandSet &set,
+std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool measured, const TBandSet &set,
                                                const TBandSearchSettings &settings, double z1Ohms,
                                                const std::atomic<bool> &cancel, const TBandProgress &progress,
                                                const TFinish &finish)
@@ -953,9 +1080,10 @@ std::optional<TBandGroupDesign> SearchPrepared(const TPrep &prepared, bool extra
     // The best of those on every sample, where there are samples the even
     // ones leave out.
     std::sort(floors.begin(), floors.end(), ranking(full));
-    std::vector<TCandidate> finals = distinct(floors, extras ? static_cast<std::size_t>(FinalStarts) : 1, AngleTolerance);
+    std::vector<TCandidate> finals =
+        distinct(floors, measured ? static_cast<std::size_t>(FinalStarts) : 1, AngleTolerance);
     for (TCandidate &c : finals) {
-        if (extras)
+        if (measured)
             c = full.Refine(c, gridStep / 4);
         if (full.Cancelled())
             return std::nullopt;
@@ -980,7 +1108,7 @@ std::optional<TBandGroupDesign> SearchBandGroup(const TBandSet &set, const TBand
         !ValidLongest(settings.LongestWavelengths))
         return TBandGroupDesign{};
     const TPrepared prepared = Prepare(set, settings, z1Ohms);
-    return SearchPrepared(prepared, !prepared.Extras.empty(), set, settings, z1Ohms, cancel, progress,
+    return SearchPrepared(prepared, prepared.HasMeasured(), set, settings, z1Ohms, cancel, progress,
                           [&](const TBandAngles &best) {
                               const TWorkingValues lines{settings.Z0, z1Ohms, 0, 0, settings.VF0, settings.VF0};
                               return TBandGroupDesign{best, BandScore(set, lines, best, settings.SwrLimit),

@@ -64,6 +64,47 @@ inline double FeedReflectionSquared(double gRe, double gIm, double r1Re, double 
     return FeedReflectionSquared(Junction(jRe, jIm, rho), r2Re, r2Im, rho);
 }
 
+// The same |Gamma_in|^2 in fewer operations, for the search, which asks for
+// it at millions of designs: what depends on the load alone is worked out once
+// per load. With G = g e^{-2j t1} (so |G| = |g|), A = G + rho, B = 1 + rho G
+// and the Z1 section's turn c = e^{-2j t2} (|c| = 1), the feed line sees
+// |A c - rho B|^2 / |B - rho A c|^2, and expanding both sizes gives
+//   |Gamma_in|^2 = n / (n + K),
+//   n = M + (1 - Re c) (B0 + X) + Y Im c,
+// with X = 2 rho (1 + rho^2) Re G and Y = 2 rho (1 - rho^2) Im G, and per
+// load M = |g|^2 (1 - rho^2)^2, B0 = 2 rho^2 (1 + |g|^2) and
+// K = (1 - |g|^2) (1 - rho^2)^2 (above 0 for a load that is not Hopeless()).
+// n comes out as a difference of terms of order 1, so it keeps about 1e-16 of
+// them, not of itself: |Gamma_in|^2 to some 1e-12 of its value around an SWR
+// of 1.2, which ranks designs as well, while the score of a design is worked
+// out with FeedReflectionSquared() above.
+struct TFeedTerms {
+    double XRe = 0, XIm = 0; // X = XRe Re(e^{-2j t1}) - XIm Im(e^{-2j t1})
+    double YRe = 0, YIm = 0; // Y = YRe Im(e^{-2j t1}) + YIm Re(e^{-2j t1})
+    double M = 0, B0 = 0, K = 1;
+};
+
+inline TFeedTerms FeedTerms(double gRe, double gIm, double rho)
+{
+    const double size2 = gRe * gRe + gIm * gIm, q = 1 - rho * rho;
+    const double x = 2 * rho * (1 + rho * rho), y = 2 * rho * q;
+    return {x * gRe, x * gIm, y * gRe, y * gIm, size2 * q * q, 2 * rho * rho * (1 + size2), (1 - size2) * q * q};
+}
+
+// X and Y for the Z0 section's turn e^{-2j t1} = (r1Re, r1Im).
+inline void FeedTurned(const TFeedTerms &t, double r1Re, double r1Im, double &x, double &y)
+{
+    x = t.XRe * r1Re - t.XIm * r1Im;
+    y = t.YRe * r1Im + t.YIm * r1Re;
+}
+
+// |Gamma_in|^2 from X, Y and the Z1 section's turn, given as 1 - Re c and Im c.
+inline double FeedReflectionSquared(const TFeedTerms &t, double x, double y, double oneLessCRe, double cIm)
+{
+    const double n = t.M + oneLessCRe * (t.B0 + x) + y * cIm;
+    return n / (n + t.K);
+}
+
 // A load reflection the sections can do nothing for: |Gamma| of 1 or more
 // stays so through lossless lines, an SWR that is infinite whatever the
 // lengths.

@@ -107,6 +107,21 @@ inline constexpr int CompassSteps = 400;
 // many radians: 2 (4 pi) / 100, the most it can be for one band (whose width
 // is at most twice its centre, its samples a two-hundredth of it apart).
 inline constexpr double SmallTurnLargest = 8 * std::numbers::pi / 100;
+// The measured points lie in runs on a lattice of their own: an analyser's
+// sweep steps evenly, so from one point to the next each section turns by
+// one of a few fixed steps (the sweep's step, twice it across a point that
+// is one of the even samples, a step rounded to whole hertz either way), and
+// a point costs a multiplication per section like an even sample. A run is
+// the points that lie within RunTolerance (of the reference frequency) of
+// its lattice: the first point, then at each point one of at most RunSteps
+// steps. A run starts afresh from sines and cosines every RunLength points,
+// so that the rounding of its multiplications stays within a few 1e-13.
+inline constexpr std::size_t RunSteps = 4;
+inline constexpr std::size_t RunLength = 1024;
+inline constexpr double RunTolerance = 1e-12;
+// Runs shorter than this cost more in their sines and cosines than they
+// save; their points are turned on from the even sample below instead.
+inline constexpr std::size_t ShortestRun = 8;
 // The share's limit inside the search, relative to |Gamma|^2 at the limit.
 inline constexpr double LimitMargin = 1e-9;
 // For the share: a square of this many fine steps either way across one

@@ -3,6 +3,7 @@
 // Where a match's SWR first reaches 2 on either side of its design frequency.
 
 #include "calc/match/design.h"
+#include "calc/match/designcurves.h"
 #include "calc/load/measuredload.h"
 
 #include <array>
@@ -48,7 +49,9 @@ using TInputReflection = std::function<Complex(Complex load, double mhz)>;
 TSwrBand ScanSwrBand(double f0MHz, const TFrequencyRange &span, const TBandLoad &load,
                      const TInputReflection &input);
 
-// Each solution's 2:1 band on the design's load, typed or as measured, within
-// the design's DesignSpan(); empty bands (BeyondSpan at 0) unless the design
-// is solved.
-std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome);
+// Each solution's 2:1 band on the design's load, typed or as measured, as
+// ScanSwrBand() finds it within the design's DesignSpan(), for both
+// solutions at once; the curves are the design's own (WorkOutCurves()),
+// whose SWR at the measured points is taken as it is. Empty bands
+// (BeyondSpan at 0) unless the design is solved.
+std::array<TSwrBand, 2> SwrBands(const TDesignOutcome &outcome, const TDesignCurves &curves);

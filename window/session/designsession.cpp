@@ -147,7 +147,7 @@ const TDesignOutcome &TDesignSession::Work()
 const std::array<TSwrBand, 2> &TDesignSession::Bands()
 {
     if (!bands)
-        bands = SwrBands(outcome);
+        bands = SwrBands(outcome, Curves());
     return *bands;
 }
 

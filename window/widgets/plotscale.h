@@ -20,6 +20,14 @@ inline double TickStep(double span, int most)
     return 10 * power;
 }
 
+// A pen's width (widget pixels) made whole device pixels, at least one, at
+// `ratio` device pixels a widget pixel: a pen of one device pixel takes the
+// painter's fast path, where a wider one is outlined and filled.
+inline double WholeDevicePixels(double width, double ratio)
+{
+    return std::max(1.0, std::round(width * ratio)) / ratio;
+}
+
 // Decimals that show every multiple of `step` exactly.
 inline int DecimalsFor(double step)
 {

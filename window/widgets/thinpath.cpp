@@ -1,5 +1,7 @@
 #include "window/widgets/thinpath.h"
 
+#include "calc/core/vectorstate.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -13,15 +15,27 @@ namespace {
 // stays linear in the length, and the ends kept add nothing one can see.
 constexpr qsizetype RunLength = 256;
 
-// The square of the distance from p to the segment from a to b.
-qreal SquaredDistanceToSegment(QPointF p, QPointF a, QPointF b)
+// The point of points[first + 1] to points[last - 1] farthest from the
+// segment from points[first] to points[last], and the square of its distance;
+// -1 where there is none between.
+std::pair<qsizetype, qreal> Farthest(const QPointF *points, qsizetype first, qsizetype last)
 {
-    const QPointF ab = b - a, ap = p - a;
+    const QPointF a = points[first], ab = points[last] - a;
     const qreal length2 = QPointF::dotProduct(ab, ab);
-    qreal t = length2 > 0 ? QPointF::dotProduct(ap, ab) / length2 : 0;
-    t = t < 0 ? 0 : t > 1 ? 1 : t;
-    const QPointF off = ap - t * ab;
-    return QPointF::dotProduct(off, off);
+    qreal farthest = -1;
+    qsizetype at = first;
+    for (qsizetype i = first + 1; i < last; ++i) {
+        const QPointF ap = points[i] - a;
+        qreal t = length2 > 0 ? QPointF::dotProduct(ap, ab) / length2 : 0;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        const QPointF off = ap - t * ab;
+        const qreal d = QPointF::dotProduct(off, off);
+        if (d > farthest) {
+            farthest = d;
+            at = i;
+        }
+    }
+    return {at, farthest};
 }
 
 } // namespace
@@ -31,6 +45,10 @@ void TThinPath::Break()
     const qsizetype n = piece.size();
     if (n == 0)
         return;
+    // Between strokes of Qt's painting, which can leave the processor's
+    // vector registers in a state that slows this loop several times over.
+    ClearVectorUpperState();
+    const QPointF *points = piece.constData();
     std::vector<bool> keep(std::size_t(n), tolerance <= 0);
     keep.front() = keep.back() = true;
     const qreal limit = tolerance * tolerance;
@@ -44,15 +62,7 @@ void TThinPath::Break()
         while (!spans.empty()) {
             const auto [first, last] = spans.back();
             spans.pop_back();
-            qreal farthest = -1;
-            qsizetype at = first;
-            for (qsizetype i = first + 1; i < last; ++i) {
-                const qreal d = SquaredDistanceToSegment(piece[i], piece[first], piece[last]);
-                if (d > farthest) {
-                    farthest = d;
-                    at = i;
-                }
-            }
+            const auto [at, farthest] = Farthest(points, first, last);
             if (farthest > limit) {
                 keep[std::size_t(at)] = true;
                 spans.emplace_back(first, at);
@@ -60,10 +70,10 @@ void TThinPath::Break()
             }
         }
     }
-    path.moveTo(piece.front());
+    path.moveTo(points[0]);
     for (qsizetype i = 1; i < n; ++i)
         if (keep[std::size_t(i)])
-            path.lineTo(piece[i]);
+            path.lineTo(points[i]);
     piece.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "calc/match/smithchart.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/curvecolours.h"
+#include "window/widgets/plotscale.h"
 #include "window/widgets/thinpath.h"
 
 #include <QMouseEvent>
@@ -141,6 +142,8 @@ QPointF Fraction(QPointF p)
 TSmithChart::TSmithChart(QWidget *parent)
     : TPlotWidget(parent)
 {
+    // Every pixel is painted, the grid's ground first: nothing behind need be.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(tr("Smith chart"));
     setAccessibleDescription(tr("The match drawn on a Smith chart normalised to the Z0 line"));
 }
@@ -380,20 +383,23 @@ void TSmithChart::PaintScene(QPainter &painter, QSize area, const TSmithFrame &f
         shade.setAlphaF(0.16f);
         painter.fillPath(BandAround(scene.LoadCurve, scene.LoadRanges, frame), shade);
     }
+    // The curves through data on whole device pixels: thousands of measured
+    // points, and one at each frequency of the SWR curves.
     if (!scene.MeasuredCurve.empty()) {
-        QPen pen(Blend(ground, ink, 0.5), 0.07 * line, Qt::DashLine);
+        QPen pen(Blend(ground, ink, 0.5), PlotScale::WholeDevicePixels(0.07 * line, ratio), Qt::DashLine);
         pen.setJoinStyle(Qt::BevelJoin);
         painter.setPen(pen);
         painter.drawPath(PathThrough(scene.MeasuredCurve, frame, dataStep));
     }
     if (!scene.LoadCurve.empty()) {
-        QPen pen(Blend(ground, ink, 0.75), 0.1 * line);
+        QPen pen(Blend(ground, ink, 0.75), PlotScale::WholeDevicePixels(0.1 * line, ratio));
         pen.setJoinStyle(Qt::BevelJoin);
         painter.setPen(pen);
         painter.drawPath(PathThrough(scene.LoadCurve, frame, dataStep));
     }
     for (std::size_t k = scene.InputLoops.size(); k-- > 0;) {
-        QPen pen(PlotCurveColour(colours, qsizetype(k)), 0.08 * line, k == 0 ? Qt::SolidLine : Qt::DashLine);
+        QPen pen(PlotCurveColour(colours, qsizetype(k)), PlotScale::WholeDevicePixels(0.08 * line, ratio),
+                 k == 0 ? Qt::SolidLine : Qt::DashLine);
         pen.setJoinStyle(Qt::BevelJoin);
         painter.setPen(pen);
         painter.drawPath(PathThrough(scene.InputLoops[k], frame, dataStep));

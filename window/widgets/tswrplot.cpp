@@ -34,6 +34,7 @@ constexpr double BandLeastPixels = 3; // the narrowest a shaded band is drawn
 constexpr double RangeShade = 0.3; // the range's opacity
 constexpr double SwrMarked = 2; // the usual limit, drawn a little stronger
 constexpr double CurvePen = 0.15; // the curves' pens, in lines
+constexpr double FineCurvePen = 0.07; // with fine curves, made whole device pixels
 
 // The polyline through `points` (in pixels) held down at `ceiling`: where it
 // runs above, it runs along the ceiling instead, from where it crosses it to
@@ -105,6 +106,12 @@ void TSwrPlot::setSwrCaption(const QString &caption)
 void TSwrPlot::setMarkCaption(const QString &caption)
 {
     fCaption = caption;
+    update();
+}
+
+void TSwrPlot::setFineCurves(bool on)
+{
+    fine = on;
     update();
 }
 
@@ -420,6 +427,8 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
         painter.restore();
         return;
     }
+    const QTransform device = painter.deviceTransform();
+    const qreal scale = device.type() <= QTransform::TxScale && device.m11() > 0 ? device.m11() : 1;
     const auto xAt = [&](double mhz) { return plot.left() + (mhz - fromMHz) / (toMHz - fromMHz) * plot.width(); };
     const double top = SwrTop();
     const auto yAt = [&](double swr) { return plot.bottom() - (swr - SwrBottom) / (top - SwrBottom) * plot.height(); };
@@ -515,10 +524,19 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     }
 
     // Curves, clipped to the plot; the second dashed so that colour is not the only difference.
+    const double curveWidth = fine ? PlotScale::WholeDevicePixels(FineCurvePen * line, scale) : CurvePen * line;
     const auto penFor = [&](qsizetype k) {
-        QPen pen(PlotCurveColour(colours, k), CurvePen * line,
-                 k == 0 ? Qt::SolidLine : k == 1 ? Qt::DashLine : Qt::DotLine);
+        const Qt::PenStyle style = k == 0 ? Qt::SolidLine : k == 1 ? Qt::DashLine : Qt::DotLine;
+        const double usual = CurvePen * line;
+        QPen pen(PlotCurveColour(colours, k), curveWidth, style);
         pen.setCapStyle(Qt::FlatCap);
+        if (fine && style != Qt::SolidLine) {
+            // Qt's dashes (4, 2) and dots (1, 2) in pen widths, as long as
+            // a usual curve's.
+            const double stretch = usual / pen.widthF();
+            pen.setDashPattern(style == Qt::DashLine ? QList<qreal>{4 * stretch, 2 * stretch}
+                                                     : QList<qreal>{stretch, 2 * stretch});
+        }
         return pen;
     };
     painter.save();
@@ -542,10 +560,8 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
     }
     // Within a quarter of a device pixel, the curve drawn is the curve: more
     // points show nothing more, and cost the stroker a join each.
-    const QTransform device = painter.deviceTransform();
-    const qreal scale = device.type() <= QTransform::TxScale && device.m11() > 0 ? device.m11() : 1;
     // A curve above the scale runs along its top, its pen whole inside the plot.
-    const double ceiling = plot.top() + CurvePen / 2 * line;
+    const double ceiling = plot.top() + curveWidth / 2;
     for (qsizetype k = 0; k < curves.size(); ++k) {
         QList<QPointF> pixels;
         pixels.reserve(curves[k].size());

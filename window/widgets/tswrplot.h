@@ -26,6 +26,7 @@ class TSwrPlot : public TPlotWidget {
     Q_PROPERTY(QString swrCaption READ swrCaption WRITE setSwrCaption)
     Q_PROPERTY(QString markCaption READ markCaption WRITE setMarkCaption)
     Q_PROPERTY(QString rangeCaption READ rangeCaption WRITE setRangeCaption)
+    Q_PROPERTY(bool fineCurves READ fineCurves WRITE setFineCurves)
 
 public:
     explicit TSwrPlot(QWidget *parent = nullptr);
@@ -41,6 +42,11 @@ public:
     // The legend's name of the range, where one is set.
     QString rangeCaption() const { return rCaption; }
     void setRangeCaption(const QString &caption);
+    // Curves on whole device pixels, one at a scale of 1, their dashes and
+    // dots as long as the usual curves': the painter strokes them many times
+    // faster, for a plot that follows every keystroke. Off by default.
+    bool fineCurves() const { return fine; }
+    void setFineCurves(bool on);
 
     // Curves of (MHz, SWR) points over fromMHz..toMHz, with the mark at
     // markMHz. A long curve is thinned to what the plot's device pixels show.
@@ -141,6 +147,7 @@ private:
     QString yCaption;
     QString fCaption;
     QString rCaption;
+    bool fine = false;
     double fromMHz = 0;
     double toMHz = 1;
     double markMHz = 0;

@@ -33,6 +33,7 @@ using namespace BandFixtures;
 Q_DECLARE_METATYPE(TBandSearchProblem)
 Q_DECLARE_METATYPE(TBandSearchSettings)
 Q_DECLARE_METATYPE(TBandGoal)
+Q_DECLARE_METATYPE(TMeasurement)
 
 class TestBandSearch : public QObject {
     Q_OBJECT
@@ -52,6 +53,8 @@ private slots:
     void rowsThroughLossFirst_data();
     void rowsThroughLossFirst();
     void longestSection();
+    void measuredPointsAnySpacing_data();
+    void measuredPointsAnySpacing();
     void badSettings_data();
     void badSettings();
     void cancelledBeforeStart();
@@ -786,6 +789,93 @@ void TestBandSearch::longestSection()
     QVERIFY(l1 >= 0 && l1 <= 0.5);
     QVERIFY2(std::abs(l2 - 0.259) <= 0.005 && std::abs(l1 - 0.490) <= 0.005, qPrintable(QString("%1, %2").arg(l2).arg(l1)));
     QVERIFY2(std::abs(design->Score.WorstSwr - 2.59) <= 0.01, qPrintable(QString::number(design->Score.WorstSwr)));
+}
+
+namespace {
+
+// The 80 m load measured at the given frequencies, and a spike between two
+// of the evenly spaced ones (3.7500 and 3.7525 MHz): a point at 3.7512 MHz
+// reflecting 0.5, its neighbours 0.1 kHz away on the load.
+TMeasurement SpikedAt(std::vector<double> mhz)
+{
+    std::erase_if(mhz, [](double f) { return std::abs(f - 3.7512) < 0.0002; });
+    for (const double f : {3.7511, 3.7512, 3.7513})
+        mhz.push_back(f);
+    std::sort(mhz.begin(), mhz.end());
+    TMeasurement m;
+    m.ReferenceOhms = 50;
+    for (const double f : mhz)
+        m.Points.push_back({f, f == 3.7512 ? std::polar(0.5, -1.0) : Oracle::Reflection(SeriesRlc(f), 50)});
+    return m;
+}
+
+} // namespace
+
+// The measured points between the evenly spaced frequencies count however
+// the sweep is spaced: in even steps, in steps rounded to whole hertz, in
+// two spacings one after the other, in steps that grow (a logarithmic
+// sweep). Each sweep has the spike above, so the band's best design is not
+// the one the evenly spaced frequencies alone would choose. What the search
+// finds is a minimum of the tests' own worst SWR over every frequency: no
+// design around it is better.
+void TestBandSearch::measuredPointsAnySpacing_data()
+{
+    QTest::addColumn<TMeasurement>("sweep");
+    const auto spaced = [](double from, double to, const std::function<double(double)> &next) {
+        std::vector<double> mhz;
+        for (double f = from; f <= to; f = next(f))
+            mhz.push_back(f);
+        return mhz;
+    };
+    QTest::newRow("steps of 1.1 kHz")
+        << SpikedAt(spaced(3.4, 4.1, [](double f) { return f + 0.0011; }));
+    QTest::newRow("steps of 1.3337 kHz in whole hertz")
+        << SpikedAt(spaced(3.4, 4.1, [](double f) { return std::round((f + 0.0013337) * 1e6) / 1e6; }));
+    std::vector<double> two = spaced(3.4, 3.7, [](double f) { return f + 0.001; });
+    for (const double f : spaced(3.7007, 4.1, [](double f) { return f + 0.0007; }))
+        two.push_back(f);
+    QTest::newRow("1 kHz, then 0.7 kHz") << SpikedAt(two);
+    QTest::newRow("logarithmic") << SpikedAt(spaced(3.4, 4.1, [](double f) { return f * 1.0003; }));
+}
+
+void TestBandSearch::measuredPointsAnySpacing()
+{
+    QFETCH(TMeasurement, sweep);
+    const TBandLoadOutcome band = ResolveBandLoad(sweep, BandLower, BandUpper);
+    QCOMPARE(band.Problem, TBandLoadProblem::None);
+    QVERIFY(band.Samples.Measured.size() > 300);
+    std::atomic<bool> cancel{false};
+    const TBandSearchSettings settings = Settings80(TBandGoal::LowestWorstSwr);
+    const std::optional<TBandGroupDesign> design = SearchBandGroup(band.Samples, settings, 75, cancel);
+    QVERIFY(design);
+
+    // The tests' own worst SWR over every frequency, at angles in radians
+    // at the centre (on a Z1 line of velocity factor 0.66, as any would do).
+    const TTestLoad load{&sweep, {}};
+    const TLines lines{50, 0.66, 75, 0.66};
+    const auto worst = [&](double theta2, double theta1) {
+        return OracleScore(load, BandLower, BandUpper, lines, Metres(theta2 / (2 * Pi), 0.66),
+                           Metres(theta1 / (2 * Pi), 0.66), 2)
+            .Worst;
+    };
+    const double found = worst(design->Angles.Theta2, design->Angles.Theta1);
+    QVERIFY2(std::abs(found - design->Score.WorstSwr) <= 1e-9 * found,
+             qPrintable(QString("%1 against %2").arg(found).arg(design->Score.WorstSwr)));
+    for (const double step : {1e-3, 1e-5})
+        for (const auto &[d2, d1] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+            const double around = worst(design->Angles.Theta2 + d2 * step, design->Angles.Theta1 + d1 * step);
+            QVERIFY2(around >= found * (1 - 1e-9),
+                     qPrintable(QString("%1 at a step of %2 (%3, %4) against %5")
+                                    .arg(around, 0, 'g', 12).arg(step).arg(d2).arg(d1).arg(found, 0, 'g', 12)));
+        }
+
+    // The evenly spaced frequencies alone would choose a worse design.
+    TBandSamples even = band.Samples;
+    even.Measured.clear();
+    const std::optional<TBandGroupDesign> evenOnly = SearchBandGroup(even, settings, 75, cancel);
+    QVERIFY(evenOnly);
+    const double evenWorst = worst(evenOnly->Angles.Theta2, evenOnly->Angles.Theta1);
+    QVERIFY2(evenWorst > 1.01 * found, qPrintable(QString("%1 against %2").arg(evenWorst).arg(found)));
 }
 
 // Settings the search refuses, each with its reason, and no rows.

@@ -174,6 +174,8 @@ private slots:
     void typedBand_data();
     void typedBand();
     void typedBandAgainstAFineScan();
+    void withinTheCurvesSpan_data();
+    void withinTheCurvesSpan();
     void measuredBand_data();
     void measuredBand();
     void spans_data();
@@ -212,7 +214,7 @@ void TestSwrBand::typedBand()
     const std::size_t k = std::size_t(solution);
     const TSwrBand scanned =
         ScanSwrBand(f0, Usual(f0), TypedBandLoad({in.RL, in.XL}), OracleInputOf(in, outcome.Solutions[k]));
-    const TSwrBand designed = SwrBands(outcome)[k];
+    const TSwrBand designed = SwrBands(outcome, WorkOutCurves(outcome))[k];
     const auto expected = [&](double mhz, int side) {
         return mhz == Beyond ? TOracleEdge{TBandEdgeKind::BeyondSpan, f0 * (1 + side * SwrSpan)}
                              : TOracleEdge{TBandEdgeKind::Found, mhz};
@@ -221,6 +223,51 @@ void TestSwrBand::typedBand()
         QVERIFY2(SameEdge(band.Lower, expected(lower, -1)), Shown(band.Lower));
         QVERIFY2(SameEdge(band.Upper, expected(upper, +1)), Shown(band.Upper));
     }
+}
+
+// The design's bands keep within its span, the one its curves are drawn
+// over, on either side as far as it reaches: the edges above where they lie
+// inside, and beyond the span's own edge where they do not.
+void TestSwrBand::withinTheCurvesSpan_data()
+{
+    QTest::addColumn<TWorkingValues>("in");
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<int>("solution");
+    QTest::addColumn<double>("fromMHz");
+    QTest::addColumn<double>("toMHz");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+
+    QTest::newRow("start-up 2, +-15 %") << StartUp() << 3.7 << 1 << 3.145 << 4.255 << 3.267870 << 4.226720;
+    QTest::newRow("start-up 2, 3.5 to 4.4 MHz") << StartUp() << 3.7 << 1 << 3.5 << 4.4 << Beyond << 4.226720;
+    QTest::newRow("start-up 2, +-10 %") << StartUp() << 3.7 << 1 << 3.33 << 4.07 << Beyond << Beyond;
+    QTest::newRow("RL 25, 1, 2.5 to 4.0 MHz") << StartUp(25) << 3.7 << 0 << 2.5 << 4.0 << 2.838456 << Beyond;
+}
+
+void TestSwrBand::withinTheCurvesSpan()
+{
+    QFETCH(TWorkingValues, in);
+    QFETCH(double, f0);
+    QFETCH(int, solution);
+    QFETCH(double, fromMHz);
+    QFETCH(double, toMHz);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+
+    TDesignInputs inputs;
+    inputs.FreqMHz = f0;
+    SetWorking(inputs, in);
+    inputs.Span = TFrequencyRange{fromMHz, toMHz};
+    const TDesignOutcome outcome = WorkOutDesign(inputs);
+    const TDesignCurves curves = WorkOutCurves(outcome);
+    QCOMPARE(curves.FromMHz, fromMHz);
+    QCOMPARE(curves.ToMHz, toMHz);
+    const TSwrBand band = SwrBands(outcome, curves)[std::size_t(solution)];
+    const auto expected = [&](double mhz, double spanEdge) {
+        return mhz == Beyond ? TOracleEdge{TBandEdgeKind::BeyondSpan, spanEdge} : TOracleEdge{TBandEdgeKind::Found, mhz};
+    };
+    QVERIFY2(SameEdge(band.Lower, expected(lower, fromMHz)), Shown(band.Lower));
+    QVERIFY2(SameEdge(band.Upper, expected(upper, toMHz)), Shown(band.Upper));
 }
 
 // Random designs: the band's edges are where a scan a hundred times finer,
@@ -236,7 +283,7 @@ void TestSwrBand::typedBandAgainstAFineScan()
             continue;
         const TWorkingValues in = drawn->Inputs.Working();
         const double f0 = drawn->Inputs.FreqMHz;
-        const std::array<TSwrBand, 2> bands = SwrBands(*drawn);
+        const std::array<TSwrBand, 2> bands = SwrBands(*drawn, WorkOutCurves(*drawn));
         for (std::size_t k = 0; k < bands.size(); ++k) {
             const TDesignSolution &s = drawn->Solutions[k];
             const auto swr = [&](double mhz) { return Oracle::Swr(std::abs(OracleInput(in, s, {in.RL, in.XL}, mhz))); };
@@ -321,7 +368,7 @@ void TestSwrBand::measuredBand()
     const TWorkingValues lines = outcome.Inputs.Working();
     const TDesignSolution &s = outcome.Solutions[std::size_t(solution)];
     const TSwrBand scanned = ScanSwrBand(f0, Usual(f0), SweptBandLoad(m), OracleInputOf(lines, s));
-    const TSwrBand designed = SwrBands(outcome)[std::size_t(solution)];
+    const TSwrBand designed = SwrBands(outcome, WorkOutCurves(outcome))[std::size_t(solution)];
 
     // The matched SWR on the tests' model of the sweep: infinite for an open
     // circuit, which stays open through lossless lines.
@@ -410,7 +457,7 @@ void TestSwrBand::spans()
     const TDesignOutcome outcome = WorkOutDesign(inputs);
     QVERIFY(outcome.Solved);
     const TWorkingValues lines = outcome.Inputs.Working();
-    const std::array<TSwrBand, 2> bands = SwrBands(outcome);
+    const std::array<TSwrBand, 2> bands = SwrBands(outcome, WorkOutCurves(outcome));
     for (std::size_t k = 0; k < bands.size(); ++k) {
         const TDesignSolution &s = outcome.Solutions[k];
         const auto swr = [&](double mhz) {
@@ -454,7 +501,8 @@ void TestSwrBand::noBand()
             QCOMPARE(edge.Kind, TBandEdgeKind::BeyondMeasurement);
             QCOMPARE(edge.MHz, f0);
         }
-    for (const TSwrBand &band : SwrBands(Outcome(StartUp(150), 7.1)))
+    const TDesignOutcome unsolved = Outcome(StartUp(150), 7.1);
+    for (const TSwrBand &band : SwrBands(unsolved, WorkOutCurves(unsolved)))
         for (const TBandEdge &edge : {band.Lower, band.Upper}) {
             QCOMPARE(edge.Kind, TBandEdgeKind::BeyondSpan);
             QCOMPARE(edge.MHz, 0.0);

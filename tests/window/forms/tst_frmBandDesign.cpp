@@ -21,6 +21,7 @@
 #include "touchstone/touchstone.h"
 #include "window/files/touchstonefile.h"
 #include "window/forms/u_frmBandDesign.h"
+#include "window/session/bandsession.h"
 #include "window/text/numbertext.h"
 #include "window/widgets/tswrplot.h"
 #include "window/widgets/twraplist.h"
@@ -32,6 +33,7 @@
 #include <QProgressBar>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <numbers>
 #include <thread>
@@ -167,13 +169,15 @@ TfrmBandDesign *OpenOn80m(TMeasuredLoadFixture &f)
     return Settle(form) ? form : nullptr;
 }
 
-// A wide sweep, 1 to 30 MHz at 5 kHz steps, of a reflection of 0.15 whose
-// phase turns once every 0.5 MHz: thousands of samples in a wide band.
-QByteArray WideSweep()
+// A wide sweep, 1 to 30 MHz at 5 kHz steps (or `stepMHz`), of a reflection
+// of 0.15 whose phase turns once every 0.5 MHz: thousands of samples in a
+// wide band.
+QByteArray WideSweep(double stepMHz = 0.005)
 {
     QByteArray text = "# MHz S RI R 50\n";
-    for (int k = 0; k <= 5800; ++k) {
-        const double f = 1 + 0.005 * k;
+    const int steps = int(std::lround(29 / stepMHz));
+    for (int k = 0; k <= steps; ++k) {
+        const double f = 1 + stepMHz * k;
         const Complex gamma = std::polar(0.15, -2 * std::numbers::pi * f / 0.5);
         text += QByteArray::number(f, 'f', 3) + ' ' + QByteArray::number(gamma.real(), 'g', 12) + ' '
                 + QByteArray::number(gamma.imag(), 'g', 12) + '\n';
@@ -832,13 +836,14 @@ void TestFrmBandDesign::everyCable()
 void TestFrmBandDesign::hidingCancelsTheRun()
 {
     TMeasuredLoadFixture f;
-    f.driver.window.OpenMeasuredLoad(f.write("wide.s1p", WideSweep()));
+    f.driver.window.OpenMeasuredLoad(f.write("wide.s1p", WideSweep(0.001)));
     QVERIFY(f.driver.window.HasMeasuredLoad());
     TWindowDriver &driver = f.driver;
+    // On one thread, every cable over tens of thousands of samples, sections
+    // up to two wavelengths: a run of seconds on any machine.
+    driver.window.BandSession()->SetMaxThreads(1);
     TfrmBandDesign *form = OpenWithCtrlB(driver, "fseFreq");
     QVERIFY(form);
-    // Every cable over thousands of samples, sections up to two
-    // wavelengths: a run of seconds.
     Type(form, "fseBandFrom", "3.5");
     Type(form, "fseBandTo", "29.7");
     Type(form, "fseMaxLength", "2");

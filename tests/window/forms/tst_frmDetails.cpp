@@ -7,6 +7,7 @@
 #include "tests/support/designfixtures.h"
 #include "tests/support/formfixtures.h"
 #include "tests/support/lineoracle.h"
+#include "tests/support/plotpixels.h"
 
 #include "calc/match/smithchart.h"
 #include "touchstone/touchstone.h"
@@ -43,15 +44,11 @@ TSeen See(const TfrmDetails *details)
 const QStringList NoLengths{" |  |  | ", " |  |  | ", " |  |  | ", " |  |  | "};
 const QStringList NoBands{" | ", " | "};
 
-// Pixels of `colour` in a picture of the plot.
+// Pixels of `colour` in a picture of the plot, or so near it that only the
+// smoothing of a curve one pixel wide tells them apart.
 int PixelsOf(TSwrPlot *plot, const QColor &colour)
 {
-    const QImage image = plot->grab().toImage();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y).rgb() == colour.rgb();
-    return count;
+    return PlotPixels::PixelsNear(plot->grab().toImage(), colour, 60);
 }
 
 } // namespace

@@ -79,8 +79,8 @@ void TestSmithChart::cleanup()
     chart.reset();
 }
 
-// Under a light and a dark palette, at the usual scales: the ground Base, the
-// rim in ink with its edges on device pixel edges, the real axis one device
+// Under a light and a dark palette, at the usual scales: every pixel painted,
+// the ground Base, the rim in ink with its edges on device pixel edges, the real axis one device
 // pixel high with ground either side, the centre marked.
 void TestSmithChart::paintedChart_data()
 {
@@ -113,6 +113,9 @@ void TestSmithChart::paintedChart()
     QVERIFY(std::abs(x0 - image.width() / 2) <= 1 && std::abs(y0 - image.height() / 2) <= 1);
     QVERIFY(r > 100 * ratio && r < 200 * ratio);
 
+    // Every pixel painted (nothing is painted behind the chart), none left
+    // as Rendered() filled it.
+    QCOMPARE(PixelsNear(image, Qt::magenta, 0), 0);
     // Ground: the corners, and a spot clear of every grid line, left of centre
     // just above the axis (0.05 from the axis, 0.16 from the rim and r = 0.2).
     for (const QPoint p : {QPoint(image.width() - 2, image.height() - 2), QPoint(2, image.height() - 2),

@@ -4,7 +4,8 @@
 // colours from a dark desktop, and what the band design adds: a shaded band,
 // named limit lines and a design's worst SWR that raise the SWR scale, a
 // curve above the scale drawn to its edge, and the lines' names clear of one
-// another and of the legend; and the build's range of SWRs about a curve.
+// another and of the legend; the build's range of SWRs about a curve; and
+// fine curves.
 #include "tests/support/darkpalette.h"
 #include "tests/support/plotpixels.h"
 #include "window/widgets/tswrplot.h"
@@ -43,6 +44,8 @@ private slots:
     void rangeAboutACurve();
     void namesApart_data();
     void namesApart();
+    void fineCurves_data();
+    void fineCurves();
 
 private:
     std::unique_ptr<TSwrPlot> plot;
@@ -470,6 +473,68 @@ void TestSwrPlot::namesApart()
         const QRectF pixels(name.topLeft() * image.devicePixelRatio(), name.size() * image.devicePixelRatio());
         QVERIFY2(PixelsNear(image.copy(pixels.toAlignedRect()), Qt::black, 200) > 10, qPrintable(shown(name)));
     }
+}
+
+// Fine curves are whole device pixels wide, one at a scale of 1, where the
+// usual ones are 0.15 of a line of the font; the second curve's dashes come
+// round as often either way. Each curve is flat, so that the ink summed
+// down a column of device pixels is its width, and a row through the dashed
+// one crosses a dash every period.
+void TestSwrPlot::fineCurves_data()
+{
+    QTest::addColumn<bool>("fine");
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : {1.0, 2.0}) {
+        QTest::addRow("usual, ratio %g", ratio) << false << ratio;
+        QTest::addRow("fine, ratio %g", ratio) << true << ratio;
+    }
+}
+
+void TestSwrPlot::fineCurves()
+{
+    QFETCH(bool, fine);
+    QFETCH(qreal, ratio);
+    plot->setFineCurves(fine);
+    QCOMPARE(plot->fineCurves(), fine);
+    // Off the grid lines: SWR 2.25 and 1.75.
+    plot->SetCurves(10, 20, 15, {{QPointF(10, 2.25), QPointF(20, 2.25)}, {QPointF(10, 1.75), QPointF(20, 1.75)}});
+    const QImage image = Rendered(*plot, ratio);
+    const QRectF area = plot->PlotArea();
+    const double line = QFontMetricsF(plot->font()).height();
+    const auto rowOf = [&](double swr) { return (area.bottom() - (swr - 1) / 2 * area.height()) * ratio; };
+    // How much of a device pixel the first curve (0, 200, 120) covers, from
+    // how far its red is from the white ground's.
+    const auto cover = [&](QPoint p) { return (255 - qRed(image.pixel(p))) / 255.0; };
+
+    const double width = fine ? std::max(1.0, std::round(0.07 * line * ratio)) : 0.15 * line * ratio;
+    const int x = int((area.left() + area.width() * 0.61) * ratio), y = qRound(rowOf(2.25));
+    double ink = 0;
+    for (int row = y - 6; row <= y + 6; ++row)
+        ink += cover(QPoint(x, row));
+    QVERIFY2(std::abs(ink - width) <= 0.15, qPrintable(QStringLiteral("%1 against %2").arg(ink).arg(width)));
+
+    // The dashes: where the row through the second curve's middle turns inked.
+    const int dashed = int(rowOf(1.75));
+    std::vector<int> starts;
+    bool inked = false;
+    for (int column = int(area.left() * ratio) + 2; column < int(area.right() * ratio) - 2; ++column) {
+        // Orange (255, 160, 0) on white, neither the grey of the grid nor the ink.
+        const auto orange = [&](int row) {
+            const QRgb pixel = image.pixel(column, row);
+            return qRed(pixel) - qBlue(pixel);
+        };
+        const bool now = orange(dashed) + orange(dashed + 1) > 128;
+        if (now && !inked)
+            starts.push_back(column);
+        inked = now;
+    }
+    QVERIFY(starts.size() > 10);
+    // Qt's dash and gap: 4 and 2 of the usual pen's widths. (The first start
+    // may be the plot's edge, part of the way into a dash.)
+    const double period = 6 * 0.15 * line * ratio;
+    for (std::size_t k = 2; k < starts.size(); ++k)
+        QVERIFY2(std::abs(starts[k] - starts[k - 1] - period) <= 1.5,
+                 qPrintable(QStringLiteral("%1 against %2").arg(starts[k] - starts[k - 1]).arg(period)));
 }
 
 QTEST_MAIN(TestSwrPlot)
