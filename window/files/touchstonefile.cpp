@@ -2,6 +2,7 @@
 
 #include "window/support/asker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,4 +137,24 @@ void ExportMeasurement(QWidget *parent, const QString &caption, const QString &s
     } catch (const std::exception &error) {
         Asker().Warning(parent, QString::fromUtf8(error.what()));
     }
+}
+
+QString AskForTouchstoneFile(QWidget *parent, const QString &caption, QString &folder)
+{
+    const QString path = Asker().OpenFileName(parent, caption, folder,
+                                              QCoreApplication::translate("TouchstoneFile",
+                                                                          "Touchstone files (*.s1p *.ts);;All files (*)"));
+    if (!path.isEmpty())
+        folder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+std::shared_ptr<const TMeasurement> OpenMeasurementOrSay(QWidget *parent, const QString &path)
+{
+    try {
+        return std::make_shared<const TMeasurement>(OpenMeasurement(path));
+    } catch (const std::exception &error) {
+        Asker().Message(parent, QString::fromUtf8(error.what()));
+    }
+    return nullptr;
 }

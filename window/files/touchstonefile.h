@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
 
 class QWidget;
@@ -25,6 +26,15 @@ inline constexpr qint64 MaxMeasurementBytes = qint64(64) * 1024 * 1024;
 // most MaxMeasurementBytes long (counted while reading, whatever its size
 // claims). Throws EFileError, for a file refused by ParseTouchstone() too.
 TMeasurement OpenMeasurement(const QString &path);
+
+// Asks the user for a Touchstone file to open, in a dialog titled `caption`
+// that starts in `folder`; the folder then becomes the file's, for the next
+// time. Empty where the user chose none.
+QString AskForTouchstoneFile(QWidget *parent, const QString &caption, QString &folder);
+
+// The measurement at `path`; or none, the reader's one message (naming the
+// file) said to the user.
+std::shared_ptr<const TMeasurement> OpenMeasurementOrSay(QWidget *parent, const QString &path);
 
 // Writes `bytes` to `path` through a temporary file that replaces the old one
 // only once complete, so a failure leaves no partial file and an earlier file

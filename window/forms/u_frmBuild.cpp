@@ -197,20 +197,12 @@ void TfrmBuild::btnOpenBuiltClick(QObject *)
 {
     if (!ui->btnOpenBuilt->isEnabled())
         return;
-    const QString path = Asker().OpenFileName(this, tr("Open measurement of the built match"), lastFolder,
-                                              tr("Touchstone files (*.s1p *.ts);;All files (*)"));
+    const QString path = AskForTouchstoneFile(this, tr("Open measurement of the built match"), lastFolder);
     if (path.isEmpty())
         return;
-    lastFolder = QFileInfo(path).absolutePath();
-    std::shared_ptr<const TMeasurement> sweep;
-    try {
-        sweep = std::make_shared<const TMeasurement>(OpenMeasurement(path));
-    } catch (const std::exception &error) {
-        // The reader's message, naming the file; the sweep held stays.
-        Asker().Message(this, QString::fromUtf8(error.what()));
-        return;
-    }
-    session->SetBuiltSweep(std::move(sweep), QFileInfo(path).fileName().toStdString());
+    // A file refused leaves the sweep held as it was.
+    if (std::shared_ptr<const TMeasurement> sweep = OpenMeasurementOrSay(this, path))
+        session->SetBuiltSweep(std::move(sweep), QFileInfo(path).fileName().toStdString());
 }
 
 void TfrmBuild::ShowCurves(TSwrPlot &plot) const

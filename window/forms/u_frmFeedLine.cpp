@@ -233,18 +233,12 @@ void TfrmFeedLine::TakeSetting()
 void TfrmFeedLine::ChooseSweep(TFeedEnd end)
 {
     const QString caption = end == OpenEnd ? tr("Feed line, far end open") : tr("Feed line, far end shorted");
-    const QString path =
-        Asker().OpenFileName(this, caption, lastFolder, tr("Touchstone files (*.s1p *.ts);;All files (*)"));
+    const QString path = AskForTouchstoneFile(this, caption, lastFolder);
     if (path.isEmpty())
         return;
-    lastFolder = QFileInfo(path).absolutePath();
-    std::shared_ptr<const TMeasurement> sweep;
-    try {
-        sweep = std::make_shared<const TMeasurement>(OpenMeasurement(path));
-    } catch (const std::exception &error) {
-        Asker().Message(this, QString::fromUtf8(error.what()));
+    std::shared_ptr<const TMeasurement> sweep = OpenMeasurementOrSay(this, path);
+    if (!sweep)
         return;
-    }
     TFeedLineSession::TSetting setting = feedLine->Setting();
     setting.Sweeps[end] = {std::move(sweep), QFileInfo(path).fileName()};
     feedLine->SetSetting(setting);

@@ -492,12 +492,9 @@ void TfrmMain::MeasurementChanged()
 
 void TfrmMain::actOpenMeasurementExecute(QObject *)
 {
-    const QString path = Asker().OpenFileName(this, tr("Open measured load"), lastFolder,
-                                              tr("Touchstone files (*.s1p *.ts);;All files (*)"));
-    if (path.isEmpty())
-        return;
-    lastFolder = QFileInfo(path).absolutePath();
-    OpenMeasuredLoad(path);
+    const QString path = AskForTouchstoneFile(this, tr("Open measured load"), lastFolder);
+    if (!path.isEmpty())
+        OpenMeasuredLoad(path);
 }
 
 void TfrmMain::actForgetMeasurementExecute(QObject *)

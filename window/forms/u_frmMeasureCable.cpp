@@ -124,11 +124,9 @@ void TfrmMeasureCable::btnCloseClick(QObject *)
 void TfrmMeasureCable::ChooseSweep(TEnd end)
 {
     const QString caption = end == OpenEnd ? tr("Open-end sweep") : tr("Short-end sweep");
-    const QString path =
-        Asker().OpenFileName(this, caption, lastFolder, tr("Touchstone files (*.s1p *.ts);;All files (*)"));
+    const QString path = AskForTouchstoneFile(this, caption, lastFolder);
     if (path.isEmpty())
         return;
-    lastFolder = QFileInfo(path).absolutePath();
     std::optional<TSweep> &sweep = sweeps[end];
     try {
         sweep = TSweep{path, OpenMeasurement(path)};
