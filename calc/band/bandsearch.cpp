@@ -2,6 +2,7 @@
 
 #include "calc/band/feedreflection.h"
 #include "calc/band/lossykernel.h"
+#include "calc/band/sweepruns.h"
 #include "calc/core/constants.h"
 #include "calc/core/vectorstate.h"
 
@@ -109,44 +110,24 @@ void PrepareRuns(TPrepared &p, const TPrepared::TBand &band,
         p.Strays.push_back(
             {band.First + base, u - (band.U0 + static_cast<double>(base) * band.DU), points[i].second});
     };
-    std::size_t i = 0;
-    while (i < count) {
+    std::vector<double> u(count);
+    for (std::size_t k = 0; k < count; ++k)
+        u[k] = points[k].first;
+    const TSweepRuns split = SplitIntoRuns(u);
+    for (const std::size_t k : split.Strays)
+        stray(k);
+    for (const TSweepRun &r : split.Runs) {
         TPrepared::TRun run;
-        run.U = points[i].first;
-        std::array<std::size_t, RunSteps> taken{};
-        std::vector<unsigned char> steps{0};
-        std::size_t j = i + 1;
-        for (; j < count && j - i < RunLength; ++j) {
-            // Where the lattice puts the point before: the first plus the steps so far.
-            double at = run.U;
-            for (std::size_t c = 0; c < run.StepCount; ++c)
-                at += static_cast<double>(taken[c]) * run.Steps[c];
-            const double u = points[j].first;
-            std::size_t c = 0;
-            while (c < run.StepCount && !(std::abs(at + run.Steps[c] - u) <= RunTolerance))
-                ++c;
-            if (c == run.StepCount) {
-                if (run.StepCount == RunSteps)
-                    break;
-                run.Steps[run.StepCount++] = u - at;
-            }
-            ++taken[c];
-            steps.push_back(static_cast<unsigned char>(c));
-        }
-        if (j - i < ShortestRun) {
-            // Too short to pay: the first point stands alone, and a run may
-            // start at the next.
-            stray(i);
-            ++i;
-            continue;
-        }
+        run.U = u[r.Begin];
+        run.Steps = r.Steps;
+        run.StepCount = r.StepCount;
         run.Begin = p.RunPoints.size();
-        for (std::size_t k = i; k < j; ++k)
+        for (std::size_t k = r.Begin; k < r.End; ++k) {
             p.RunPoints.push_back(points[k].second);
-        p.RunStep.insert(p.RunStep.end(), steps.begin(), steps.end());
+            p.RunStep.push_back(split.StepOf[k]);
+        }
         run.End = p.RunPoints.size();
         p.Runs.push_back(run);
-        i = j;
     }
 }
 
@@ -707,7 +688,7 @@ struct TLossyPrepared {
     bool HasExtras() const
     {
         return std::any_of(Bands.begin(), Bands.end(),
-                           [](const BandKernel::TLossyBand &band) { return !band.Extras.empty(); });
+                           [](const BandKernel::TLossyBand &band) { return !band.Extras.empty() || !band.RunPoints.empty(); });
     }
 };
 

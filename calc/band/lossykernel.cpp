@@ -1,6 +1,7 @@
 #include "calc/band/lossykernel.h"
 
 #include "calc/band/feedreflection.h"
+#include "calc/band/sweepruns.h"
 #include "calc/core/constants.h"
 
 #include <algorithm>
@@ -164,6 +165,94 @@ double SampleFigures(const TLossySample &s, double t0Re, double t0Im, double t1R
     return v;
 }
 
+// A measured point's part in a design's figures: its |Gamma_in|^2 (and with
+// `power` its P_available / P_load) raises the worst. A point seldom does,
+// so it is first compared without the division, num2 <= worst den2 (for a
+// finite, positive den2), and divided only where it may.
+inline void RaiseWorst(const TLossySample &s, double t0Re, double t0Im, double t1Re, double t1Im, bool power,
+                       TLossyFigures &figures)
+{
+    if (!s.Usable) {
+        figures.Worst2 = Infinity;
+        if (power)
+            figures.WorstPower = Infinity;
+        return;
+    }
+    const TLossyJunction j = LossyJunction(s, t0Re, t0Im, power);
+    double hRe, hIm, num2, den2;
+    LossyFeedParts(j, s, t1Re, t1Im, hRe, hIm, num2, den2);
+    if (!(den2 > 0 && den2 < Infinity && num2 <= figures.Worst2 * den2))
+        figures.Worst2 = std::max(figures.Worst2, LossyQuotient(num2, den2));
+    if (power)
+        figures.WorstPower = std::max(
+            figures.WorstPower, LossyPower(j, s, std::sqrt(t1Re * t1Re + t1Im * t1Im), hRe, hIm, num2, den2));
+}
+
+// The step of one section from a run's point to the next: the step's
+// factor times e^z for the point's departure z from it, z small enough
+// (|z| <= LossyStepDeparture) for the cubic series, or for 1 + z where
+// |z| <= LossyLinearDeparture.
+struct TRunStepper {
+    std::array<double, BandTuning::RunSteps> Re{}, Im{};
+    double Scale = 0; // -2 theta
+    bool Linear = false;
+
+    TRunStepper(const std::array<double, BandTuning::RunSteps> &dRe, const std::array<double, BandTuning::RunSteps> &dIm,
+                std::size_t steps, double theta, double mostE)
+        : Scale(-2 * theta), Linear(2 * theta * mostE <= BandTuning::LossyLinearDeparture)
+    {
+        for (std::size_t c = 0; c < steps; ++c)
+            ExpComplex(Scale * dRe[c], Scale * dIm[c], Re[c], Im[c]);
+    }
+
+    // The turn at a point from the one before it, into (turnRe, turnIm).
+    void Step(unsigned char c, double eRe, double eIm, double &turnRe, double &turnIm) const
+    {
+        double re, im;
+        if (Linear) {
+            // (1 + z) times the step's factor
+            const double zRe = Scale * eRe, zIm = Scale * eIm;
+            re = Re[c] + (zRe * Re[c] - zIm * Im[c]);
+            im = Im[c] + (zRe * Im[c] + zIm * Re[c]);
+        } else {
+            ExpStep(Scale * eRe, Scale * eIm, re, im);
+            MultiplyInto(re, im, Re[c], Im[c]);
+        }
+        MultiplyInto(turnRe, turnIm, re, im);
+    }
+};
+
+// One run's points in the figures of a design of angles t2 and t1.
+void RunFigures(const TLossyBand &band, const TLossyBand::TRun &run, double t2, double t1, bool power,
+                TLossyFigures &figures)
+{
+    const TLossyBand::TRunPoint *points = band.RunPoints.data();
+    const auto direct = [&](const TLossySample &s, double &t0Re, double &t0Im, double &t1Re, double &t1Im) {
+        ExpComplex(-2 * t1 * s.Q0Re, -2 * t1 * s.Q0Im, t0Re, t0Im);
+        ExpComplex(-2 * t2 * s.Q1Re, -2 * t2 * s.Q1Im, t1Re, t1Im);
+    };
+    double a0Re, a0Im, a1Re, a1Im;
+    if (!(2 * t1 * run.MostE0 <= BandTuning::LossyStepDeparture &&
+          2 * t2 * run.MostE1 <= BandTuning::LossyStepDeparture)) {
+        for (std::size_t i = run.Begin; i < run.End; ++i) {
+            direct(points[i].Sample, a0Re, a0Im, a1Re, a1Im);
+            RaiseWorst(points[i].Sample, a0Re, a0Im, a1Re, a1Im, power, figures);
+        }
+        return;
+    }
+    const TRunStepper step0(run.D0Re, run.D0Im, run.StepCount, t1, run.MostE0);
+    const TRunStepper step1(run.D1Re, run.D1Im, run.StepCount, t2, run.MostE1);
+    direct(points[run.Begin].Sample, a0Re, a0Im, a1Re, a1Im);
+    for (std::size_t i = run.Begin;;) {
+        RaiseWorst(points[i].Sample, a0Re, a0Im, a1Re, a1Im, power, figures);
+        if (++i == run.End)
+            break;
+        const TLossyBand::TRunPoint &p = points[i];
+        step0.Step(p.Step, p.E0Re, p.E0Im, a0Re, a0Im);
+        step1.Step(p.Step, p.E1Re, p.E1Im, a1Re, a1Im);
+    }
+}
+
 } // namespace
 
 TLossyBand PrepareLossyBand(const TBandSamples &samples, const TLine &z0Line, const TLine &z1Line,
@@ -206,24 +295,75 @@ TLossyBand PrepareLossyBand(const TBandSamples &samples, const TLine &z0Line, co
         band.MostE0 = band.MostE1 = Infinity;
 
     const double width = (samples.UpperMHz - samples.LowerMHz) / steps;
-    for (const TBandSample &sample : samples.Measured) {
-        if (!(sample.MHz >= samples.LowerMHz && sample.MHz <= samples.UpperMHz))
-            continue;
+    std::vector<const TBandSample *> measured;
+    for (const TBandSample &sample : samples.Measured)
+        if (sample.MHz >= samples.LowerMHz && sample.MHz <= samples.UpperMHz)
+            measured.push_back(&sample);
+    std::stable_sort(measured.begin(), measured.end(),
+                     [](const TBandSample *a, const TBandSample *b) { return a->MHz < b->MHz; });
+    std::vector<double> u(measured.size());
+    for (std::size_t k = 0; k < measured.size(); ++k)
+        u[k] = measured[k]->MHz / referenceMHz;
+    const TSweepRuns split = SplitIntoRuns(u);
+    const auto sampleOf = [&](std::size_t k) {
+        return LossySample(z0Line, z1Line, metres0, metres1, measured[k]->MHz, measured[k]->Ohms);
+    };
+    const auto size = [](double re, double im) {
+        const double h = std::hypot(re, im);
+        return std::isfinite(h) ? h : Infinity;
+    };
+
+    for (const TSweepRun &r : split.Runs) {
+        TLossyBand::TRun run;
+        run.Begin = band.RunPoints.size();
+        run.StepCount = r.StepCount;
+        std::array<bool, BandTuning::RunSteps> seen{};
+        for (std::size_t k = r.Begin; k < r.End; ++k) {
+            TLossyBand::TRunPoint point;
+            point.Sample = sampleOf(k);
+            point.Step = split.StepOf[k];
+            if (k > r.Begin) {
+                const TLossySample &before = band.RunPoints.back().Sample, &s = point.Sample;
+                const double d0Re = s.Q0Re - before.Q0Re, d0Im = s.Q0Im - before.Q0Im;
+                const double d1Re = s.Q1Re - before.Q1Re, d1Im = s.Q1Im - before.Q1Im;
+                const std::size_t c = point.Step;
+                if (!seen[c]) {
+                    seen[c] = true;
+                    run.D0Re[c] = d0Re;
+                    run.D0Im[c] = d0Im;
+                    run.D1Re[c] = d1Re;
+                    run.D1Im[c] = d1Im;
+                }
+                point.E0Re = d0Re - run.D0Re[c];
+                point.E0Im = d0Im - run.D0Im[c];
+                point.E1Re = d1Re - run.D1Re[c];
+                point.E1Im = d1Im - run.D1Im[c];
+                run.MostE0 = std::max(run.MostE0, size(point.E0Re, point.E0Im));
+                run.MostE1 = std::max(run.MostE1, size(point.E1Re, point.E1Im));
+            }
+            // A point without finite constants breaks the chain: the run's
+            // points are then each turned on their own.
+            if (!point.Sample.Usable)
+                run.MostE0 = run.MostE1 = Infinity;
+            band.RunPoints.push_back(point);
+        }
+        run.End = band.RunPoints.size();
+        band.Runs.push_back(run);
+    }
+
+    for (const std::size_t k : split.Strays) {
         TLossyBand::TExtra extra;
-        extra.Base = std::min(static_cast<std::size_t>((sample.MHz - samples.LowerMHz) / width), count - 2);
-        extra.Sample = LossySample(z0Line, z1Line, metres0, metres1, sample.MHz, sample.Ohms);
+        extra.Base = std::min(static_cast<std::size_t>((measured[k]->MHz - samples.LowerMHz) / width), count - 2);
+        extra.Sample = sampleOf(k);
         const TLossySample &base = band.Even[extra.Base];
         extra.W0Re = extra.Sample.Q0Re - base.Q0Re;
         extra.W0Im = extra.Sample.Q0Im - base.Q0Im;
         extra.W1Re = extra.Sample.Q1Re - base.Q1Re;
         extra.W1Im = extra.Sample.Q1Im - base.Q1Im;
-        const double w0 = std::hypot(extra.W0Re, extra.W0Im), w1 = std::hypot(extra.W1Re, extra.W1Im);
-        band.MostW0 = std::max(band.MostW0, std::isfinite(w0) ? w0 : Infinity);
-        band.MostW1 = std::max(band.MostW1, std::isfinite(w1) ? w1 : Infinity);
+        band.MostW0 = std::max(band.MostW0, size(extra.W0Re, extra.W0Im));
+        band.MostW1 = std::max(band.MostW1, size(extra.W1Re, extra.W1Im));
         band.Extras.push_back(extra);
     }
-    std::stable_sort(band.Extras.begin(), band.Extras.end(),
-                     [](const TLossyBand::TExtra &a, const TLossyBand::TExtra &b) { return a.Base < b.Base; });
     return band;
 }
 
@@ -265,13 +405,16 @@ TLossyFigures EvaluateLossy(const TLossyBand &band, double t2, double t1, double
             double a0Re, a0Im, a1Re, a1Im;
             turn0.Past(x.W0Re, x.W0Im, series0, a0Re, a0Im);
             turn1.Past(x.W1Re, x.W1Im, series1, a1Re, a1Im);
-            look(x.Sample, a0Re, a0Im, a1Re, a1Im);
+            RaiseWorst(x.Sample, a0Re, a0Im, a1Re, a1Im, power, figures);
         }
         if (k + 1 < count) {
             turn0.Next(k);
             turn1.Next(k);
         }
     }
+    if (measured)
+        for (const TLossyBand::TRun &run : band.Runs)
+            RunFigures(band, run, t2, t1, power, figures);
     return figures;
 }
 

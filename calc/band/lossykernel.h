@@ -26,7 +26,9 @@
 
 #include "calc/band/bandload.h"
 #include "calc/cables/lossyline.h"
+#include "calc/core/constants.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -61,9 +63,28 @@ struct TLossyBand {
     double D0Re = 0, D0Im = 0, D1Re = 0, D1Im = 0;
     std::vector<double> E0Re, E0Im, E1Re, E1Im;
     double MostE0 = 0, MostE1 = 0;
-    // The measured points between the even samples, each turned on from the
-    // even sample below by exp(-2 theta W), W = Q - Q_base; in increasing
-    // order of the sample below.
+    // The measured points in runs (sweepruns.h): a run's first point turned
+    // by exponentials, each next one on from the point before by its step's
+    // factor, exp(-2 theta D) for the step's first change of Q along the run,
+    // and a Taylor series for the small departure E of its own change from
+    // that (the loss's part of Q is not linear in frequency); MostE is the
+    // largest |E| along the run.
+    struct TRunPoint {
+        TLossySample Sample;
+        double E0Re = 0, E0Im = 0, E1Re = 0, E1Im = 0;
+        unsigned char Step = 0;
+    };
+    struct TRun {
+        std::size_t Begin = 0, End = 0; // its points in RunPoints
+        std::array<double, BandTuning::RunSteps> D0Re{}, D0Im{}, D1Re{}, D1Im{};
+        std::size_t StepCount = 0;
+        double MostE0 = 0, MostE1 = 0;
+    };
+    std::vector<TRun> Runs;
+    std::vector<TRunPoint> RunPoints;
+    // The measured points in no run, each turned on from the even sample
+    // below by exp(-2 theta W), W = Q - Q_base; in increasing order of the
+    // sample below.
     struct TExtra {
         std::size_t Base = 0;
         TLossySample Sample;
@@ -150,8 +171,8 @@ inline TLossyJunction LossyJunction(const TLossySample &s, double t0Re, double t
 // |Gamma_in|^2 from the junction turned by the Z1 section's T1: with H' =
 // H T1, the feed line sees (H' + sigma N) / (N + sigma H'). num2 and den2
 // are the two sizes squared.
-inline double LossyFeed2(const TLossyJunction &j, const TLossySample &s, double t1Re, double t1Im, double &hRe,
-                         double &hIm, double &num2, double &den2)
+inline void LossyFeedParts(const TLossyJunction &j, const TLossySample &s, double t1Re, double t1Im, double &hRe,
+                           double &hIm, double &num2, double &den2)
 {
     hRe = j.HRe * t1Re - j.HIm * t1Im;
     hIm = j.HRe * t1Im + j.HIm * t1Re;
@@ -160,8 +181,20 @@ inline double LossyFeed2(const TLossyJunction &j, const TLossySample &s, double 
     const double denIm = j.NIm + s.SigmaRe * hIm + s.SigmaIm * hRe;
     num2 = numRe * numRe + numIm * numIm;
     den2 = denRe * denRe + denIm * denIm;
+}
+
+// num2 / den2, infinite where that is not a number.
+inline double LossyQuotient(double num2, double den2)
+{
     const double v = num2 / den2;
     return std::isnan(v) ? std::numeric_limits<double>::infinity() : v;
+}
+
+inline double LossyFeed2(const TLossyJunction &j, const TLossySample &s, double t1Re, double t1Im, double &hRe,
+                         double &hIm, double &num2, double &den2)
+{
+    LossyFeedParts(j, s, t1Re, t1Im, hRe, hIm, num2, den2);
+    return LossyQuotient(num2, den2);
 }
 
 // P_available / P_load: the Z0 section's share, the Z1 section's

@@ -138,6 +138,9 @@ inline constexpr double EvenRefinementShare = 0.25;
 // series for the step's small departure from it, where that departure
 // (2 theta times it) is at most this; else by an exponential per sample.
 inline constexpr double LossyStepDeparture = 1e-3;
+// Along a run of measured points the departure's series is 1 + z alone where
+// |z| is at most this: it leaves z^2 / 2, below 5e-17.
+inline constexpr double LossyLinearDeparture = 1e-8;
 // A measured point between two evenly spaced samples is turned on from the
 // one below by a Taylor series where its turn's exponent is at most this in
 // size, else by an exponential: the series of LossySeriesTerms terms leaves

@@ -814,53 +814,73 @@ TMeasurement SpikedAt(std::vector<double> mhz)
 // The measured points between the evenly spaced frequencies count however
 // the sweep is spaced: in even steps, in steps rounded to whole hertz, in
 // two spacings one after the other, in steps that grow (a logarithmic
-// sweep). Each sweep has the spike above, so the band's best design is not
-// the one the evenly spaced frequencies alone would choose. What the search
-// finds is a minimum of the tests' own worst SWR over every frequency: no
-// design around it is better.
+// sweep), through lossless lines and through lossy ones. Each sweep has the
+// spike above, so the band's best design is not the one the evenly spaced
+// frequencies alone would choose. What the search finds is a minimum of the
+// tests' own worst SWR over every frequency: no design around it is better.
 void TestBandSearch::measuredPointsAnySpacing_data()
 {
     QTest::addColumn<TMeasurement>("sweep");
+    QTest::addColumn<bool>("lossy");
     const auto spaced = [](double from, double to, const std::function<double(double)> &next) {
         std::vector<double> mhz;
         for (double f = from; f <= to; f = next(f))
             mhz.push_back(f);
         return mhz;
     };
-    QTest::newRow("steps of 1.1 kHz")
-        << SpikedAt(spaced(3.4, 4.1, [](double f) { return f + 0.0011; }));
-    QTest::newRow("steps of 1.3337 kHz in whole hertz")
-        << SpikedAt(spaced(3.4, 4.1, [](double f) { return std::round((f + 0.0013337) * 1e6) / 1e6; }));
     std::vector<double> two = spaced(3.4, 3.7, [](double f) { return f + 0.001; });
     for (const double f : spaced(3.7007, 4.1, [](double f) { return f + 0.0007; }))
         two.push_back(f);
-    QTest::newRow("1 kHz, then 0.7 kHz") << SpikedAt(two);
-    QTest::newRow("logarithmic") << SpikedAt(spaced(3.4, 4.1, [](double f) { return f * 1.0003; }));
+    const std::pair<const char *, TMeasurement> sweeps[] = {
+        {"steps of 1.1 kHz", SpikedAt(spaced(3.4, 4.1, [](double f) { return f + 0.0011; }))},
+        {"steps of 1.3337 kHz in whole hertz",
+         SpikedAt(spaced(3.4, 4.1, [](double f) { return std::round((f + 0.0013337) * 1e6) / 1e6; }))},
+        {"1 kHz, then 0.7 kHz", SpikedAt(two)},
+        {"logarithmic", SpikedAt(spaced(3.4, 4.1, [](double f) { return f * 1.0003; }))},
+    };
+    for (const auto &[name, sweep] : sweeps) {
+        QTest::addRow("%s, lossless", name) << sweep << false;
+        QTest::addRow("%s, lossy", name) << sweep << true;
+    }
 }
 
 void TestBandSearch::measuredPointsAnySpacing()
 {
     QFETCH(TMeasurement, sweep);
+    QFETCH(bool, lossy);
     const TBandLoadOutcome band = ResolveBandLoad(sweep, BandLower, BandUpper);
     QCOMPARE(band.Problem, TBandLoadProblem::None);
     QVERIFY(band.Samples.Measured.size() > 300);
     std::atomic<bool> cancel{false};
-    const TBandSearchSettings settings = Settings80(TBandGoal::LowestWorstSwr);
-    const std::optional<TBandGroupDesign> design = SearchBandGroup(band.Samples, settings, 75, cancel);
-    QVERIFY(design);
+    const TBandSearchSettings settings =
+        lossy ? LossySettings80(TBandGoal::LowestWorstSwr) : Settings80(TBandGoal::LowestWorstSwr);
+    const auto search = [&](const TBandSamples &samples) {
+        return lossy ? SearchBandGroup(samples, settings, LossyGroup75(), cancel)
+                     : SearchBandGroup(samples, settings, 75, cancel);
+    };
+    const std::optional<TBandGroupDesign> design = search(band.Samples);
+    QVERIFY(design && design->Loss.has_value() == lossy);
 
     // The tests' own worst SWR over every frequency, at angles in radians
-    // at the centre (on a Z1 line of velocity factor 0.66, as any would do).
+    // at the centre: lossless on a Z1 line of velocity factor 0.66 (as any
+    // would do), or through the lossy cables.
     const TTestLoad load{&sweep, {}};
     const TLines lines{50, 0.66, 75, 0.66};
     const auto worst = [&](double theta2, double theta1) {
-        return OracleScore(load, BandLower, BandUpper, lines, Metres(theta2 / (2 * Pi), 0.66),
-                           Metres(theta1 / (2 * Pi), 0.66), 2)
-            .Worst;
+        if (!lossy)
+            return OracleScore(load, BandLower, BandUpper, lines, Metres(theta2 / (2 * Pi), 0.66),
+                               Metres(theta1 / (2 * Pi), 0.66), 2)
+                .Worst;
+        double most = 0;
+        for (const double f : BandFrequencies(load, BandLower, BandUpper))
+            most = std::max(most, OracleLossyMatch(LossyZ0, LossyZ1, Metres(theta2 / (2 * Pi), LossyZ1.VelocityFactor),
+                                                   Metres(theta1 / (2 * Pi), LossyZ0.VelocityFactor), load.At(f), f)
+                                      .Swr);
+        return most;
     };
     const double found = worst(design->Angles.Theta2, design->Angles.Theta1);
-    QVERIFY2(std::abs(found - design->Score.WorstSwr) <= 1e-9 * found,
-             qPrintable(QString("%1 against %2").arg(found).arg(design->Score.WorstSwr)));
+    const double reported = lossy ? design->Loss->WorstSwr : design->Score.WorstSwr;
+    QVERIFY2(std::abs(found - reported) <= 1e-9 * found, qPrintable(QString("%1 against %2").arg(found).arg(reported)));
     for (const double step : {1e-3, 1e-5})
         for (const auto &[d2, d1] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
             const double around = worst(design->Angles.Theta2 + d2 * step, design->Angles.Theta1 + d1 * step);
@@ -872,7 +892,7 @@ void TestBandSearch::measuredPointsAnySpacing()
     // The evenly spaced frequencies alone would choose a worse design.
     TBandSamples even = band.Samples;
     even.Measured.clear();
-    const std::optional<TBandGroupDesign> evenOnly = SearchBandGroup(even, settings, 75, cancel);
+    const std::optional<TBandGroupDesign> evenOnly = search(even);
     QVERIFY(evenOnly);
     const double evenWorst = worst(evenOnly->Angles.Theta2, evenOnly->Angles.Theta1);
     QVERIFY2(evenWorst > 1.01 * found, qPrintable(QString("%1 against %2").arg(evenWorst).arg(found)));
