@@ -45,6 +45,22 @@ bool IncreasingSamples(const std::vector<TBandSample> &samples)
     return Increasing(frequencies);
 }
 
+// The band's evenly spaced frequencies, or none and the problem: a band
+// that is empty, or one whose frequencies do not increase.
+std::vector<double> BandEvenFrequencies(double lowerMHz, double upperMHz, TBandLoadProblem &problem)
+{
+    if (!ValidBand(lowerMHz, upperMHz)) {
+        problem = TBandLoadProblem::EmptyBand;
+        return {};
+    }
+    std::vector<double> even = EvenFrequencies(lowerMHz, upperMHz);
+    if (!Increasing(even)) {
+        problem = TBandLoadProblem::NoFrequencies;
+        return {};
+    }
+    return even;
+}
+
 } // namespace
 
 bool ValidBandSamples(const TBandSamples &samples)
@@ -64,15 +80,9 @@ bool ValidBandSamples(const TBandSamples &samples)
 TBandLoadOutcome ResolveBandLoad(const TMeasurement &measurement, double lowerMHz, double upperMHz)
 {
     TBandLoadOutcome out;
-    if (!ValidBand(lowerMHz, upperMHz)) {
-        out.Problem = TBandLoadProblem::EmptyBand;
+    const std::vector<double> even = BandEvenFrequencies(lowerMHz, upperMHz, out.Problem);
+    if (out.Problem != TBandLoadProblem::None)
         return out;
-    }
-    const std::vector<double> even = EvenFrequencies(lowerMHz, upperMHz);
-    if (!Increasing(even)) {
-        out.Problem = TBandLoadProblem::NoFrequencies;
-        return out;
-    }
     const auto &points = measurement.Points;
     const double first = points.empty() ? Infinity : points.front().MHz;
     const double last = points.empty() ? -Infinity : points.back().MHz;
@@ -144,15 +154,9 @@ TBandLoadOutcome ResolveBandLoad(const TMeasurement &measurement, double lowerMH
 TBandLoadOutcome ResolveBandLoad(Complex typedOhms, double lowerMHz, double upperMHz)
 {
     TBandLoadOutcome out;
-    if (!ValidBand(lowerMHz, upperMHz)) {
-        out.Problem = TBandLoadProblem::EmptyBand;
+    const std::vector<double> even = BandEvenFrequencies(lowerMHz, upperMHz, out.Problem);
+    if (out.Problem != TBandLoadProblem::None)
         return out;
-    }
-    const std::vector<double> even = EvenFrequencies(lowerMHz, upperMHz);
-    if (!Increasing(even)) {
-        out.Problem = TBandLoadProblem::NoFrequencies;
-        return out;
-    }
     if (!Finite(typedOhms)) {
         out.Problem = TBandLoadProblem::NoFiniteLoad;
         out.AtMHz = lowerMHz;
