@@ -502,8 +502,8 @@ TTrimFit FitBuiltMatch(const TTrimDesign &design, const TMeasurement &input)
         }
         if (!SameFrequency(first, band.FromMHz) && first > band.FromMHz)
             out.Missing.push_back({band.FromMHz, std::min(first, band.ToMHz)});
-        if (!SameFrequency(last, band.ToMHz) && last < band.ToMHz && last >= band.FromMHz)
-            out.Missing.push_back({last, band.ToMHz});
+        if (!SameFrequency(last, band.ToMHz) && last < band.ToMHz)
+            out.Missing.push_back({std::max(last, band.FromMHz), band.ToMHz});
     }
     if (out.Points < std::size_t(BuildTuning::TrimLeastPoints)) {
         out.Refusal = TTrimRefusal::TooFewPoints;

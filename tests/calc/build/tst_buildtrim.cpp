@@ -433,17 +433,26 @@ void TestBuildTrim::refused()
 }
 
 // A sweep that covers part of the band: fitted on what it covers, and the
-// parts missing named.
+// parts missing named; one that lies wholly beside the band, in the quarter
+// of its width below or above it, misses the whole band.
 void TestBuildTrim::partOfTheBand()
 {
     const TBuilt b = Built(TCase{});
-    TBuiltSweep plan;
-    plan.FromMHz = 7.1;
-    plan.ToMHz = 7.25;
-    plan.Points = 31;
-    const TMeasurement sweep =
-        BuiltSweep(b.Z0, b.Z1, b.Designed.L2 + L2Long, b.Designed.L1 + L1Long,
-                   [&b](double f) { return b.LoadAt(f); }, plan);
+    const auto sweepOf = [&b](double from, double to, int points) {
+        TBuiltSweep plan;
+        plan.FromMHz = from;
+        plan.ToMHz = to;
+        plan.Points = points;
+        return BuiltSweep(b.Z0, b.Z1, b.Designed.L2 + L2Long, b.Designed.L1 + L1Long,
+                          [&b](double f) { return b.LoadAt(f); }, plan);
+    };
+    for (const auto &[from, to] : {std::pair{6.93, 6.99}, {7.31, 7.37}}) {
+        const TTrimFit beside = FitBuiltMatch(b.Design, sweepOf(from, to, 13));
+        QCOMPARE(beside.Refusal, TTrimRefusal::None);
+        QCOMPARE(beside.Missing, (std::vector<TFrequencyRange>{{7.0, 7.3}}));
+    }
+
+    const TMeasurement sweep = sweepOf(7.1, 7.25, 31);
     const TTrimFit fit = FitBuiltMatch(b.Design, sweep);
     QCOMPARE(fit.Refusal, TTrimRefusal::None);
     QCOMPARE(fit.Points, std::size_t(31));
