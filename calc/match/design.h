@@ -73,8 +73,11 @@ struct TDesignOutcome {
     std::array<TDesignSolution, 2> Solutions;
 };
 
-// The spans a measurement is used across: the span the details draw around
-// the frequency and, while the band design is open, its band.
+// The spans a measurement is used across: the widest span the details may
+// draw around the frequency, f0 (1 - SwrSpan) to f0 (1 + SwrSpan), which
+// holds every span they offer, so that choosing a span to look at never
+// changes whether a feed line is taken out; and, while the band design is
+// open, its band.
 std::vector<TFrequencyRange> SpansInUse(const TDesignInputs &inputs);
 
 // The design's outcome; NoLoad where inputs.Load is not a Load.

@@ -49,6 +49,17 @@ constexpr int MinimumRows = 5;
 constexpr int CustomEntry = BandPresetCount;
 constexpr int SeveralEntry = BandPresetCount + 1;
 
+// The catalogue cable a row's "Use this Z1 cable" gives the main window: a
+// searched row (not a "now" row, not the load with no match) whose first
+// line is a catalogue row.
+std::optional<int> CatalogueCable(const TBandRow &row)
+{
+    if (row.Solution >= 0 || row.NoMatch || row.Cable.Lines.empty() ||
+        row.Cable.Lines.front().Source != TLineSource::Catalogue)
+        return std::nullopt;
+    return row.Cable.Lines.front().CatalogueIndex;
+}
+
 } // namespace
 
 TfrmBandDesign::TfrmBandDesign(TBandSession *session, QWidget *parent)
@@ -440,8 +451,7 @@ void TfrmBandDesign::ShowSelected()
     ui->btnCopyBand->setEnabled(row != nullptr);
     // The load as it is has no sections to export or cable to use.
     ui->btnExportBand->setEnabled(session->HasBand() && row && row->Designed && !row->NoMatch);
-    ui->btnUseCable->setEnabled(row && row->Solution < 0 && !row->NoMatch && !row->Cable.Lines.empty() &&
-                                row->Cable.Lines.front().Source == TLineSource::Catalogue);
+    ui->btnUseCable->setEnabled(row && CatalogueCable(*row));
     // A row without lengths (a refusal, a load problem) has nothing to build.
     ui->btnBuild->setEnabled(session->HasBand() && row && row->Designed);
 
@@ -449,26 +459,14 @@ void TfrmBandDesign::ShowSelected()
     const std::optional<TBandRowCurves> curves = session->Curves(r.value_or(session->Rows().size()));
     if (!curves) {
         plot->Clear();
-        plot->ClearBand();
-        plot->SetLines({});
-        plot->SetWorstSwr(std::nullopt);
         return;
     }
-    const auto points = [](const TBandCurve &curve) {
-        QList<QPointF> list;
-        list.reserve(qsizetype(curve.MHz.size()));
-        for (std::size_t i = 0; i < curve.MHz.size(); ++i)
-            list << QPointF(curve.MHz[i], curve.Swr[i]);
-        return list;
-    };
+    const auto points = [](const TBandCurve &curve) { return SwrPoints(curve.MHz, curve.Swr); };
     QList<QList<QPointF>> shown{points(curves->Row), points(curves->Now), points(curves->RowLossy)};
     while (!shown.isEmpty() && shown.back().isEmpty())
         shown.removeLast();
     plot->SetCurves(curves->Span.FromMHz, curves->Span.ToMHz, session->Inputs().FreqMHz, shown);
-    QList<std::pair<double, double>> bands;
-    for (const TChosenBand &band : session->Bands())
-        bands.append({band.Edges.FromMHz, band.Edges.ToMHz});
-    plot->SetBands(bands);
+    plot->SetBands(ShadedBands(BandEdges(session->Bands())));
     QList<TSwrPlot::TSwrLine> lines{{session->SwrLimit(), SwrLimitName(), Qt::DashLine}};
     if (session->Limit().Case == TBodeFanoCase::Applies)
         lines.append({session->Limit().MinSwr, BodeFanoName(LimitBandName()), Qt::DotLine});
@@ -492,9 +490,8 @@ void TfrmBandDesign::btnUseCableClick(QObject *)
     const std::optional<std::size_t> r = SelectedRow();
     if (!r)
         return;
-    const TBandRow &row = session->Rows()[*r];
-    if (row.Solution < 0 && !row.Cable.Lines.empty() && row.Cable.Lines.front().Source == TLineSource::Catalogue)
-        emit UseZ1Cable(row.Cable.Lines.front().CatalogueIndex);
+    if (const std::optional<int> cable = CatalogueCable(session->Rows()[*r]))
+        emit UseZ1Cable(*cable);
 }
 
 void TfrmBandDesign::btnBuildClick(QObject *)

@@ -121,7 +121,7 @@ void TfrmBuild::ShowSession()
         problem = SearchProblemText(TBandSearchProblem::BadLine);
     ui->lblStatus->setText(problem);
     ui->lblStatus->setVisible(!problem.isEmpty());
-    const bool results = designed && outcome.HasBand && outcome.Workable;
+    const bool results = session->HasResults();
     ShowCutList();
     ShowTrim();
     ui->lblTolerance->setText(results ? ToleranceText(session->Tolerances(), outcome.OverBox.Worst.Swr,
@@ -136,7 +136,7 @@ void TfrmBuild::ShowSession()
 void TfrmBuild::ShowCutList()
 {
     const TBuildOutcome &outcome = session->Outcome();
-    const bool results = session->HasDesign() && outcome.HasBand && outcome.Workable;
+    const bool results = session->HasResults();
     const TBuildDesign &design = session->Design();
     const std::array<QStringList, 2> rows{
         results ? CutListCells(design.Z1Line, design.L2Metres, outcome.Degrees[0], outcome.Cut[0], locale())
@@ -163,7 +163,7 @@ void TfrmBuild::ShowCutList()
 void TfrmBuild::ShowTrim()
 {
     const TBuildOutcome &outcome = session->Outcome();
-    const bool results = session->HasDesign() && outcome.HasBand && outcome.Workable;
+    const bool results = session->HasResults();
     const TTrimOutcome &trim = outcome.Trim;
     const TBuildDesign &design = session->Design();
     const double designed[2] = {design.L2Metres, design.L1Metres};
@@ -209,39 +209,21 @@ void TfrmBuild::ShowCurves(TSwrPlot &plot) const
 {
     const TBuildOutcome &outcome = session->Outcome();
     const TBoxRange &range = outcome.Range;
-    if (!session->HasDesign() || !outcome.HasBand || !outcome.Workable || !outcome.Span || range.MHz.empty()) {
+    if (!session->HasResults() || !outcome.Span || range.MHz.empty()) {
         plot.Clear();
-        plot.ClearBand();
-        plot.ClearRange();
-        plot.SetLines({});
         return;
     }
-    QList<QPointF> designed, lowest, highest;
-    for (std::size_t k = 0; k < range.MHz.size(); ++k) {
-        designed << QPointF(range.MHz[k], range.Designed[k]);
-        lowest << QPointF(range.MHz[k], range.Lowest[k]);
-        highest << QPointF(range.MHz[k], range.Highest[k]);
-    }
     // The built match as measured and after the cuts, where there are.
-    const auto points = [](const std::vector<double> &mhz, const std::vector<double> &swr) {
-        QList<QPointF> curve;
-        for (std::size_t k = 0; k < mhz.size() && k < swr.size(); ++k)
-            curve << QPointF(mhz[k], swr[k]);
-        return curve;
-    };
     const TTrimOutcome &trim = outcome.Trim;
-    QList<QList<QPointF>> curves{designed};
-    const QList<QPointF> measured = points(trim.MeasuredMHz, trim.MeasuredSwr);
-    const QList<QPointF> after = points(trim.AfterMHz, trim.AfterSwr);
+    QList<QList<QPointF>> curves{SwrPoints(range.MHz, range.Designed)};
+    const QList<QPointF> measured = SwrPoints(trim.MeasuredMHz, trim.MeasuredSwr);
+    const QList<QPointF> after = SwrPoints(trim.AfterMHz, trim.AfterSwr);
     if (!measured.isEmpty() || !after.isEmpty())
         curves << measured << after;
     // The design frequency is marked where the design has one.
     plot.SetCurves(outcome.Span->FromMHz, outcome.Span->ToMHz, session->Design().Origin.FreqMHz, curves);
-    QList<std::pair<double, double>> bands;
-    for (const TFrequencyRange &band : session->Bands())
-        bands.append({band.FromMHz, band.ToMHz});
-    plot.SetBands(bands);
-    plot.SetRange(lowest, highest);
+    plot.SetBands(ShadedBands(session->Bands()));
+    plot.SetRange(SwrPoints(range.MHz, range.Lowest), SwrPoints(range.MHz, range.Highest));
     plot.SetLines({{session->SwrLimit(), SwrLimitName(), Qt::DashLine}});
 }
 

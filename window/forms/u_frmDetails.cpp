@@ -77,10 +77,12 @@ TfrmDetails::TfrmDetails(TDesignSession *session, QWidget *parent)
 
 TfrmDetails::~TfrmDetails() = default;
 
-void TfrmDetails::SetMainActions(QAction *open, QAction *bandDesign, QAction *measureCable)
+void TfrmDetails::SetMainActions(QAction *open, QAction *bandDesign, QAction *measureCable, QAction *feedLine)
 {
-    const std::pair<QPushButton *, QAction *> buttons[] = {
-        {ui->btnOpen, open}, {ui->btnBand, bandDesign}, {ui->btnMeasureCable, measureCable}};
+    const std::pair<QPushButton *, QAction *> buttons[] = {{ui->btnOpen, open},
+                                                           {ui->btnBand, bandDesign},
+                                                           {ui->btnMeasureCable, measureCable},
+                                                           {ui->btnFeedLine, feedLine}};
     for (const auto &[button, action] : buttons) {
         addAction(action);
         if (!action->shortcut().isEmpty())
@@ -88,14 +90,6 @@ void TfrmDetails::SetMainActions(QAction *open, QAction *bandDesign, QAction *me
                 button->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
     }
-}
-
-void TfrmDetails::SetFeedLineAction(QAction *feedLine)
-{
-    addAction(feedLine);
-    ui->btnFeedLine->setToolTip(QStringLiteral("%1 (%2)").arg(
-        ui->btnFeedLine->toolTip(), feedLine->shortcut().toString(QKeySequence::NativeText)));
-    connect(ui->btnFeedLine, &QPushButton::clicked, feedLine, &QAction::trigger);
 }
 
 void TfrmDetails::dragEnterEvent(QDragEnterEvent *event)
@@ -223,19 +217,6 @@ void TfrmDetails::ShowLengths(const TDesignOutcome &outcome)
     }
 }
 
-namespace {
-
-QList<QPointF> Points(const std::vector<double> &mhz, const std::vector<double> &swr)
-{
-    QList<QPointF> points;
-    points.reserve(qsizetype(swr.size()));
-    for (std::size_t i = 0; i < swr.size() && i < mhz.size(); ++i)
-        points << QPointF(mhz[i], swr[i]);
-    return points;
-}
-
-} // namespace
-
 void TfrmDetails::ShowSwr(const TDesignOutcome &outcome, const TDesignCurves &curves)
 {
     const bool solved = outcome.Solved;
@@ -243,12 +224,12 @@ void TfrmDetails::ShowSwr(const TDesignOutcome &outcome, const TDesignCurves &cu
     const std::array<TSwrBand, 2> &bands = solved ? session->Bands() : none;
     QList<QList<QPointF>> shown;
     for (const std::vector<double> &swr : curves.Swr)
-        shown << Points(curves.MHz, swr);
+        shown << SwrPoints(curves.MHz, swr);
     // A measured load's own SWR, before the match, stays even where the
     // design cannot be made.
     const bool measured = outcome.Inputs.Measurement != nullptr;
     if (measured)
-        shown << Points(curves.MHz, curves.UnmatchedSwr);
+        shown << SwrPoints(curves.MHz, curves.UnmatchedSwr);
     for (int k = 0; k < 2; ++k) {
         const TSwrBand &band = bands[std::size_t(k)];
         SetCell(ui->tblBands, k, 0, solved ? BandEdgeText(band.Lower, locale()) : QString());

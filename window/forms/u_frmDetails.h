@@ -27,11 +27,10 @@ public:
     TfrmDetails(TDesignSession *session, QWidget *parent = nullptr);
     ~TfrmDetails() override;
 
-    // Opening a measurement, the band design and measuring a cable are the
-    // main window's: its actions serve this window's keys and buttons too.
-    void SetMainActions(QAction *open, QAction *bandDesign, QAction *measureCable);
-    // The feed line window is the main window's too.
-    void SetFeedLineAction(QAction *feedLine);
+    // Opening a measurement, the band design, measuring a cable and the feed
+    // line are the main window's: its actions serve this window's keys and
+    // buttons too.
+    void SetMainActions(QAction *open, QAction *bandDesign, QAction *measureCable, QAction *feedLine);
 
 signals:
     // One local file was dropped here.

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHideEvent>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -49,10 +48,6 @@ TfrmFeedLine::TfrmFeedLine(TFeedLineSession *feedLine, TDesignSession *design, Q
     ui->setupUi(this);
     // Closing this window alone never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    if (const QScreen *screen = this->screen()) {
-        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-        resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
-    }
     QStringList cables;
     for (int row = 1; row < CoaxCount; ++row)
         cables << QString::fromUtf8(CoaxTable[std::size_t(row)].Name);

@@ -561,8 +561,7 @@ void TfrmMain::actDesignDetailsExecute(QObject *)
     if (!frmDetails) {
         frmDetails = new TfrmDetails(session, this);
         frmDetails->setObjectName(QStringLiteral("frmDetails"));
-        frmDetails->SetMainActions(actOpenMeasurement, actBandDesign, actMeasureCable);
-        frmDetails->SetFeedLineAction(actFeedLine);
+        frmDetails->SetMainActions(actOpenMeasurement, actBandDesign, actMeasureCable, actFeedLine);
         connect(frmDetails, &TfrmDetails::FileDropped, this, &TfrmMain::OpenMeasuredLoad,
                 Qt::QueuedConnection);
         connect(frmDetails, &TfrmDetails::BuildSolution, this,

@@ -195,6 +195,8 @@ void TfrmMeasureCable::ShowResult(const TCableMeasurement &result)
     measured = result;
     ui->lblCableStatus->clear();
     ShowCells(result);
+    if (result.HasImpedance)
+        emit CableMeasured(ui->fseCableLength->value(), result, ui->cbNominal->currentIndex());
     ui->lblFrequencies->setText(FrequenciesText(result, locale()));
 
     QList<QPointF> velocity, loss;
@@ -231,8 +233,6 @@ void TfrmMeasureCable::ShowCells(const TCableMeasurement &result)
         use->setEnabled(true);
         use->setToolTip(UseToolTip(use == ui->btnUseZ0, &result, its ? &*its : nullptr, locale()));
     }
-    if (result.HasImpedance)
-        emit CableMeasured(ui->fseCableLength->value(), result, ui->cbNominal->currentIndex());
 }
 
 void TfrmMeasureCable::ShowNoResult(const QString &why)

@@ -75,6 +75,9 @@ public:
     // forgets the sweep of the built match; the tolerances stay as they are.
     void SetDesign(const TBuildDesign &design);
     bool HasDesign() const { return hasDesign; }
+    // A design whose band gives samples and whose lines can be worked out:
+    // the cut list, the tolerances, the trim and the plot have something to show.
+    bool HasResults() const { return hasDesign && outcome.HasBand && outcome.Workable; }
     const TBuildDesign &Design() const { return design; }
 
     // The one band's edges; a design for several bands keeps its own.

@@ -132,6 +132,11 @@ void TSwrPlot::Clear()
 {
     hasSpan = false;
     curves.clear();
+    bands.clear();
+    rangeLowest.clear();
+    rangeHighest.clear();
+    swrLines.clear();
+    worstSwr.reset();
     update();
 }
 
@@ -603,4 +608,21 @@ void TSwrPlot::PaintPlot(QPainter &painter, QSize size, const QPalette &colours)
                          Qt::AlignLeft | Qt::AlignVCenter, rCaption);
     }
     painter.restore();
+}
+
+QList<QPointF> SwrPoints(const std::vector<double> &mhz, const std::vector<double> &swr)
+{
+    QList<QPointF> points;
+    points.reserve(qsizetype(std::min(mhz.size(), swr.size())));
+    for (std::size_t i = 0; i < swr.size() && i < mhz.size(); ++i)
+        points << QPointF(mhz[i], swr[i]);
+    return points;
+}
+
+QList<std::pair<double, double>> ShadedBands(const std::vector<TFrequencyRange> &bands)
+{
+    QList<std::pair<double, double>> shaded;
+    for (const TFrequencyRange &band : bands)
+        shaded.append({band.FromMHz, band.ToMHz});
+    return shaded;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/core/frequencies.h"
 #include "window/widgets/tplotwidget.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 // SWR against frequency for a few curves, painted with the widget's palette so
 // that it suits light and dark desktops and stays sharp at any scale: SWR 1 to
@@ -51,7 +53,8 @@ public:
     // Curves of (MHz, SWR) points over fromMHz..toMHz, with the mark at
     // markMHz. A long curve is thinned to what the plot's device pixels show.
     void SetCurves(double fromMHz, double toMHz, double markMHz, const QList<QList<QPointF>> &curves);
-    // No curves, no mark and no frequencies: only the SWR grid.
+    // No curves, no mark and no frequencies, and none of the bands, range,
+    // lines and worst SWR below: only the SWR grid.
     void Clear();
     qsizetype CurveCount() const { return curves.size(); }
 
@@ -158,3 +161,10 @@ private:
     QList<QPointF> rangeLowest, rangeHighest;
     std::optional<double> worstSwr;
 };
+
+// A curve for the plot from frequencies and SWRs side by side, as long as
+// the shorter of the two.
+QList<QPointF> SwrPoints(const std::vector<double> &mhz, const std::vector<double> &swr);
+// Bands to shade, from their edges.
+QList<std::pair<double, double>> ShadedBands(const std::vector<TFrequencyRange> &bands);
+
