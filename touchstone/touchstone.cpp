@@ -860,7 +860,7 @@ void Append(std::string &out, double value)
 std::string WriteTouchstone(const TMeasurement &measurement,
                             const std::vector<std::string> &commentLines)
 {
-    if (!(measurement.ReferenceOhms > 0) || !Finite(measurement.ReferenceOhms))
+    if (!PositiveFinite(measurement.ReferenceOhms))
         throw std::invalid_argument("the reference resistance must be positive and finite");
     std::string out;
     for (const auto &line : commentLines) {

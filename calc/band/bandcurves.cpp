@@ -57,6 +57,16 @@ std::vector<double> SpanFrequencies(const TFrequencyRange &span, int points, con
 
 } // namespace
 
+std::optional<Complex> LoadOf(const TCurveLoad &load, double mhz)
+{
+    if (!load.Measured)
+        return load.Typed;
+    const TMeasuredLoad measured = LoadAt(*load.Measured, mhz);
+    if (measured.Kind != TLoadKind::Load)
+        return std::nullopt;
+    return measured.Ohms;
+}
+
 std::vector<double> CurveFrequencies(const TFrequencyRange &span, int points, const TMeasurement *measurement,
                                      double markMHz)
 {
@@ -88,14 +98,10 @@ TBandCurve BandCurve(const TDesignLines &lines, double l2Metres, double l1Metres
     sections.L2.Metres = l2Metres;
     sections.L1.Metres = l1Metres;
     for (const double mhz : frequencies) {
-        Complex ohms = load.Typed;
-        if (load.Measured) {
-            const TMeasuredLoad measured = LoadAt(*load.Measured, mhz);
-            if (measured.Kind != TLoadKind::Load)
-                continue;
-            ohms = measured.Ohms;
-        }
-        const Complex input = InputReflection(lines, sections, ohms, mhz);
+        const std::optional<Complex> ohms = LoadOf(load, mhz);
+        if (!ohms)
+            continue;
+        const Complex input = InputReflection(lines, sections, *ohms, mhz);
         curve.MHz.push_back(mhz);
         curve.Input.push_back(input);
         curve.Swr.push_back(SwrOf(input));

@@ -8,6 +8,7 @@
 #include "calc/core/measurement.h"
 #include "calc/match/solution.h"
 
+#include <optional>
 #include <vector>
 
 // The load the curves are drawn for: a measurement (the load between its
@@ -17,6 +18,10 @@ struct TCurveLoad {
     const TMeasurement *Measured = nullptr;
     Complex Typed;
 };
+
+// The load at mhz: the typed one, or the measurement's there; none where
+// the measurement gives no load (outside its span, or not finite).
+std::optional<Complex> LoadOf(const TCurveLoad &load, double mhz);
 
 // The frequencies a curve is drawn at: `points` evenly spaced from the
 // span's lower edge to its upper (both included; at least 2), each measured

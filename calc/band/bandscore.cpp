@@ -84,12 +84,6 @@ TBandAngles BandAnglesOfMetres(const TBandSet &set, const TWorkingValues &lines,
     return {ElectricalLength(l2Metres, lines.VF1, reference), ElectricalLength(l1Metres, lines.VF0, reference)};
 }
 
-TBandAngles BandAnglesOfMetres(const TBandSamples &samples, const TWorkingValues &lines, double l2Metres,
-                               double l1Metres)
-{
-    return BandAnglesOfMetres(BandSetOf(samples), lines, l2Metres, l1Metres);
-}
-
 TBandScore BandScoreOfMetres(const TBandSet &set, const TWorkingValues &lines, double l2Metres, double l1Metres,
                              double swrLimit)
 {

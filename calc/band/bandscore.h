@@ -61,5 +61,3 @@ TBandScore BandScoreOfSolution(const TBandSamples &samples, const TWorkingValues
 
 // Lengths in metres as the angles at the set's reference (one band's centre).
 TBandAngles BandAnglesOfMetres(const TBandSet &set, const TWorkingValues &lines, double l2Metres, double l1Metres);
-TBandAngles BandAnglesOfMetres(const TBandSamples &samples, const TWorkingValues &lines, double l2Metres,
-                               double l1Metres);

@@ -32,16 +32,10 @@ bool ValidLimit(double swr)
     return Finite(swr) && swr > 1;
 }
 
-// A loss figure the lossy lines can be built from: none, or finite parts
-// that lose power rather than give it.
-bool ValidLoss(const TCableLoss &loss)
+// A line the search can take, its loss figure included.
+bool SearchableLine(const TLine &line)
 {
-    return !loss.Known || (Finite(loss.K1) && Finite(loss.K2) && loss.K1 >= 0 && loss.K2 >= 0);
-}
-
-bool ValidLine(const TLine &line)
-{
-    return PositiveFinite(line.Ohms) && ValidVelocityFactor(line.VelocityFactor) && ValidLoss(line.Loss);
+    return ValidLine(line) && ValidLoss(line.Loss);
 }
 
 struct TCandidate {
@@ -418,7 +412,7 @@ TBandSearchProblem CheckBandSearch(const TBandSet &set, const TBandSearchSetting
 {
     if (!ValidBandSet(set))
         return TBandSearchProblem::NoSamples;
-    bool linesValid = ValidLine({settings.Z0, settings.VF0, settings.Loss0});
+    bool linesValid = SearchableLine({settings.Z0, settings.VF0, settings.Loss0});
     for (const TBandCableGroup &group : candidates.Groups) {
         linesValid = linesValid && ValidLoss(group.Loss);
         for (const TBandCable &cable : group.Cables) {
@@ -444,7 +438,7 @@ TBandSearchProblem CheckBandSearch(const TBandSamples &samples, const TBandSearc
 
 TBandGridPlan BandGridPlan(const TBandSet &set, const TBandSearchSettings &settings)
 {
-    const double longest = 2 * Pi * std::clamp(settings.LongestWavelengths, ShortestLongest, LongestLongest);
+    const double longest = LongestRadians(settings.LongestWavelengths);
     const double ratio = set.Bands.empty() ? 1 : set.HighestMHz() / set.ReferenceMHz();
     return PlanGrid(longest, ratio, settings.Goal, settings.GridBytes);
 }
@@ -586,7 +580,7 @@ std::optional<TBandGroupDesign> SearchBandGroup(const TBandSet &set, const TBand
     if (cancel.load(std::memory_order_relaxed))
         return std::nullopt;
     const TLine z0Line{settings.Z0, settings.VF0, settings.Loss0}, z1Line = GroupLine(group);
-    if (!ValidBandSet(set) || !ValidLine(z0Line) || !ValidLine(z1Line) || !ValidLongest(settings.LongestWavelengths))
+    if (!ValidBandSet(set) || !SearchableLine(z0Line) || !SearchableLine(z1Line) || !ValidLongest(settings.LongestWavelengths))
         return TBandGroupDesign{};
     const TLossyPrepared prepared = PrepareLossy(set, settings, z1Line);
     const double reference = set.ReferenceMHz();

@@ -18,6 +18,14 @@ inline double ReflectionSquaredAt(double swr)
     return gamma * gamma;
 }
 
+// (aRe + j aIm) (bRe + j bIm), into a.
+inline void MultiplyInto(double &aRe, double &aIm, double bRe, double bIm)
+{
+    const double re = aRe * bRe - aIm * bIm;
+    aIm = aRe * bIm + aIm * bRe;
+    aRe = re;
+}
+
 // The share of the band's width that one evenly spaced sample stands for by
 // the trapezoid rule: half an interval at either edge, a whole one between.
 inline double TrapezoidWeight(std::size_t k, std::size_t count)

@@ -16,7 +16,6 @@ namespace BandSearch {
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 // One band's measured points (u over the reference frequency, in increasing
@@ -79,14 +78,6 @@ inline void Turn(double t, double u, double &re, double &im)
     im = -std::sin(2 * t * u);
 }
 
-// (aRe + j aIm) times (bRe + j bIm), into a.
-inline void Times(double &aRe, double &aIm, double bRe, double bIm)
-{
-    const double re = aRe * bRe - aIm * bIm;
-    aIm = aRe * bIm + aIm * bRe;
-    aRe = re;
-}
-
 // The worst |Gamma|^2 of the measured runs, at least `worst`.
 double RunsWorst(const TLosslessPrepared &p, double t2, double t1, double worst)
 {
@@ -108,8 +99,8 @@ double RunsWorst(const TLosslessPrepared &p, double t2, double t1, double worst)
             if (++i == run.End)
                 break;
             const std::size_t c = steps[i];
-            Times(r1Re, r1Im, s1Re[c], s1Im[c]);
-            Times(r2Re, r2Im, s2Re[c], s2Im[c]);
+            MultiplyInto(r1Re, r1Im, s1Re[c], s1Im[c]);
+            MultiplyInto(r2Re, r2Im, s2Re[c], s2Im[c]);
         }
     }
     return worst;
@@ -122,11 +113,8 @@ TLosslessPrepared PrepareLossless(const TBandSet &set, const TBandSearchSettings
     TLosslessPrepared p;
     const double z0 = settings.Z0;
     p.Rho = (z0 - z1) / (z0 + z1);
-    // A hair inside the limit: refining the worst SWR within the best share
-    // drives a sample onto the limit, and the final score, worked out with
-    // sines and cosines of its own, must still find it under.
-    p.Limit2 = ReflectionSquaredAt(settings.SwrLimit) * (1 - LimitMargin);
-    p.Longest = 2 * Pi * std::clamp(settings.LongestWavelengths, ShortestLongest, LongestLongest);
+    p.Limit2 = SearchLimit2(settings.SwrLimit);
+    p.Longest = LongestRadians(settings.LongestWavelengths);
     p.Stride = GridStride(set);
     const double reference = set.ReferenceMHz();
     const double firstWidth = set.Bands.front().UpperMHz - set.Bands.front().LowerMHz;
@@ -157,7 +145,7 @@ TLosslessPrepared PrepareLossless(const TBandSet &set, const TBandSearchSettings
                 continue;
             points.emplace_back(sample.MHz / reference, FeedTerms(g.real(), g.imag(), p.Rho));
         }
-        std::stable_sort(points.begin(), points.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        // A resolved band's measured points are in increasing order already.
         PrepareRuns(p, band, points);
     }
     return p;
@@ -202,8 +190,8 @@ TKey Evaluate(const TLosslessPrepared &p, double t2, double t1, bool measured)
             previous = v;
             if (strays)
                 turns[k] = {r1Re, r1Im, r2Re, r2Im};
-            Times(r1Re, r1Im, s1Re, s1Im);
-            Times(r2Re, r2Im, s2Re, s2Im);
+            MultiplyInto(r1Re, r1Im, s1Re, s1Im);
+            MultiplyInto(r2Re, r2Im, s2Re, s2Im);
         }
         key.Share += share * band.Scale;
         key.Smooth += smooth * band.Scale;
@@ -215,8 +203,8 @@ TKey Evaluate(const TLosslessPrepared &p, double t2, double t1, bool measured)
             SmallTurn(2 * t2 * x.DU, a2Re, a2Im);
             const std::array<double, 4> &r = turns[x.Base - band.First];
             double u1Re = r[0], u1Im = r[1], u2Re = r[2], u2Im = r[3];
-            Times(u1Re, u1Im, a1Re, a1Im);
-            Times(u2Re, u2Im, a2Re, a2Im);
+            MultiplyInto(u1Re, u1Im, a1Re, a1Im);
+            MultiplyInto(u2Re, u2Im, a2Re, a2Im);
             double fx, fy;
             FeedTurned(x.Terms, u1Re, u1Im, fx, fy);
             key.Worst2 = std::max(key.Worst2, FeedReflectionSquared(x.Terms, fx, fy, 1 - u2Re, u2Im));

@@ -295,12 +295,11 @@ TLossyBand PrepareLossyBand(const TBandSamples &samples, const TLine &z0Line, co
         band.MostE0 = band.MostE1 = Infinity;
 
     const double width = (samples.UpperMHz - samples.LowerMHz) / steps;
+    // A resolved band's measured points, in increasing order.
     std::vector<const TBandSample *> measured;
     for (const TBandSample &sample : samples.Measured)
         if (sample.MHz >= samples.LowerMHz && sample.MHz <= samples.UpperMHz)
             measured.push_back(&sample);
-    std::stable_sort(measured.begin(), measured.end(),
-                     [](const TBandSample *a, const TBandSample *b) { return a->MHz < b->MHz; });
     std::vector<double> u(measured.size());
     for (std::size_t k = 0; k < measured.size(); ++k)
         u[k] = measured[k]->MHz / referenceMHz;

@@ -25,6 +25,7 @@
 // Everything here is a pure function of const inputs.
 
 #include "calc/band/bandload.h"
+#include "calc/band/feedreflection.h"
 #include "calc/cables/lossyline.h"
 #include "calc/core/constants.h"
 
@@ -126,14 +127,6 @@ inline void ExpComplex(double re, double im, double &outRe, double &outIm)
     const double size = std::exp(re);
     outRe = size * std::cos(im);
     outIm = size * std::sin(im);
-}
-
-// (aRe + j aIm) (bRe + j bIm), into a.
-inline void MultiplyInto(double &aRe, double &aIm, double bRe, double bIm)
-{
-    const double re = aRe * bRe - aIm * bIm;
-    aIm = aRe * bIm + aIm * bRe;
-    aRe = re;
 }
 
 // A sample at the Z0 section's turn T0, before the Z1 section's: the

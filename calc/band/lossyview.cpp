@@ -15,7 +15,6 @@ namespace BandSearch {
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 // One row of the lossy grid at one sample: the cells of every Z1 angle for
@@ -75,8 +74,8 @@ TLossyPrepared PrepareLossy(const TBandSet &set, const TBandSearchSettings &sett
         p.Bands.push_back(BandKernel::PrepareLossyBand(samples, z0Line, z1Line, set.ReferenceMHz()));
         p.Scales.push_back((samples.UpperMHz - samples.LowerMHz) / firstWidth);
     }
-    p.Limit2 = ReflectionSquaredAt(settings.SwrLimit) * (1 - LimitMargin);
-    p.Longest = 2 * Pi * std::clamp(settings.LongestWavelengths, ShortestLongest, LongestLongest);
+    p.Limit2 = SearchLimit2(settings.SwrLimit);
+    p.Longest = LongestRadians(settings.LongestWavelengths);
     p.Power = settings.Goal == TBandGoal::MostPower;
     return p;
 }

@@ -6,10 +6,13 @@
 
 #include "calc/band/bandload.h"
 #include "calc/band/bandsearch.h"
+#include "calc/band/feedreflection.h"
 #include "calc/core/constants.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace BandSearch {
@@ -73,6 +76,26 @@ struct TGrid {
 inline std::size_t GridStride(const TBandSet &set)
 {
     return set.Bands.size() > 1 ? static_cast<std::size_t>(BandTuning::GridSampleStride) : 1;
+}
+
+// The longest section the search looks at, in radians at the reference:
+// the settings' wavelengths held between ShortestLongest and LongestLongest,
+// a figure that is not a number taken as the shortest.
+inline double LongestRadians(double wavelengths)
+{
+    const double held = wavelengths >= BandTuning::ShortestLongest
+                            ? std::min(wavelengths, BandTuning::LongestLongest)
+                            : BandTuning::ShortestLongest;
+    return 2 * std::numbers::pi * held;
+}
+
+// |Gamma|^2 at the SWR limit, a hair inside it: refining the worst SWR
+// within the best share drives a sample onto the limit, and the final
+// score, worked out with sines and cosines of its own, must still find it
+// under.
+inline double SearchLimit2(double swrLimit)
+{
+    return BandKernel::ReflectionSquaredAt(swrLimit) * (1 - BandTuning::LimitMargin);
 }
 
 } // namespace BandSearch

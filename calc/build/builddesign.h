@@ -67,9 +67,3 @@ struct TBuildDesign {
     double SwrLimit = BuildTuning::SwrLimit;
     TBuildOrigin Origin;
 };
-
-// The bands a design is to serve: its several bands, or its one band.
-inline std::vector<TFrequencyRange> DesignBands(const TBuildDesign &design)
-{
-    return design.Bands.empty() ? std::vector<TFrequencyRange>{design.Band} : BandEdges(design.Bands);
-}

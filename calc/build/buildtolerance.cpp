@@ -26,11 +26,6 @@ double SwrOfSquared(double g2)
     return g2 >= 0 ? SwrOf(std::sqrt(g2)) : Infinity;
 }
 
-bool ValidLine(const TLine &line)
-{
-    return PositiveFinite(line.Ohms) && ValidVelocityFactor(line.VelocityFactor);
-}
-
 bool ValidLength(double metres)
 {
     return Finite(metres) && metres >= 0;
@@ -271,15 +266,9 @@ std::vector<TBandSample> CurveSampleList(const TCurveLoad &load, const std::vect
 {
     std::vector<TBandSample> list;
     list.reserve(frequencies.size());
-    for (const double mhz : frequencies) {
-        if (!load.Measured) {
-            list.push_back({mhz, load.Typed});
-            continue;
-        }
-        const TMeasuredLoad measured = LoadAt(*load.Measured, mhz);
-        if (measured.Kind == TLoadKind::Load)
-            list.push_back({mhz, measured.Ohms});
-    }
+    for (const double mhz : frequencies)
+        if (const std::optional<Complex> ohms = LoadOf(load, mhz))
+            list.push_back({mhz, *ohms});
     return list;
 }
 

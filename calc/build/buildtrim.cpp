@@ -16,11 +16,6 @@ using namespace BuildWave;
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
-bool ValidLine(const TLine &line)
-{
-    return PositiveFinite(line.Ohms) && ValidVelocityFactor(line.VelocityFactor);
-}
-
 // The wavelength in metres of a wave on the line at mhz, at its nominal
 // velocity factor.
 double Wavelength(const TLine &line, double mhz)
@@ -72,10 +67,10 @@ TWave Turned(const TWave &wave, const TLineConstants &line)
 TModel ModelAt(const TFitPoint &point, double reference, double l2, double l1)
 {
     const TWave load{point.Load, 1};
-    const THyperbolic h1 = Hyperbolic(point.Z0.Gamma * l1);
+    const TScaledHyperbolic h1 = ScaledHyperbolic(point.Z0.Gamma * l1);
     const TWave junction = Through(load, point.Z0, h1);
     const TWave junctionD1 = Through(Turned(load, point.Z0), point.Z0, h1);
-    const THyperbolic h2 = Hyperbolic(point.Z1.Gamma * l2);
+    const TScaledHyperbolic h2 = ScaledHyperbolic(point.Z1.Gamma * l2);
     const TWave input = Through(junction, point.Z1, h2);
     const TWave inputD1 = Through(junctionD1, point.Z1, h2);
     const TWave inputD2 = Turned(input, point.Z1);
@@ -251,19 +246,13 @@ TFitPoints PointsToFit(const TTrimDesign &design, const TMeasurement &input, con
     for (const TMeasuredPoint &p : input.Points) {
         if (!PositiveFinite(p.MHz) || !Finite(p.Gamma) || !inSpan(p.MHz))
             continue;
-        Complex load = design.Load.Typed;
-        if (design.Load.Measured) {
-            const TMeasuredLoad measured = LoadAt(*design.Load.Measured, p.MHz);
-            if (measured.Kind != TLoadKind::Load)
-                continue;
-            load = measured.Ohms;
-        }
-        if (!Finite(load))
+        const std::optional<Complex> load = LoadOf(design.Load, p.MHz);
+        if (!load || !Finite(*load))
             continue;
         TFitPoint point;
         point.MHz = p.MHz;
         point.Measured = p.Gamma;
-        point.Load = load;
+        point.Load = *load;
         inside.push_back(point);
     }
     const std::size_t most = BuildTuning::TrimMostPoints;

@@ -20,34 +20,19 @@ struct TWave {
     Complex I;
 };
 
-// cosh(gl) and sinh(gl), both times exp(-gl): with e = exp(-2 gl) they are
-// (1 + e) / 2 and (1 - e) / 2, at most 1 in size since Re gamma >= 0, so a
-// long lossy line cannot overflow them. A common factor drops out of every
-// ratio taken of them.
-struct THyperbolic {
-    Complex Cosh;
-    Complex Sinh;
-};
-
-inline THyperbolic Hyperbolic(Complex gammaLength)
-{
-    const Complex e = std::exp(-2.0 * gammaLength);
-    return {0.5 * (1.0 + e), 0.5 * (1.0 - e)};
-}
-
 // The wave at the near end of a line from the wave at its far end, by the
 // line's two-port (ABCD) matrix
 //   V1 = cosh(gl) V2 + Zc sinh(gl) I2,  I1 = sinh(gl) / Zc V2 + cosh(gl) I2
 // (S. J. Orfanidis, Electromagnetic Waves and Antennas, ch. 11, the
 // transmission matrix of a line segment).
-inline TWave Through(const TWave &far, const TLineConstants &line, const THyperbolic &h)
+inline TWave Through(const TWave &far, const TLineConstants &line, const TScaledHyperbolic &h)
 {
     return {h.Cosh * far.V + line.Zc * h.Sinh * far.I, h.Sinh / line.Zc * far.V + h.Cosh * far.I};
 }
 
 inline TWave Through(const TWave &far, const TLineConstants &line, double metres)
 {
-    return Through(far, line, Hyperbolic(line.Gamma * metres));
+    return Through(far, line, ScaledHyperbolic(line.Gamma * metres));
 }
 
 // A line seen from its near end against a real reference r: for the wave
@@ -61,7 +46,7 @@ struct TFeed {
 
 inline TFeed Feed(const TLineConstants &line, double metres, double reference)
 {
-    const THyperbolic h = Hyperbolic(line.Gamma * metres);
+    const TScaledHyperbolic h = ScaledHyperbolic(line.Gamma * metres);
     const Complex a = h.Cosh, b = line.Zc * h.Sinh, c = h.Sinh / line.Zc, d = h.Cosh;
     return {a - reference * c, b - reference * d, a + reference * c, b + reference * d};
 }

@@ -39,7 +39,7 @@ bool PlausibleVelocityFactor(double vf)
 
 bool UsableReference(const TMeasurement &sweep)
 {
-    return sweep.ReferenceOhms > 0 && Finite(sweep.ReferenceOhms);
+    return PositiveFinite(sweep.ReferenceOhms);
 }
 
 // The points of a sweep inside the band, in increasing frequency; one out
@@ -460,7 +460,7 @@ TCableMeasurement MeasureCable(double lengthMetres, double nominalVelocityFactor
     if (!PlausibleVelocityFactor(nominalVelocityFactor))
         return VelocityFactorRefused(nominalVelocityFactor);
     // A length that is not a positive number makes every velocity factor 0.
-    if (!(lengthMetres > 0) || !Finite(lengthMetres))
+    if (!PositiveFinite(lengthMetres))
         return VelocityFactorRefused(0);
 
     const std::vector<TMeasuredPoint> openPoints = open ? InBandPoints(*open) : std::vector<TMeasuredPoint>{};

@@ -35,20 +35,6 @@ Complex ExpM1(Complex z) noexcept
             (expM1 + 1) * 2 * halfSine * halfCosine};
 }
 
-// cosh(gamma l) and sinh(gamma l), each multiplied by exp(-gamma l) so that
-// a long lossy line cannot overflow them: with e = exp(-2 gamma l), these are
-// (1 + e) / 2 and (1 - e) / 2, both at most 1 in size since Re gamma >= 0.
-struct TScaledHyperbolic {
-    Complex Cosh;
-    Complex Sinh;
-};
-
-TScaledHyperbolic ScaledHyperbolic(Complex gammaLength) noexcept
-{
-    const Complex oneLessE = -ExpM1(-2.0 * gammaLength);
-    return {1.0 - 0.5 * oneLessE, 0.5 * oneLessE};
-}
-
 // The voltage and current at one point of the match, both divided by
 // exp(LogScale) to keep them in range along a long lossy line.
 struct TWave {
@@ -82,6 +68,12 @@ double ScaledPower(const TWave &wave) noexcept
 }
 
 } // namespace
+
+TScaledHyperbolic ScaledHyperbolic(Complex gammaLength) noexcept
+{
+    const Complex oneLessE = -ExpM1(-2.0 * gammaLength);
+    return {1.0 - 0.5 * oneLessE, 0.5 * oneLessE};
+}
 
 TLineConstants LineConstants(const TLine &line, double mhz) noexcept
 {

@@ -30,6 +30,20 @@ struct TLine {
     bool operator==(const TLine &) const = default;
 };
 
+// A line the models can work with: an impedance above 0 and a velocity
+// factor in (0, 1].
+inline bool ValidLine(const TLine &line) noexcept
+{
+    return PositiveFinite(line.Ohms) && ValidVelocityFactor(line.VelocityFactor);
+}
+
+// A loss figure the lossy line can be built from: none, or finite parts
+// that lose power rather than give it.
+inline bool ValidLoss(const TCableLoss &loss) noexcept
+{
+    return !loss.Known || (Finite(loss.K1) && Finite(loss.K2) && loss.K1 >= 0 && loss.K2 >= 0);
+}
+
 // A line's characteristic impedance Zc (ohms) and propagation constant
 // gamma = alpha + j beta (per metre) at one frequency.
 struct TLineConstants {
@@ -66,6 +80,17 @@ TLineAtFrequency LineAt(const TLine &line, double mhz) noexcept;
 
 // The same as above, for a line whose constants at the frequency are known.
 Complex ThroughLossyLine(Complex load, const TLineAtFrequency &line, double metres) noexcept;
+
+// cosh(gamma l) and sinh(gamma l), each multiplied by exp(-gamma l) so that
+// a long lossy line cannot overflow them: with e = exp(-2 gamma l), these are
+// (1 + e) / 2 and (1 - e) / 2, both at most 1 in size since Re gamma >= 0;
+// 1 - e by expm1, so that a short section keeps its digits. The common
+// factor drops out of every ratio taken of them.
+struct TScaledHyperbolic {
+    Complex Cosh;
+    Complex Sinh;
+};
+TScaledHyperbolic ScaledHyperbolic(Complex gammaLength) noexcept;
 
 // What a length of the line does at its frequency: Zc, and cosh(gamma l) and
 // sinh(gamma l) both multiplied by exp(-gamma l), so that a long lossy line

@@ -8,7 +8,7 @@
 std::vector<double> MeasuredFrequencies(const TMeasurement &measurement, double f0MHz, const TFrequencyRange &span)
 {
     std::vector<double> frequencies;
-    if (!(f0MHz > 0) || !Finite(f0MHz))
+    if (!PositiveFinite(f0MHz))
         return frequencies;
     const bool reachesF0 = LoadAt(measurement, f0MHz).Kind != TLoadKind::OutsideSpan;
     bool f0Placed = !reachesF0;

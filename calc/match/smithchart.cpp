@@ -8,11 +8,6 @@
 
 namespace {
 
-bool UsableLine(double z)
-{
-    return Finite(z) && z > 0;
-}
-
 // Gamma on the Z0 chart of a point whose reflection coefficient against a line
 // of zc ohms is g. With a = (zc - z0) / (zc + z0), the reflection of zc on the
 // Z0 line, the change of reference impedance is the Moebius map
@@ -40,7 +35,7 @@ std::optional<TSmithPath> SolutionPath(Complex load, double z0, double z1, const
                                        int firstPoints, int secondPoints)
 {
     ClearVectorUpperState();
-    if (!UsableLine(z0) || !UsableLine(z1) || !Finite(load) || !Finite(angles.Theta1)
+    if (!PositiveFinite(z0) || !PositiveFinite(z1) || !Finite(load) || !Finite(angles.Theta1)
         || !Finite(angles.Theta2))
         return std::nullopt;
     const Complex loadGamma = Reflection(load, z0);
@@ -80,7 +75,7 @@ std::optional<TSmithPath> LossySolutionPath(Complex load, const TDesignLines &li
         return SolutionPath(load, lines.Z0.Ohms, lines.Z1.Ohms, solution.Angles, firstPoints, secondPoints);
     ClearVectorUpperState();
     const double z0 = lines.Z0.Ohms;
-    if (!UsableLine(z0) || !UsableLine(lines.Z1.Ohms) || !Finite(load) || !(mhz > 0)
+    if (!PositiveFinite(z0) || !PositiveFinite(lines.Z1.Ohms) || !Finite(load) || !(mhz > 0)
         || !Finite(solution.L1.Metres) || !Finite(solution.L2.Metres))
         return std::nullopt;
     const Complex loadGamma = Reflection(load, z0);
@@ -110,7 +105,7 @@ std::optional<TSmithPath> LossySolutionPath(Complex load, const TDesignLines &li
 
 std::optional<TSmithCircle> ConstantReflectionCircle(double z0, double zc, double rho)
 {
-    if (!UsableLine(z0) || !UsableLine(zc) || !(rho >= 0 && rho <= 1))
+    if (!PositiveFinite(z0) || !PositiveFinite(zc) || !(rho >= 0 && rho <= 1))
         return std::nullopt;
     // A Moebius map takes circles to circles. The map ToZ0Chart has a real
     // coefficient a, so it takes the real axis to itself and the circle
@@ -129,7 +124,7 @@ std::optional<TSmithCircle> ConstantReflectionCircle(double z0, double zc, doubl
 std::optional<TRefusalCircles> RefusalCircles(Complex load, double z0, double z1)
 {
     ClearVectorUpperState();
-    if (!UsableLine(z0) || !UsableLine(z1) || !Finite(load))
+    if (!PositiveFinite(z0) || !PositiveFinite(z1) || !Finite(load))
         return std::nullopt;
     const Complex loadGamma = Reflection(load, z0);
     if (!Finite(loadGamma) || std::abs(loadGamma) > 1 + 1e-12)
@@ -145,7 +140,7 @@ std::optional<TRefusalCircles> RefusalCircles(Complex load, double z0, double z1
 std::optional<TSmithReading> SmithReading(Complex gamma, double z0)
 {
     const double magnitude = std::abs(gamma);
-    if (!UsableLine(z0) || !Finite(gamma) || !(magnitude < 1))
+    if (!PositiveFinite(z0) || !Finite(gamma) || !(magnitude < 1))
         return std::nullopt;
     TSmithReading reading;
     reading.Normalised = (1.0 + gamma) / (1.0 - gamma);
