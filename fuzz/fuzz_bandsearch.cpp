@@ -20,6 +20,7 @@
 // and from the first other line on, the load as a Touchstone file.
 #include "calc/band/bandsearch.h"
 #include "calc/band/bodefano.h"
+#include "calc/band/searchkey.h"
 #include "calc/cables/linechoice.h"
 #include "fuzzinput.h"
 #include "touchstone/touchstone.h"
@@ -239,22 +240,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (in.Lossy && in.Settings.Loss0.Known)
         candidates = SplitByLossFigure(candidates);
 
-    // The grid: a step of at most 2 degrees at the highest frequency, the
-    // whole box, and no more memory than it is given (three rows at the least).
-    const TBandGridPlan plan = BandGridPlan(set, in.Settings);
-    const double longest = 2 * std::acos(-1.0) * std::clamp(in.Settings.LongestWavelengths,
-                                                             BandTuning::ShortestLongest, BandTuning::LongestLongest);
-    Check(plan.Cells >= 2 && plan.StepRadians > 0);
-    Check(plan.StepRadians * set.HighestMHz() / set.ReferenceMHz() * 180 / std::acos(-1.0) <=
-          BandTuning::GridStepDegrees * (1 + 1e-9));
-    Check(double(plan.Cells - 1) * plan.StepRadians >= longest * (1 - 1e-9));
-    Check(plan.Bytes <= std::max(in.Settings.GridBytes, 3 * plan.Width * 2 * sizeof(double)));
-    const double gridSamples = double(set.Bands.size()) *
-                               (set.Bands.size() > 1 ? (BandTuning::EvenSamples - 1) / BandTuning::GridSampleStride + 1
-                                                     : BandTuning::EvenSamples);
-    if (double(plan.Cells) * double(plan.Cells) * gridSamples * double(std::max<std::size_t>(candidates.Groups.size(), 1)) >
-        MostGridWork)
-        return 0;
+    // The grid of settings the search takes: a step of at most 2 degrees at
+    // the highest frequency, the whole box, and no more memory than it is
+    // given (three rows at the least). Settings it refuses are refused below.
+    if (CheckBandSearch(set, in.Settings, candidates) == TBandSearchProblem::None) {
+        const TBandGridPlan plan = BandGridPlan(set, in.Settings);
+        const double longest = 2 * std::acos(-1.0) * std::clamp(in.Settings.LongestWavelengths,
+                                                                 BandTuning::ShortestLongest, BandTuning::LongestLongest);
+        Check(plan.Cells >= 2 && plan.StepRadians > 0);
+        Check(plan.StepRadians * set.HighestMHz() / set.ReferenceMHz() * 180 / std::acos(-1.0) <=
+              BandTuning::GridStepDegrees * (1 + 1e-9));
+        Check(double(plan.Cells - 1) * plan.StepRadians >= longest * (1 - 1e-9));
+        Check(plan.Bytes <= std::max(in.Settings.GridBytes, 3 * plan.Width * 2 * sizeof(double)));
+        const double gridSamples = double(set.Bands.size()) *
+                                   double((BandTuning::EvenSamples - 1) / BandSearch::GridStride(set) + 1);
+        if (double(plan.Cells) * double(plan.Cells) * gridSamples *
+                double(std::max<std::size_t>(candidates.Groups.size(), 1)) >
+            MostGridWork)
+            return 0;
+    }
 
     const std::atomic<bool> cancel{false};
     const std::optional<TBandDesignResult> result = RunBandDesign(set, in.Settings, candidates, cancel);

@@ -2,22 +2,14 @@
 // promises or throws ETouchstoneError, and never crashes, hangs or leaks. What
 // it reads is written and read back to the same values.
 #include "calc/load/measuredload.h"
+#include "fuzzinput.h"
 #include "touchstone/touchstone.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using FuzzInput::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
