@@ -292,12 +292,11 @@ void TBandSession::Refresh()
     candidates = {};
     if (!design->HasOutcome()) {
         now = {};
-        inputs = {};
         ShowNothing();
         return;
     }
     now = design->Outcome();
-    inputs = now.Inputs;
+    const TDesignInputs &inputs = now.Inputs;
     const Complex typed(inputs.RL, inputs.XL);
     const std::vector<TFrequencyRange> bands = BandEdges(Bands());
     bandLoad = ResolveBandSet(inputs.Measurement.get(), typed, bands);
@@ -365,10 +364,11 @@ void TBandSession::Refresh()
 std::vector<TBandRow> TBandSession::NowRows() const
 {
     const TDesignOutcome &outcome = now;
+    const TDesignInputs &inputs = now.Inputs;
     const TWorkingValues w = inputs.Working();
-    std::vector<TBandRow> now;
+    std::vector<TBandRow> nowRows;
     if (!current)
-        return now;
+        return nowRows;
     const TBandSet &set = current->Set;
     for (std::size_t k = 0; k < outcome.Solutions.size(); ++k) {
         TBandRow row;
@@ -384,15 +384,16 @@ std::vector<TBandRow> TBandSession::NowRows() const
                 row.Loss = BandLossOf(set, {inputs.Z0Line.Line, inputs.Z1Line.Line}, solution.L2.Metres,
                                       solution.L1.Metres, swrLimit);
         }
-        now.push_back(row);
+        nowRows.push_back(row);
     }
-    return now;
+    return nowRows;
 }
 
 // The load on the feed line as it is, for comparison: no sections, and with
 // loss none lost in them, the mismatch alone.
 TBandRow TBandSession::NoMatchRow() const
 {
+    const TDesignInputs &inputs = now.Inputs;
     TBandRow row;
     row.NoMatch = true;
     const TBandSet &set = current->Set;
@@ -518,6 +519,7 @@ void TBandSession::RunFinished(QFutureWatcherBase *finished)
 // or each with its loss figure.
 TDesignLines TBandSession::RowLines(const TBandRow &row, bool lossy) const
 {
+    const TDesignInputs &inputs = now.Inputs;
     TDesignLines lines{inputs.Z0Line.Line, row.Cable.Lines.empty() ? inputs.Z1Line.Line : row.Cable.Lines.front().Line};
     if (!lossy)
         lines.Z0.Loss = lines.Z1.Loss = {};
@@ -526,6 +528,7 @@ TDesignLines TBandSession::RowLines(const TBandRow &row, bool lossy) const
 
 std::optional<TBandRowCurves> TBandSession::Curves(std::size_t index) const
 {
+    const TDesignInputs &inputs = now.Inputs;
     if (!hasBand || !current)
         return std::nullopt;
     const std::optional<TFrequencyRange> span =
@@ -556,6 +559,7 @@ std::optional<TBandRowCurves> TBandSession::Curves(std::size_t index) const
 
 std::optional<TBandSession::TRowInput> TBandSession::MatchedInput(std::size_t index) const
 {
+    const TDesignInputs &inputs = now.Inputs;
     if (!hasBand || !current || index >= rows.size() || !rows[index].Designed)
         return std::nullopt;
     const std::vector<TFrequencyRange> &bands = current->Bands;

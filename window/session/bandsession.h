@@ -84,7 +84,7 @@ public:
     // What there is to show, worked out for Inputs(): false where there is no
     // band to show (see BandLoad() and SearchProblem()).
     bool HasBand() const { return hasBand; }
-    const TDesignInputs &Inputs() const { return inputs; }
+    const TDesignInputs &Inputs() const { return now.Inputs; }
     // The design whose solutions the "now" rows show.
     const TDesignOutcome &Design() const { return now; }
     // The design session it follows.
@@ -173,7 +173,6 @@ private:
 
     // What is shown.
     TDesignOutcome now;
-    TDesignInputs inputs;
     bool hasBand = false;
     TBandSetOutcome bandLoad;
     TBandSearchProblem searchProblem = TBandSearchProblem::None;

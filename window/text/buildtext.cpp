@@ -96,14 +96,11 @@ QStringList BuildLineTexts(const TBuildDesign &design, bool lossy, const QLocale
     QStringList lines{LineText("Z0 line (feed line and ℓ1): %1, %2 Ω, velocity factor %3", design.Z0Line, locale),
                       LineText("Z1 line (ℓ2): %1, %2 Ω, velocity factor %3", design.Z1Line, locale)};
     const TBuildLoad &load = design.Load;
-    if (load.Measurement && !load.Measurement->Points.empty()) {
-        const std::vector<TMeasuredPoint> &points = load.Measurement->Points;
-        const QString how =
-            load.FeedLine ? Tr("measured %1").arg(FeedLineTakenOutText(*load.FeedLine, locale)) : Tr("measured");
-        lines << Tr("Load: %1, %2 (%3 points, %4 to %5)")
-                     .arg(how, QString::fromStdString(load.MeasurementName))
-                     .arg(points.size())
-                     .arg(FixedText(points.front().MHz, 3, locale), MHzText(points.back().MHz, locale));
+    // The file as it was read, whatever was taken out of it.
+    const TMeasurement *asRead =
+        load.FeedLine && load.FeedLine->Measured ? load.FeedLine->Measured.get() : load.Measurement.get();
+    if (load.Measurement && asRead && !asRead->Points.empty()) {
+        lines << Tr("Load: %1").arg(MeasuredLoadText(*asRead, load.MeasurementName, load.FeedLine.get(), locale));
     } else {
         lines << Tr("Load: %1, typed, held constant across the band")
                      .arg(LoadText(load.Typed.real(), load.Typed.imag(), locale));

@@ -137,11 +137,8 @@ QString LoadSourceText(const TDesignInputs &inputs, const QLocale &locale)
     // The file as it was read, whatever was taken out of it.
     const TMeasurement &file = inputs.FeedLine && inputs.FeedLine->Measured ? *inputs.FeedLine->Measured
                                                                             : *inputs.Measurement;
-    const std::vector<TMeasuredPoint> &points = file.Points;
-    return Tr("%1, %2 (%3 points, %4 to %5 MHz)")
-        .arg(MeasuredHowText(inputs, locale), QString::fromStdString(inputs.MeasurementName))
-        .arg(points.size())
-        .arg(FixedText(points.front().MHz, 3, locale), FixedText(points.back().MHz, 3, locale));
+    return MeasuredLoadText(file, inputs.MeasurementName, inputs.FeedLineTakenOut() ? inputs.FeedLine.get() : nullptr,
+                            locale);
 }
 
 QStringList FeedLineNotes(const TDesignInputs &inputs, const QLocale &locale)

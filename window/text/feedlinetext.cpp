@@ -84,6 +84,17 @@ QString FeedLineTakenOutText(const TFeedPoint &feedPoint, const QLocale &locale)
         .arg(FixedText(feedPoint.Metres, 3, locale), FeedCableName(feedPoint.Line, locale));
 }
 
+QString MeasuredLoadText(const TMeasurement &asRead, const std::string &name, const TFeedPoint *takenOut,
+                         const QLocale &locale)
+{
+    const QString how = takenOut ? Tr("measured %1").arg(FeedLineTakenOutText(*takenOut, locale)) : Tr("measured");
+    const std::vector<TMeasuredPoint> &points = asRead.Points;
+    return Tr("%1, %2 (%3 points, %4 to %5 MHz)")
+        .arg(how, QString::fromStdString(name))
+        .arg(points.size())
+        .arg(FixedText(points.front().MHz, 3, locale), FixedText(points.back().MHz, 3, locale));
+}
+
 QString FeedMissingText(const std::vector<TFeedMissing> &missing)
 {
     if (missing.empty())

@@ -16,6 +16,13 @@
 // "through the feed line's own open and short sweeps, taken out".
 QString FeedLineTakenOutText(const TFeedPoint &feedPoint, const QLocale &locale);
 
+// A measured load as the texts name it: "measured, antenna.s1p (201 points,
+// 6.800 to 7.500 MHz)", or with a feed line taken out "measured through
+// 20.000 m of RG-213 (8267), taken out, antenna.s1p (…)". The points are
+// those of the file as it was read (not empty), whatever was taken out.
+QString MeasuredLoadText(const TMeasurement &asRead, const std::string &name, const TFeedPoint *takenOut,
+                         const QLocale &locale);
+
 // The name of a feed line's cable: the catalogue's, "user-defined cable",
 // or "the cable measured in Measure cable".
 QString FeedCableName(const TLineChoice &line, const QLocale &locale);

@@ -209,6 +209,24 @@ void TestBuildText::lines_data()
     QTest::newRow("measured")
         << measured << false
         << QStringList{z0, z1, "Load: measured, dipole.s1p (3 points, 6.800 to 7.600 MHz)", "Lossless lines."};
+    // Through a feed line, the file's points as it was read are named, as the
+    // details name them, whatever the taking out left (a point at 7.2 MHz
+    // gave no load at the feed point).
+    TBuildDesign shack = measured;
+    auto asRead = std::make_shared<TMeasurement>(*sweep);
+    asRead->Points.insert(asRead->Points.begin() + 2, TMeasuredPoint{7.2, {0.3, 0}});
+    auto feedLine = std::make_shared<TFeedPoint>();
+    feedLine->Method = TFeedMethod::Catalogue;
+    feedLine->Line = *CatalogueLine(32); // RG-213 (8267)
+    feedLine->Metres = 20;
+    feedLine->Measured = asRead;
+    shack.Load.FeedLine = feedLine;
+    QTest::newRow("measured through a feed line")
+        << shack << false
+        << QStringList{z0, z1,
+                       "Load: measured through 20.000 m of RG-213 (8267), taken out, dipole.s1p (4 points, 6.800 to "
+                       "7.600 MHz)",
+                       "Lossless lines."};
 }
 
 void TestBuildText::lines()
