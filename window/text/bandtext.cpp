@@ -17,11 +17,6 @@ QString Tr(const char *text)
     return QCoreApplication::translate("BandText", text);
 }
 
-QString MHzText(double mhz, const QLocale &locale)
-{
-    return FixedText(mhz, 3, locale) + QStringLiteral(" MHz");
-}
-
 // An SWR in the table, "∞" where it is infinite.
 QString SwrCell(double swr, const QLocale &locale)
 {

@@ -17,11 +17,6 @@ QString Tr(const char *text)
     return QCoreApplication::translate("BuildText", text);
 }
 
-QString MHzText(double mhz, const QLocale &locale)
-{
-    return FixedText(mhz, 3, locale) + QStringLiteral(" MHz");
-}
-
 QString LineText(const char *role, const TLineChoice &line, const QLocale &locale)
 {
     return Tr(role).arg(LineName(line, locale), OhmsText(line.Line.Ohms, locale),

@@ -15,11 +15,6 @@ QString Tr(const char *text)
     return QCoreApplication::translate("DesignText", text);
 }
 
-QString MHzText(double mhz, const QLocale &locale)
-{
-    return FixedText(mhz, 3, locale) + QStringLiteral(" MHz");
-}
-
 QString CableLine(const char *role, const QString &name, double impedance, double vf,
                   const QLocale &locale)
 {

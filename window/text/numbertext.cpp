@@ -18,6 +18,11 @@ QString FixedText(double value, int decimals, const QLocale &locale)
     return text;
 }
 
+QString MHzText(double mhz, const QLocale &locale)
+{
+    return FixedText(mhz, 3, locale) + QStringLiteral(" MHz");
+}
+
 QString LengthText(double metres, const QLocale &locale)
 {
     return FixedText(metres, 3, locale) + u'm';

@@ -12,6 +12,9 @@
 // value rounded to `decimals` places, e.g. "-11.146" or "9,799"
 QString FixedText(double value, int decimals, const QLocale &locale);
 
+// a frequency to the kilohertz with its unit, e.g. "7.100 MHz"
+QString MHzText(double mhz, const QLocale &locale);
+
 // a section length in metres with three decimals and a unit: "9.799m"
 QString LengthText(double metres, const QLocale &locale);
 
