@@ -443,13 +443,9 @@ void TfrmMain::ShowResultToolTips(const TDesignOutcome &outcome)
 void TfrmMain::OpenMeasuredLoad(const QString &path)
 {
     TErrorGuard::Dispatch([&] {
-        std::shared_ptr<const TMeasurement> opened;
-        try {
-            opened = std::make_shared<const TMeasurement>(OpenMeasurement(path));
-        } catch (const std::exception &error) {
-            Asker().Message(this, QString::fromUtf8(error.what()));
+        const std::shared_ptr<const TMeasurement> opened = OpenMeasurementOrSay(this, path);
+        if (!opened)
             return;
-        }
         const QString name = QFileInfo(path).fileName();
         // A frequency outside the measurement moves into it, if the box can
         // take one there.

@@ -282,13 +282,8 @@ std::optional<TBuildDesign> SolutionDesign(const TDesignOutcome &outcome, std::s
     design.L1Metres = s.L1.Metres;
     design.Load = LoadOf(inputs);
     // The band design's first band for the same frequency.
-    if (const std::optional<int> preset = PresetHolding(inputs.FreqMHz)) {
-        const TBandPreset &holding = BandPresets[std::size_t(*preset)];
-        design.Band = {holding.LowerMHz, holding.UpperMHz};
-        design.Origin.Preset = preset;
-    } else {
-        design.Band = BandAround(inputs.FreqMHz, LowestMHz, HighestMHz);
-    }
+    design.Band = BandFor(inputs.FreqMHz, LowestMHz, HighestMHz);
+    design.Origin.Preset = PresetHolding(inputs.FreqMHz);
     design.SwrLimit = BuildTuning::SwrLimit;
     design.Origin.Source = source;
     design.Origin.Solution = int(solution);

@@ -85,9 +85,7 @@ void TFeedLineSession::SetZ0Ohms(double ohms)
 
 void TFeedLineSession::MeasurementChanged()
 {
-    CancelRanges();
-    measurement = design->MeasurementAsTaken();
-    appliedToNew = setting.On && measurement && Missing().empty();
+    appliedToNew = setting.On && design->MeasurementAsTaken() && Missing().empty();
     // Quiet: the caller works the design out once, with whatever follows.
     const QSignalBlocker quiet(this);
     feedPoint.reset();
@@ -131,7 +129,8 @@ std::optional<TFeedCable> TFeedLineSession::Model() const
 void TFeedLineSession::TakeOut()
 {
     CancelRanges();
-    measurement = design->MeasurementAsTaken();
+    // The measurement as taken, whatever was taken out of it before.
+    const std::shared_ptr<const TMeasurement> measurement = design->MeasurementAsTaken();
     std::shared_ptr<TFeedPoint> point;
     const std::optional<TFeedCable> model = Model();
     if (setting.On && Missing().empty()) {

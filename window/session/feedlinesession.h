@@ -113,7 +113,6 @@ private:
     TSetting setting;
     std::optional<TMeasuredCable> measuredCable;
     double z0Ohms = 50;
-    std::shared_ptr<const TMeasurement> measurement; // the one taken out of
     std::shared_ptr<const TFeedPoint> feedPoint;
     bool appliedToNew = false;
 

@@ -437,12 +437,14 @@ void TestBandSession::severalBandsOnAFanDipole()
         QVERIFY(std::abs(rows.back().Score.BandWorstSwr[b] - worst) < 1e-9 * worst);
     }
 
+    // Both branches have a Q of 10, and 40 m is the wider band beside its
+    // centre (4.2 % against 2.5 % for 20 m): its Bode-Fano bound is the
+    // higher, the one named.
     QCOMPARE(s.band->Limits().size(), std::size_t(2));
-    std::size_t highest = 0;
-    for (std::size_t b = 0; b < 2; ++b)
-        if (s.band->Limits()[b].Case == TBodeFanoCase::Applies &&
-            s.band->Limits()[b].MinSwr > s.band->Limits()[highest].MinSwr)
-            highest = b;
+    for (const TBodeFano &limit : s.band->Limits())
+        QCOMPARE(limit.Case, TBodeFanoCase::Applies);
+    const std::size_t highest = 0;
+    QVERIFY(s.band->Limits()[0].MinSwr > s.band->Limits()[1].MinSwr);
     QCOMPARE(s.band->LimitBand(), highest);
     QCOMPARE(s.band->Limit().CentreMHz, (FanBands[highest].Lower + FanBands[highest].Upper) / 2);
 
