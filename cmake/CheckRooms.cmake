@@ -10,7 +10,6 @@ if(NOT ROOT)
 endif()
 
 set(calcRooms core cables load match band build)
-set(windowRooms support text session files widgets forms)
 
 # The rank of a room: a file may include its own room and those ranked below.
 function(room_rank layer room out)
