@@ -12,7 +12,6 @@
 #include "calc/core/measurement.h"
 #include "tests/support/bandfixtures.h"
 
-#include <QByteArray>
 #include <QString>
 #include <cmath>
 #include <complex>
@@ -59,17 +58,6 @@ inline TMeasurement BuiltSweep(const Oracle::TLossyCable &z0, const Oracle::TLos
         sweep.Points.push_back({mhz, gamma});
     }
     return sweep;
-}
-
-// The same as a Touchstone 1.1 file, in MHz and RI, 17 digits.
-inline QByteArray TouchstoneText(const TMeasurement &sweep)
-{
-    QByteArray text = "! a built match of the tests' own\n# MHz S RI R " + QByteArray::number(sweep.ReferenceOhms);
-    text += '\n';
-    for (const TMeasuredPoint &p : sweep.Points)
-        text += QByteArray::number(p.MHz, 'g', 17) + ' ' + QByteArray::number(p.Gamma.real(), 'g', 17) + ' ' +
-                QByteArray::number(p.Gamma.imag(), 'g', 17) + '\n';
-    return text;
 }
 
 // The two ways of matching a load zl on a z0 line with a z1 section

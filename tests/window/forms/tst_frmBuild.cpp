@@ -261,7 +261,7 @@ struct TTrimFixture {
     // Opens `sweep` with the window's button, as `name`.
     void openBuilt(const TMeasurement &sweep, const QString &name = QStringLiteral("built.s1p"))
     {
-        OpenBuilt(f, build, name, BuildFixtures::TouchstoneText(sweep));
+        OpenBuilt(f, build, name, TouchstoneText(sweep));
     }
 
     TMeasuredLoadFixture f;
@@ -857,7 +857,7 @@ void TestFrmBuild::trimOfTheBuiltMatch()
     TBuiltMatch match{lossy, std::nullopt, design.L2 + l2Long, design.L1 + l1Long};
     if (measured) {
         match.Load = RlcLoad();
-        f.driver.window.OpenMeasuredLoad(f.write(QStringLiteral("rlc.s1p"), BuildFixtures::TouchstoneText(*match.Load)));
+        f.driver.window.OpenMeasuredLoad(f.write(QStringLiteral("rlc.s1p"), TouchstoneText(*match.Load)));
         QCOMPARE(f.boxes(), (QStringList{"3.700", "100.0", "0.0"}));
     }
     CtrlShiftB(f.driver.box("fseRL"));
@@ -871,7 +871,7 @@ void TestFrmBuild::trimOfTheBuiltMatch()
     QCOMPARE(TrimTable(build), (QStringList{Metres(design.L2) + " |  |  | ", Metres(design.L1) + " |  |  | "}));
     QCOMPARE(Text(build, "lblTrim"), QString());
 
-    OpenBuilt(f, build, QStringLiteral("built.s1p"), BuildFixtures::TouchstoneText(match.Sweep()));
+    OpenBuilt(f, build, QStringLiteral("built.s1p"), TouchstoneText(match.Sweep()));
     QVERIFY(f.driver.asker->messages.isEmpty());
     QCOMPARE(Text(build, "lblFit"),
              QStringLiteral("Fitted to 201 points of built.s1p from 3.375 to 4.125 MHz: rms |ΔΓ| 0.0000."));
@@ -1090,7 +1090,7 @@ void TestFrmBuild::trimThroughTheFeedLine()
     const TLengths design = StartUpLengths(1);
     TBuiltMatch match{true, RlcLoad(), design.L2 + L2Long, design.L1 + L1Long};
     f.driver.window.OpenMeasuredLoad(
-        f.write(QStringLiteral("shack.s1p"), BuildFixtures::TouchstoneText(throughFeed(*match.Load))));
+        f.write(QStringLiteral("shack.s1p"), TouchstoneText(throughFeed(*match.Load))));
     QVERIFY(f.driver.window.HasMeasuredLoad());
     f.driver.box("fseRL")->setFocus();
     QTest::keyClick(f.driver.box("fseRL"), Qt::Key_L, Qt::ControlModifier);
@@ -1118,7 +1118,7 @@ void TestFrmBuild::trimThroughTheFeedLine()
     QCOMPARE(Text(build, "lblFit"), QStringLiteral("Open a sweep of the built match, taken from the shack as the "
                                                    "load was (%1), to find its lengths as built and what to cut.")
                                         .arg(through));
-    OpenBuilt(f, build, QStringLiteral("built-shack.s1p"), BuildFixtures::TouchstoneText(throughFeed(match.Sweep())));
+    OpenBuilt(f, build, QStringLiteral("built-shack.s1p"), TouchstoneText(throughFeed(match.Sweep())));
     QVERIFY(f.driver.asker->messages.isEmpty());
     QVERIFY2(Text(build, "lblFit").startsWith(QStringLiteral("Fitted to 201 points of built-shack.s1p (measured %1)")
                                                   .arg(through)),
