@@ -76,6 +76,12 @@ std::optional<double> ValueAt(const QList<QPointF> &points, double mhz)
     return before.y() + t * (after->y() - before.y());
 }
 
+// A legend entry's width: its sample of the curve, the gap and its name.
+double LegendEntryWidth(const QFontMetricsF &metrics, const QString &name)
+{
+    return (LegendSample + LegendSampleGap) * metrics.height() + metrics.horizontalAdvance(name) + 1;
+}
+
 } // namespace
 
 TSwrPlot::TSwrPlot(QWidget *parent)
@@ -204,15 +210,11 @@ TSwrPlot::TLayout TSwrPlot::LayoutFor(QSizeF size) const
     QList<QList<qsizetype>> rows{{}};
     QList<double> rowWidths{0};
     layout.Legend.resize(curves.size());
-    const auto entryWidth = [&](qsizetype k) {
-        return (LegendSample + LegendSampleGap) * line + metrics.horizontalAdvance(legendNames[k]) + 1;
-    };
     // The range's entry comes last, as index curves.size().
     const qsizetype rangeEntry = curves.size();
     const bool rangeShown = HasRange() && !rCaption.isEmpty();
     const auto widthOf = [&](qsizetype k) {
-        return k == rangeEntry ? (LegendSample + LegendSampleGap) * line + metrics.horizontalAdvance(rCaption) + 1
-                               : entryWidth(k);
+        return LegendEntryWidth(metrics, k == rangeEntry ? rCaption : legendNames[k]);
     };
     QList<qsizetype> entries;
     for (qsizetype k = 0; k < std::min(curves.size(), legendNames.size()); ++k)
@@ -339,6 +341,7 @@ std::optional<double> TSwrPlot::SwrAt(qsizetype k, double mhz) const
 void TSwrPlot::setRangeCaption(const QString &caption)
 {
     rCaption = caption;
+    updateGeometry();
     update();
 }
 
@@ -401,9 +404,13 @@ QSize TSwrPlot::minimumSizeHint() const
 {
     const QFontMetricsF metrics(font());
     const double line = metrics.height();
+    // Room for the whole legend in one row, the range's entry included.
+    QStringList names = legendNames;
+    if (!rCaption.isEmpty())
+        names << rCaption;
     double legend = 0;
-    for (const QString &name : legendNames)
-        legend += (LegendSample + LegendSampleGap + LegendGap) * line + metrics.horizontalAdvance(name) + 1;
+    for (const QString &name : names)
+        legend += LegendEntryWidth(metrics, name) + LegendGap * line;
     const double beside = metrics.horizontalAdvance(yCaption) + line + legend + 1.5 * line;
     return {std::max(20 * fontMetrics().height(), int(std::ceil(beside))), 10 * fontMetrics().height()};
 }
